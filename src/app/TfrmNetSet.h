@@ -1,0 +1,33 @@
+#pragma once
+// Network settings window ("网络设置"): server or client, and a database path. These keys are
+// stored and shown only; the database is chosen by [setnet].
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class InitSettings;
+
+class TfrmNetSet : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmNetSet(InitSettings &init, QWidget *parent = nullptr);
+
+    QRadioButton *RadioButton1 = nullptr; // 服务器
+    QRadioButton *RadioButton2 = nullptr; // 客户机
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button1 = nullptr;       // ...
+    QPushButton *BitBtn1 = nullptr;       // 确定
+    QPushButton *BitBtn2 = nullptr;       // 取消
+
+public slots:
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void updateState();
+    InitSettings &m_init;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The shop database: one description of every table, generating the DDL for both engines.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class Db;
+
+enum class ColumnKind {
+    Text,       // character data
+    Number,     // whole number
+    Money,      // exact decimal amount of yuan
+    Factor,     // decimal multiplier (1 = no discount)
+    Percent,    // decimal number of per cent
+    Date,       // yyyy-MM-dd
+    Time,       // hh:mm:ss
+    YesNo,      // boolean
+    AutoNumber  // key assigned on insert, never reused
+};
+
+struct ColumnDef {
+    const char *name;
+    ColumnKind kind;
+    bool zeroNotNull = false; // counters and balances that arithmetic adds to: not null, default 0
+};
+
+struct TableDef {
+    const char *name;
+    std::vector<ColumnDef> columns;
+    std::vector<std::vector<const char *>> uniqueKeys; // each a set of columns that is unique together
+    std::vector<const char *> indexed;                 // columns with a plain index of their own
+};
+
+// All tables of the shop, in the order of the schema description.
+const std::vector<TableDef> &schemaTables();
+
+namespace Schema {
+
+// Bumped whenever a release changes the tables; later releases migrate from older versions.
+constexpr int currentVersion = 1;
+
+// True when the database holds none of the shop's tables.
+bool isEmpty(Db &db);
+
+// Creates every table, index and the one-row tables, and records the schema version.
+// Runs in the caller's transaction when one is open.
+void create(Db &db);
+
+// The schema version recorded in the database, 0 when none is.
+int version(Db &db);
+
+// The DDL statements that create() runs, in order (for tests and documentation).
+QStringList ddl(const Db &db);
+
+} // namespace Schema

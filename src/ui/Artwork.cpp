@@ -1,0 +1,40 @@
+#include "ui/Artwork.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace ui {
+
+QPixmap titlePicture(const QSize &size, const QString &subtitle)
+{
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0.0, QColor(46, 104, 150));
+    g.setColorAt(1.0, QColor(140, 190, 215));
+    p.fillRect(pixmap.rect(), g);
+
+    p.setPen(QColor(255, 255, 255, 40));
+    for (int i = -size.height(); i < size.width(); i += 24)
+        p.drawLine(i, size.height(), i + size.height(), 0);
+
+    QFont title = QApplication::font();
+    title.setPointSizeF(size.width() / 32.0);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    const QRect top(0, size.height() / 5, size.width(), size.height() / 4);
+    p.drawText(top, Qt::AlignCenter, QStringLiteral("岚溪图书光盘东东出租销售系统"));
+    if (!subtitle.isEmpty()) {
+        QFont sub = QApplication::font();
+        sub.setPointSizeF(size.width() / 45.0);
+        p.setFont(sub);
+        p.drawText(QRect(0, top.bottom(), size.width(), size.height() / 8), Qt::AlignCenter, subtitle);
+    }
+    return pixmap;
+}
+
+} // namespace ui

@@ -1,0 +1,13 @@
+#pragma once
+// Pictures the program draws itself (splash, login background), so that no image files are needed.
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace ui {
+
+// A calm gradient with the application title and an optional second line.
+QPixmap titlePicture(const QSize &size, const QString &subtitle = {});
+
+} // namespace ui

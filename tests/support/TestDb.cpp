@@ -1,0 +1,80 @@
+#include "TestDb.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace testdb {
+
+QStringList engines()
+{
+    QStringList list{QStringLiteral("sqlite")};
+    if (!qEnvironmentVariableIsEmpty("PGHOST") || !qEnvironmentVariableIsEmpty("PGDATABASE"))
+        list << QStringLiteral("postgres");
+    return list;
+}
+
+void addEngineRows()
+{
+    QTest::addColumn<QString>("engine");
+    for (const QString &e : engines())
+        QTest::newRow(qPrintable(e)) << e;
+}
+
+PostgresParams serverFromEnvironment()
+{
+    PostgresParams p;
+    p.host = qEnvironmentVariable("PGHOST");
+    p.port = qEnvironmentVariable("PGPORT").toInt();
+    p.user = qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER"));
+    p.password = qEnvironmentVariable("PGPASSWORD");
+    p.database = qEnvironmentVariable("PGDATABASE", p.user);
+    return p;
+}
+
+Fresh::Fresh(const QString &engine)
+    : m_engine(engine)
+{
+    if (engine == QStringLiteral("sqlite")) {
+        m_sqlitePath = m_dir.filePath(QStringLiteral("database.db"));
+        m_db = Db::openSqlite(m_sqlitePath);
+        return;
+    }
+    // A schema of its own, so that tests running at once never see each other's tables.
+    static QAtomicInt counter;
+    m_schema = QStringLiteral("t_%1_%2_%3")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(counter.fetchAndAddRelaxed(1))
+                   .arg(QRandomGenerator::global()->generate() % 100000);
+    PostgresParams admin = serverFromEnvironment();
+    {
+        std::unique_ptr<Db> adminDb = Db::openPostgres(admin);
+        adminDb->exec(QStringLiteral("create schema %1").arg(m_schema));
+    }
+    m_pg = admin;
+    m_pg.options = QStringLiteral("options='-c search_path=%1'").arg(m_schema);
+    m_db = Db::openPostgres(m_pg);
+}
+
+std::unique_ptr<Db> Fresh::connectAgain() const
+{
+    if (m_engine == QStringLiteral("sqlite"))
+        return Db::openSqlite(m_sqlitePath);
+    return Db::openPostgres(m_pg);
+}
+
+Fresh::~Fresh()
+{
+    m_db.reset();
+    if (!m_schema.isEmpty()) {
+        try {
+            std::unique_ptr<Db> adminDb = Db::openPostgres(serverFromEnvironment());
+            adminDb->exec(QStringLiteral("drop schema %1 cascade").arg(m_schema));
+        } catch (const DbError &e) {
+            qWarning("could not drop test schema: %s", qPrintable(e.message()));
+        }
+    }
+}
+
+} // namespace testdb

@@ -1,0 +1,44 @@
+#pragma once
+// Test databases on both engines: a fresh SQLite file, and, when the PG* variables name a
+// server, a fresh PostgreSQL schema of its own. Logic tests run once per engine.
+
+#include "data/Db.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testdb {
+
+// "sqlite" always; "postgres" too when PGHOST or PGDATABASE is set.
+QStringList engines();
+
+// Fills a QTest data table with one row per engine (column "engine").
+void addEngineRows();
+
+// A fresh, empty database of the engine; everything it made is removed afterwards.
+class Fresh {
+public:
+    explicit Fresh(const QString &engine);
+    ~Fresh();
+    Db &db() { return *m_db; }
+    // Another connection to the same database (for races).
+    std::unique_ptr<Db> connectAgain() const;
+    QString engine() const { return m_engine; }
+    QString sqlitePath() const { return m_sqlitePath; }
+    PostgresParams postgresParams() const { return m_pg; }
+
+private:
+    QString m_engine;
+    QTemporaryDir m_dir;
+    QString m_sqlitePath;
+    PostgresParams m_pg;
+    QString m_schema;
+    std::unique_ptr<Db> m_db;
+};
+
+// PostgreSQL parameters from the PG* environment variables (pg_virtualenv sets them).
+PostgresParams serverFromEnvironment();
+
+} // namespace testdb
