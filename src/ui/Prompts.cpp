@@ -185,16 +185,16 @@ ScriptedPrompts::~ScriptedPrompts()
 PromptAnswer ScriptedPrompts::ask(QWidget *, const PromptRequest &request)
 {
     m_asked.append(request);
-    if (!m_queue.isEmpty())
-        return m_queue.takeFirst();
     switch (request.kind) {
     case PromptKind::Question:
     case PromptKind::TextInput:
     case PromptKind::OpenFile:
     case PromptKind::SaveFile:
+        if (!m_queue.isEmpty())
+            return m_queue.takeFirst();
         return {false, {}};
     default:
-        return {true, {}};
+        return {true, {}}; // messages are acknowledged and take no answer from the queue
     }
 }
 

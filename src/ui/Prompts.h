@@ -65,9 +65,9 @@ public:
     static PromptAnswer ask(QWidget *parent, const PromptRequest &request);
 };
 
-// Records every prompt and answers from a queue; installs itself for its lifetime.
-// With an empty queue a question is answered No, a text input or file choice is cancelled,
-// and every message is acknowledged.
+// Records every prompt and installs itself for its lifetime. Questions, text inputs and file
+// choices take their answers from a queue, in order; with an empty queue a question is
+// answered No and an input or file choice is cancelled. Messages are simply acknowledged.
 class ScriptedPrompts : public PromptHandler {
 public:
     ScriptedPrompts();
