@@ -1,1 +1,84 @@
-int main() { return 0; }
+// Start-up time to the login window, on an empty shop and on a shop with many members.
+// Usage: bench_startup [members...]   (default: 0 100000). Run with QT_QPA_PLATFORM=offscreen.
+// Prints milliseconds per phase; it does not pass or fail.
+
+#include "app/NewShop.h"
+#include "app/ShopFolder.h"
+#include "app/TDataModule1.h"
+#include "app/TfrmLogin.h"
+#include "app/TfrmMain.h"
+#include "data/Schema.h"
+#include "ui/Prompts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+void fillMembers(Db &db, int count)
+{
+    QRandomGenerator rng(20261213); // seeded: the same shop every run
+    Transaction tx(db);
+    const QString sql = QStringLiteral(
+        R"(insert into "会员管理" ("会员卡号", "会员姓名", "会员类型", "会员性别", "联系电话", "卡内金额", "办卡日期", "状态", "操作员")
+           values (?, ?, ?, ?, ?, ?, ?, ?, ?))");
+    for (int i = 0; i < count; ++i) {
+        db.exec(sql, {QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')),
+                      QStringLiteral("会员%1").arg(i + 1), QStringLiteral("普通会员"),
+                      rng.bounded(2) ? QStringLiteral("男") : QStringLiteral("女"),
+                      QStringLiteral("138%1").arg(rng.bounded(100000000), 8, 10, QLatin1Char('0')),
+                      Money::fromUnits(rng.bounded(10000000)).toVariant(),
+                      QDate(2020, 1, 1).addDays(rng.bounded(2000)), QStringLiteral("正常"), QStringLiteral("admin")});
+    }
+    tx.commit();
+}
+
+double measure(int members, QTextStream &out)
+{
+    QTemporaryDir home;
+    const ShopFolder folder(home.path());
+    folder.ensure();
+    {
+        auto db = Db::openSqlite(folder.databaseFile());
+        NewShop::create(*db, QStringLiteral("admin"), QStringLiteral("pw"));
+        fillMembers(*db, members);
+    }
+
+    QElapsedTimer t;
+    t.start();
+    TDataModule1 dm(folder);
+    dm.DataModuleCreate();
+    const qint64 opened = t.elapsed();
+    NewShop::prepareOnFirstStart(*dm.db(), nullptr);
+    const qint64 checked = t.elapsed();
+    // The main window is built and the login window comes up with its operator list (the
+    // main window itself would open the login modally once shown).
+    TfrmMain w(dm);
+    w.loginWindow()->show();
+    QApplication::processEvents();
+    const qint64 login = t.elapsed();
+    w.loginWindow()->hide();
+    out << members << " members: database open " << opened << " ms, schema check " << (checked - opened)
+        << " ms, login window shown at " << login << " ms" << Qt::endl;
+    return double(login);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ui::ScriptedPrompts prompts; // no dialog may block a benchmark
+    QTextStream out(stdout);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {0, 100000};
+    for (int n : sizes)
+        measure(n, out);
+    return 0;
+}

@@ -61,7 +61,7 @@ TfrmLogin::TfrmLogin(TDataModule1 &dm, OperatorSession &session, QWidget *parent
         l->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(90, 150, 90, 60);
+    grid->setContentsMargins(90, 175, 90, 45);
     grid->addWidget(userLabel, 0, 0);
     grid->addWidget(ComboBox1, 0, 1, 1, 3);
     grid->addWidget(passLabel, 1, 0);
