@@ -1,0 +1,22 @@
+#pragma once
+// What every window is given: the data module (connection, settings, folders) and the session.
+// Window constructors take (AppContext &ctx, QWidget *parent = nullptr).
+
+#include "app/OperatorSession.h"
+#include "app/TDataModule1.h"
+
+struct AppContext {
+    TDataModule1 &dm;
+    OperatorSession &session;
+
+    // The open connection; throws DbError("数据库没有连接！") when there is none.
+    Db &db() const
+    {
+        if (Db *d = dm.db())
+            return *d;
+        throw DbError(QStringLiteral("数据库没有连接！"));
+    }
+    const ShopFolder &folder() const { return dm.folder(); }
+    InitSettings &initIni() const { return dm.initIni(); }
+    const QString &operatorName() const { return session.operatorName; }
+};
