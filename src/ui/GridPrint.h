@@ -6,6 +6,7 @@
 
 class QAbstractItemModel;
 class QPrinter;
+class QTableView;
 class QWidget;
 
 namespace ui {
@@ -18,14 +19,14 @@ struct GridPrintOptions {
 
 // Shows the print preview (modal). Columns hidden in `view` are left out when a view is given.
 void printGrid(QWidget *parent, const QAbstractItemModel &model, const GridPrintOptions &options,
-               const class QTableView *view = nullptr);
+               const QTableView *view = nullptr);
 
 // Renders the grid to a printer (also used by printGrid); exposed for PDF output and tests.
 void renderGrid(QPrinter &printer, const QAbstractItemModel &model, const GridPrintOptions &options,
-                const class QTableView *view = nullptr);
+                const QTableView *view = nullptr);
 
 // Writes the grid to a PDF file; false when the file cannot be written.
 bool writeGridPdf(const QString &path, const QAbstractItemModel &model, const GridPrintOptions &options,
-                  const class QTableView *view = nullptr);
+                  const QTableView *view = nullptr);
 
 } // namespace ui
