@@ -38,9 +38,19 @@ bool exists(Db &db, const QString &name)
 
 void add(Db &db, const QString &name, const QString &password, bool allRights)
 {
+    Rights rights;
+    for (const QString &right : rightColumns())
+        rights.insert(right, allRights);
+    add(db, name, password, rights);
+}
+
+void add(Db &db, const QString &name, const QString &password, const Rights &rights)
+{
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty())
         throw OperatorError(QStringLiteral("用户名不能为空！"));
+    if (PasswordHash::normalized(password).isEmpty())
+        throw OperatorError(QStringLiteral("密码不能为空！"));
     Transaction tx(db);
     if (exists(db, trimmedName))
         throw OperatorError(QStringLiteral("该用户名已存在！"));
@@ -48,7 +58,7 @@ void add(Db &db, const QString &name, const QString &password, bool allRights)
     QVariantList values{trimmedName, PasswordHash::hash(password)};
     for (const QString &right : rightColumns()) {
         columns << right;
-        values << allRights;
+        values << rights.value(right, false);
     }
     QStringList quoted;
     for (const QString &c : columns)
@@ -58,6 +68,67 @@ void add(Db &db, const QString &name, const QString &password, bool allRights)
                                                                       marks.join(QLatin1Char(','))),
             values);
     tx.commit();
+}
+
+Rights rightsOf(Db &db, const QString &name)
+{
+    Rights rights;
+    const auto row = db.row(QStringLiteral(R"(select * from "管理员" where "用户名" = ?)"), {name});
+    for (const QString &right : rightColumns())
+        rights.insert(right, row && row->value(right).toBool());
+    return rights;
+}
+
+void update(Db &db, const QString &oldName, const QString &newName, const Rights &rights)
+{
+    const QString trimmedName = newName.trimmed();
+    if (trimmedName.isEmpty())
+        throw OperatorError(QStringLiteral("用户名不能为空！"));
+    Transaction tx(db);
+    if (trimmedName != oldName && exists(db, trimmedName))
+        throw OperatorError(QStringLiteral("该用户名已存在！"));
+    QStringList sets{QStringLiteral(R"("用户名" = ?)")};
+    QVariantList values{trimmedName};
+    for (const QString &right : rightColumns()) {
+        sets << Dialect::quote(right) + QStringLiteral(" = ?");
+        values << rights.value(right, false);
+    }
+    values << oldName;
+    if (db.execCount(QStringLiteral(R"(update "管理员" set %1 where "用户名" = ?)").arg(sets.join(QLatin1Char(','))),
+                     values) != 1)
+        throw OperatorError(QStringLiteral("该管理员已不存在！"));
+    tx.commit();
+}
+
+void remove(Db &db, const QString &name, const QString &loggedInOperator)
+{
+    if (name == loggedInOperator)
+        throw OperatorError(QStringLiteral("不能删除当前登录的管理员！"));
+    Transaction tx(db);
+    const auto row = db.row(QStringLiteral(R"(select "系统设置" from "管理员" where "用户名" = ?)"), {name});
+    if (!row)
+        throw OperatorError(QStringLiteral("该管理员已不存在！"));
+    if (row->value(QStringLiteral("系统设置")).toBool()) {
+        const int holders = db.scalar(QStringLiteral(R"(select count(*) from "管理员" where "系统设置" = ?)"), {true})
+                                .toInt();
+        if (holders <= 1)
+            throw OperatorError(QStringLiteral("至少要保留一个拥有系统设置权限的管理员！"));
+    }
+    db.exec(QStringLiteral(R"(delete from "管理员" where "用户名" = ?)"), {name});
+    tx.commit();
+}
+
+void changePassword(Db &db, const QString &name, const QString &oldPassword, const QString &newPassword,
+                    const QString &confirmation)
+{
+    if (!authenticate(db, name, oldPassword))
+        throw OperatorError(QStringLiteral("旧密码错误！"));
+    if (PasswordHash::normalized(newPassword).isEmpty())
+        throw OperatorError(QStringLiteral("新密码不能为空！"));
+    if (PasswordHash::normalized(newPassword) != PasswordHash::normalized(confirmation))
+        throw OperatorError(QStringLiteral("确认密码不符！"));
+    db.exec(QStringLiteral(R"(update "管理员" set "密码" = ? where "用户名" = ?)"),
+            {PasswordHash::hash(newPassword), name});
 }
 
 std::optional<QVariantMap> authenticate(Db &db, const QString &name, const QString &typedPassword)

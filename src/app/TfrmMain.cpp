@@ -1,36 +1,398 @@
 #include "app/TfrmMain.h"
+#include "app/BirthdayReminder.h"
+#include "app/DatabaseBackup.h"
+#include "app/MainMenu.h"
+#include "app/OperationLog.h"
+#include "app/SmallDialogs.h"
 #include "app/TDataModule1.h"
 #include "app/TfrmLogin.h"
+#include "app/TfrmNetSet.h"
+#include "app/TfrmSetManager.h"
+#include "app/Tfrmkaoqin.h"
+#include "counter/CounterWindow.h"
+#include "data/Clock.h"
+#include "devices/CashDrawer.h"
 #include "ui/Artwork.h"
+#include "ui/Prompts.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QShowEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The picture area: a label that reports double-clicks.
+class PictureArea : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *) override
+    {
+        if (onDoubleClick)
+            onDoubleClick();
+    }
+};
+
+} // namespace
 
 TfrmMain::TfrmMain(TDataModule1 &dm, QWidget *parent)
-    : QMainWindow(parent), m_dm(dm)
+    : QMainWindow(parent), m_dm(dm), m_ctx{dm, m_session}
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("岚溪图书光盘东东出租销售系统"));
     resize(1024, 700);
 
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setScaledContents(true);
-    picture->setPixmap(ui::titlePicture(QSize(800, 500)));
-    setCentralWidget(picture);
-
-    m_operatorLabel = new QLabel(this);
-    statusBar()->addWidget(m_operatorLabel);
-    for (const QString &line : {m_dm.oemName, m_dm.oemNet, m_dm.oemPhone})
-        statusBar()->addPermanentWidget(new QLabel(line, this));
+    buildMenus();
+    buildToolBar();
+    buildPanels();
+    registerOwnCommands();
 
     m_login = new TfrmLogin(m_dm, m_session, this);
+    qApp->installEventFilter(this);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    closeCounters();
+}
+
+void TfrmMain::buildMenus()
+{
+    for (const MenuSpec &menuSpec : mainMenus()) {
+        QMenu *menu = menuBar()->addMenu(S(menuSpec.title));
+        menu->setObjectName(S(menuSpec.title));
+        menu->menuAction()->setVisible(!menuSpec.hidden);
+        QHash<QString, QMenu *> submenus;
+        for (const MenuItemSpec &item : menuSpec.items) {
+            QMenu *target = menu;
+            if (item.submenu) {
+                QMenu *&sub = submenus[S(item.submenu)];
+                if (!sub) {
+                    sub = menu->addMenu(S(item.submenu));
+                    sub->setObjectName(S(item.submenu));
+                    m_actions.insert(S(item.submenu), sub->menuAction());
+                }
+                target = sub;
+            }
+            const QString caption = S(item.caption);
+            QAction *action = target->addAction(caption);
+            action->setObjectName(caption);
+            action->setVisible(!item.hidden);
+            m_actions.insert(caption, action);
+            m_windows.insert(caption, S(item.window));
+            connect(action, &QAction::triggered, this, [this, caption] { triggerItem(caption); });
+        }
+    }
+}
+
+void TfrmMain::buildToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("工具栏"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QStyle::StandardPixmap icons[] = {
+        QStyle::SP_DriveCDIcon, QStyle::SP_DriveDVDIcon, QStyle::SP_DirHomeIcon, QStyle::SP_DialogSaveButton,
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogInfoView,
+        QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogContentsView, QStyle::SP_FileIcon,
+        QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton};
+    int i = 0;
+    for (const ToolButtonSpec &spec : toolButtons()) {
+        const QString caption = S(spec.caption);
+        auto *button = new QToolButton(bar);
+        button->setObjectName(caption);
+        button->setText(caption);
+        button->setIcon(style()->standardIcon(icons[i++ % std::size(icons)]));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        if (spec.kind == ToolKind::DropDown) {
+            auto *menu = new QMenu(button);
+            for (const char *item : spec.dropDown) {
+                const QString itemCaption = S(item);
+                QAction *action = menu->addAction(itemCaption);
+                action->setObjectName(itemCaption);
+                m_actions.insert(itemCaption, action);
+                connect(action, &QAction::triggered, this, [this, itemCaption] { triggerItem(itemCaption); });
+            }
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::InstantPopup);
+        } else {
+            connect(button, &QToolButton::clicked, this, [this, caption] { pressToolButton(caption); });
+        }
+        QAction *placed = bar->addWidget(button);
+        placed->setVisible(!spec.hidden);
+        m_toolButtons.insert(caption, button);
+    }
+    for (const MenuItemSpec &item : toolDropDownItems())
+        m_windows.insert(S(item.caption), S(item.window));
+}
+
+void TfrmMain::buildPanels()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Panel1"));
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *top = new QLabel(central);
+    top->setObjectName(QStringLiteral("Image3"));
+    top->setAccessibleName(QStringLiteral("标题图片"));
+    top->setFixedHeight(56);
+    top->setScaledContents(true);
+    top->setPixmap(ui::titlePicture(QSize(900, 56)));
+    outer->addWidget(top);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    outer->addLayout(row, 1);
+
+    auto *left = new QWidget(central);
+    left->setObjectName(QStringLiteral("Image2"));
+    left->setAccessibleName(QStringLiteral("功能键"));
+    left->setFixedWidth(150);
+    left->setAutoFillBackground(true);
+    QPalette pal = left->palette();
+    pal.setColor(QPalette::Window, QColor(46, 104, 150));
+    left->setPalette(pal);
+    auto *keys = new QVBoxLayout(left);
+    keys->setContentsMargins(8, 8, 8, 8);
+    int n = 1;
+    for (const FunctionKeySpec &spec : functionKeys()) {
+        auto *button = new QPushButton(S(spec.caption), left);
+        button->setObjectName(QStringLiteral("SpeedButton%1").arg(n++));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumHeight(34);
+        const int key = spec.key;
+        connect(button, &QPushButton::clicked, this, [this, key] { pressFunctionKey(key); });
+        keys->addWidget(button);
+        m_functionButtons.insert(spec.key, button);
+    }
+    keys->addStretch();
+    row->addWidget(left);
+
+    auto *picture = new PictureArea(central);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setAccessibleName(QStringLiteral("背景图片"));
+    picture->setScaledContents(true);
+    picture->setMinimumSize(200, 150);
+    picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    picture->setPixmap(ui::titlePicture(QSize(800, 500)));
+    picture->onDoubleClick = [this] { setBackgroundCommand(); };
+    m_picture = picture;
+    row->addWidget(picture, 1);
+    setCentralWidget(central);
+
+    for (int i = 1; i <= 4; ++i) {
+        auto *panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        if (i == 1)
+            statusBar()->addWidget(panel, 1);
+        else
+            statusBar()->addPermanentWidget(panel);
+        m_statusPanels << panel;
+    }
+    m_statusPanels[1]->setText(m_dm.oemName);
+    m_statusPanels[2]->setText(m_dm.oemNet);
+    m_statusPanels[3]->setText(m_dm.oemPhone);
+}
+
+void TfrmMain::registerOwnCommands()
+{
+    setCommand(S("退出"), [this] { close(); });
+    setCommand(S("会员生日提醒"), [this] { birthdayReminder(); });
+    setCommand(S("打开钱箱"), [this] { openCashDrawerCommand(); });
+    setCommand(S("设置背景"), [this] { setBackgroundCommand(); });
+    setCommand(S("备份数据库"), [this] { backupDatabaseCommand(); });
+    setCommand(S("恢复数据库"), [this] { restoreDatabaseCommand(); });
+    setCommand(S("更改口令"), [this] {
+        TfrmChangePass w(m_ctx, this);
+        w.exec();
+    });
+    setCommand(S("管理员权限设置"), [this] {
+        TfrmSetManager w(m_ctx, this);
+        w.exec();
+    });
+    setCommand(S("查看历史操作日志"), [this] {
+        Tfrmkaoqin w(m_ctx, this);
+        w.exec();
+    });
+    setCommand(S("网络设置"), [this] {
+        TfrmNetSet w(m_dm.initIni(), this);
+        w.exec();
+    });
+    setCommand(S("使用帮助  【F1】"), [this] {
+        TfrmHelp w(this);
+        w.exec();
+    });
+    setCommand(S("关于..."), [this] {
+        TfrmAbout w(this);
+        w.exec();
+    });
+    setCommand(S("访问我们的网站..."), [this] { ui::Prompts::information(this, m_dm.oemNet); });
+    setCommand(S("计算器"), [this] {
+        startFirstOf({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                      QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")},
+                     QStringLiteral("找不到计算器程序！"));
+    });
+    setCommand(S("记事本"), [this] {
+        startFirstOf({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+                      QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
+                      QStringLiteral("featherpad")},
+                     QStringLiteral("找不到记事本程序！"));
+    });
+}
+
+void TfrmMain::startFirstOf(const QStringList &programs, const QString &missingMessage)
+{
+    for (const QString &program : programs) {
+        if (!QStandardPaths::findExecutable(program).isEmpty() && QProcess::startDetached(program, {}))
+            return;
+    }
+    ui::Prompts::warning(this, missingMessage);
+}
+
+void TfrmMain::setCommand(const QString &caption, std::function<void()> handler)
+{
+    m_handlers.insert(caption, std::move(handler));
+}
+
+QAction *TfrmMain::menuAction(const QString &caption) const
+{
+    return m_actions.value(caption);
+}
+
+QPushButton *TfrmMain::functionButton(int key) const
+{
+    return m_functionButtons.value(key);
+}
+
+QToolButton *TfrmMain::toolButton(const QString &caption) const
+{
+    return m_toolButtons.value(caption);
+}
+
+void TfrmMain::notBuilt(const QString &caption)
+{
+    const QString window = m_windows.value(caption);
+    ui::Prompts::information(this, window.isEmpty() || !window.startsWith(QLatin1Char('T'))
+                                       ? QStringLiteral("“%1”功能还没有完成，请等待以后的版本。").arg(caption)
+                                       : QStringLiteral("“%1”窗口（%2）还没有完成，请等待以后的版本。").arg(caption, window));
+}
+
+void TfrmMain::triggerItem(const QString &caption)
+{
+    const auto handler = m_handlers.constFind(caption);
+    if (handler == m_handlers.constEnd()) {
+        notBuilt(caption);
+        return;
+    }
+    try {
+        (*handler)();
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, e.message());
+    }
+}
+
+void TfrmMain::pressFunctionKey(int key)
+{
+    for (const FunctionKeySpec &spec : functionKeys()) {
+        if (spec.key != key)
+            continue;
+        if (QPushButton *button = functionButton(key); button && !button->isEnabled())
+            return;
+        const QString item = S(spec.item);
+        QAction *action = menuAction(item);
+        if (action && action->isEnabled())
+            triggerItem(item);
+        else
+            ui::Prompts::warning(this, QStringLiteral("您没有操作此项功能的权限！"));
+        return;
+    }
+}
+
+void TfrmMain::pressToolButton(const QString &caption)
+{
+    for (const ToolButtonSpec &spec : toolButtons()) {
+        if (S(spec.caption) != caption)
+            continue;
+        QToolButton *button = toolButton(caption);
+        if (button && !button->isEnabled())
+            return;
+        switch (spec.kind) {
+        case ToolKind::Exit:
+            close();
+            return;
+        case ToolKind::DropDown:
+            if (button)
+                button->showMenu();
+            return;
+        case ToolKind::Help:
+            triggerItem(S(spec.item));
+            return;
+        case ToolKind::SettingsMenu: {
+            QAction *action = menuAction(S(spec.item));
+            if (action && action->isEnabled())
+                triggerItem(S(spec.item));
+            return;
+        }
+        case ToolKind::Item: {
+            QAction *action = menuAction(S(spec.item));
+            if (action && action->isEnabled())
+                triggerItem(S(spec.item));
+            else
+                ui::Prompts::warning(this, QStringLiteral("您没有操作此项功能的权限！"));
+            return;
+        }
+        }
+    }
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // A counter window keeps its own function keys while it has the focus.
+            QWidget *focus = QApplication::focusWidget();
+            const bool inCounter = m_counter && focus && (focus == m_counter || m_counter->isAncestorOf(focus));
+            if (!(inCounter && m_counter->ownsFunctionKey(key->key()))) {
+                pressFunctionKey(key->key());
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TfrmMain::showEvent(QShowEvent *event)
 {
@@ -38,6 +400,8 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (m_shownOnce || event->spontaneous())
         return;
     m_shownOnce = true;
+    if (m_session.loginOk)
+        return;
     // Log in once the window is on screen.
     QTimer::singleShot(0, this, [this] {
         if (!runLogin()) {
@@ -55,8 +419,272 @@ bool TfrmMain::runLogin()
     return true;
 }
 
+void TfrmMain::applyRights()
+{
+    for (const QString &caption : m_session.disabledMenuItems)
+        if (QAction *action = menuAction(caption))
+            action->setEnabled(false);
+    for (const QString &caption : m_session.disabledToolButtons)
+        if (QToolButton *button = toolButton(caption))
+            button->setEnabled(false);
+}
+
 void TfrmMain::afterLogin()
 {
+    applyRights();
+    loadBackground(QFileInfo(m_session.pathstr).fileName());
+    m_statusPanels[0]->setText(QStringLiteral("操作员：  ") + m_session.operatorName);
     setWindowTitle(m_session.UserName);
-    m_operatorLabel->setText(QStringLiteral("操作员：") + m_session.operatorName);
+    if (m_session.CheckYes && m_showLowStock)
+        m_showLowStock();
+}
+
+bool TfrmMain::loadBackground(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QImage image(m_dm.folder().photoDir() + QLatin1Char('/') + QFileInfo(fileName).fileName());
+    if (image.isNull())
+        return false;
+    m_picture->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+QRect TfrmMain::pictureArea() const
+{
+    return QRect(m_picture->mapTo(this, QPoint(0, 0)), m_picture->size());
+}
+
+void TfrmMain::openCounter(const QString &caption, const std::function<CounterWindow *()> &factory,
+                           bool persistent)
+{
+    closeCounters();
+    CounterWindow *window = persistent ? m_persistentCounters.value(caption).data() : nullptr;
+    if (!window) {
+        window = factory();
+        if (!window)
+            return;
+        window->setParent(this);
+        window->setWindowFlags(Qt::Widget);
+        if (persistent)
+            m_persistentCounters.insert(caption, window);
+    }
+    window->setGeometry(pictureArea());
+    window->raise();
+    window->show();
+    window->setFocus();
+    m_counter = window;
+}
+
+void TfrmMain::closeCounters()
+{
+    if (m_counter) {
+        CounterWindow *window = m_counter;
+        m_counter = nullptr;
+        window->closeCounter();
+    }
+    for (const QPointer<CounterWindow> &w : std::as_const(m_persistentCounters))
+        if (w && w->isVisible())
+            w->closeCounter();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    closeCounters();
+}
+
+int TfrmMain::showMemberList(const QString &title, const QString &sql, const QVariantList &params)
+{
+    if (m_showMembers)
+        return m_showMembers(title, sql, params);
+    // Until the member catalogue exists: a plain list of the members.
+    const QVector<QVariantMap> rows = m_ctx.db().rows(sql, params);
+    const QStringList columns{QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("会员类型"),
+                              QStringLiteral("会员性别"), QStringLiteral("出生日期"), QStringLiteral("联系电话")};
+    auto *dialog = new QDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("frmMemberList"));
+    dialog->setWindowTitle(title);
+    auto *model = new QStandardItemModel(int(rows.size()), int(columns.size()), dialog);
+    model->setHorizontalHeaderLabels(columns);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns.size(); ++c) {
+            const QVariant v = rows[r].value(columns[c]);
+            model->setItem(r, c, new QStandardItem(v.typeId() == QMetaType::QDate
+                                                       ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                                       : v.toString()));
+        }
+    auto *view = new QTableView(dialog);
+    view->setObjectName(QStringLiteral("DBGrid1"));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSortingEnabled(true);
+    view->horizontalHeader()->setStretchLastSection(true);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(view);
+    dialog->resize(640, 400);
+    dialog->show();
+    return int(rows.size());
+}
+
+void TfrmMain::birthdayReminder()
+{
+    const auto typed = ui::Prompts::textInput(this, QStringLiteral("输入"), QStringLiteral("提前提醒天数：     "),
+                                              QStringLiteral("1"));
+    const QString answer = typed ? *typed : QStringLiteral("1");
+    if (answer.isEmpty())
+        return;
+    const auto days = BirthdayReminder::parseDays(answer);
+    if (!days) {
+        ui::Prompts::warning(this, QStringLiteral("天数输入错误！"), QStringLiteral("提示"));
+        return;
+    }
+    QVariantList params;
+    const QString sql = BirthdayReminder::query(m_ctx.db().dialect(), *days, &params);
+    const int count = showMemberList(QStringLiteral("会员生日提醒"), sql, params);
+    if (count == 0)
+        ui::Prompts::warning(this, QStringLiteral("没有过生日的会员!"));
+    else
+        ui::Prompts::warning(this, QStringLiteral("有%1个会员过生日!").arg(count));
+}
+
+void TfrmMain::openCashDrawerCommand()
+{
+    TfrmInputPass pass(m_ctx, this);
+    pass.exec();
+    if (!pass.confirmed)
+        return;
+    QString reason;
+    if (!devices::openCashDrawer(m_session.PrintPost, m_dm.initIni().profile(), &reason)) {
+        ui::Prompts::error(this, QStringLiteral("找不到钱箱设置,是否您没有打开电源或是端口设置错误"));
+        return;
+    }
+    kaoqinNote(m_ctx.db(), m_session.operatorName, QStringLiteral("打开钱箱"));
+}
+
+void TfrmMain::setBackgroundCommand()
+{
+    const QString path = ui::Prompts::openFile(this, QStringLiteral("选择背景图片"), m_dm.folder().photoDir(),
+                                               QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif)"));
+    if (path.isEmpty())
+        return;
+    const QImage image(path);
+    if (image.isNull()) {
+        ui::Prompts::warning(this, QStringLiteral("无法读取所选的图片！"));
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    const QString target = m_dm.folder().photoDir() + QLatin1Char('/') + name;
+    if (QFileInfo(path).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+        QDir().mkpath(m_dm.folder().photoDir());
+        QFile::remove(target);
+        if (!QFile::copy(path, target)) {
+            ui::Prompts::error(this, QStringLiteral("无法保存图片到 ") + target);
+            return;
+        }
+    }
+    m_picture->setPixmap(QPixmap::fromImage(image));
+    m_dm.initIni().setPathstr(name);
+    m_session.pathstr = name;
+}
+
+void TfrmMain::backupDatabaseCommand()
+{
+    Db &db = m_ctx.db();
+    const QString stamp = Clock::current().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const bool embedded = db.isEmbedded();
+    const QString suggested = m_dm.folder().backupDir() + QStringLiteral("/lanxi-") + stamp
+                              + (embedded ? QStringLiteral(".db") : QStringLiteral(".dump"));
+    const QString path = ui::Prompts::saveFile(this, QStringLiteral("备份数据库"), suggested,
+                                               embedded ? QStringLiteral("数据库备份 (*.db)")
+                                                        : QStringLiteral("数据库备份 (*.dump)"));
+    if (path.isEmpty())
+        return;
+    try {
+        if (embedded)
+            DatabaseBackup::copySqliteTo(db, path);
+        else
+            DatabaseBackup::dumpPostgres(db.postgresParams(), path);
+        kaoqinNote(db, m_session.operatorName, QStringLiteral("备份数据库"));
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, QStringLiteral("数据库备份失败：") + e.message());
+        return;
+    }
+    ui::Prompts::information(this, QStringLiteral("数据库备份成功！"));
+}
+
+void TfrmMain::restoreDatabaseCommand()
+{
+    Db &db = m_ctx.db();
+    const bool embedded = db.isEmbedded();
+    const QString path = ui::Prompts::openFile(this, QStringLiteral("恢复数据库"), m_dm.folder().backupDir(),
+                                               embedded ? QStringLiteral("数据库备份 (*.db)")
+                                                        : QStringLiteral("数据库备份 (*.dump)"));
+    if (path.isEmpty())
+        return;
+    if (!ui::Prompts::question(this, QStringLiteral("恢复数据库将用所选的备份替换现在的全部数据，是否继续？")))
+        return;
+    closeCounters();
+    std::unique_ptr<Db> fresh;
+    const PostgresParams server = db.postgresParams();
+    try {
+        if (embedded) {
+            DatabaseBackup::restoreSqliteFrom(db, path);
+            fresh = db.openAnother();
+        } else {
+            m_dm.setDb(nullptr); // the restore replaces tables this connection may hold open
+            DatabaseBackup::restorePostgres(server, path);
+            fresh = Db::openPostgres(server);
+        }
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, QStringLiteral("数据库恢复失败：") + e.message());
+        if (!m_dm.db()) {
+            try {
+                m_dm.setDb(Db::openPostgres(server));
+            } catch (const DbError &) {
+                ui::Prompts::error(this, QStringLiteral("数据库连接错误！"));
+            }
+        }
+        return;
+    }
+    m_dm.setDb(std::move(fresh));
+    kaoqinNote(m_ctx.db(), m_session.operatorName, QStringLiteral("恢复数据库"));
+    ui::Prompts::information(this, QStringLiteral("数据库恢复成功！"));
+}
+
+bool TfrmMain::backupOnExit()
+{
+    Db *db = m_dm.db();
+    if (!db || !db->isEmbedded())
+        return true; // a server database has nothing to copy here
+    try {
+        DatabaseBackup::copySqliteTo(*db, m_dm.folder().backupDir() + QLatin1Char('/')
+                                               + DatabaseBackup::exitBackupName());
+        return true;
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, QStringLiteral("数据库备份失败：") + e.message());
+        return false;
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_session.loginOk && !m_leaving) {
+        TfrmExit exitWindow(this);
+        exitWindow.exec();
+        if (exitWindow.choice == TfrmExit::Stay) {
+            event->ignore();
+            return;
+        }
+        if (exitWindow.choice == TfrmExit::BackupExit)
+            backupOnExit();
+    }
+    m_leaving = true;
+    closeCounters();
+    if (m_closeCardReader)
+        m_closeCardReader();
+    if (m_login)
+        m_login->close();
+    event->accept();
 }

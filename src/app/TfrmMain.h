@@ -1,11 +1,20 @@
 #pragma once
-// The main window: asks for the login when first shown, then hosts every command.
+// The main window: menus, tool bar and function-key panel from one command table, the login
+// on first show, the operator's rights, the counter windows over the picture area, and leaving.
 
+#include "app/AppContext.h"
 #include "app/OperatorSession.h"
+#include "counter/CounterWindow.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
+class QAction;
 class QLabel;
+class QPushButton;
+class QToolButton;
 class TDataModule1;
 class TfrmLogin;
 
@@ -15,24 +24,91 @@ public:
     explicit TfrmMain(TDataModule1 &dm, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
+    AppContext &context() { return m_ctx; }
     OperatorSession &session() { return m_session; }
     TfrmLogin *loginWindow() const { return m_login; }
 
     // Shows the login window modally; false when it was cancelled.
     bool runLogin();
+    // After a successful login: rights, caption, status bar, background, low-stock list.
+    void afterLogin();
+
+    // The command table. A command without a handler says that its window is not built yet.
+    void setCommand(const QString &caption, std::function<void()> handler);
+    QAction *menuAction(const QString &caption) const;
+    QPushButton *functionButton(int key) const;
+    QToolButton *toolButton(const QString &caption) const;
+    // Runs the menu item's command (as a click on it does, whatever its state).
+    void triggerItem(const QString &caption);
+    // A function key or tool button: the item's command when it is enabled, else the warning.
+    void pressFunctionKey(int key);
+    void pressToolButton(const QString &caption);
+
+    // Counter windows: at most one open, placed exactly over the picture area. A persistent
+    // window (wholesale) is created once and only hidden when closed.
+    void openCounter(const QString &caption, const std::function<CounterWindow *()> &factory,
+                     bool persistent = false);
+    void closeCounters();
+    CounterWindow *currentCounter() const { return m_counter; }
+    QRect pictureArea() const;
+
+    // Commands of the main window itself.
+    void birthdayReminder();
+    void openCashDrawerCommand();
+    void setBackgroundCommand();
+    bool loadBackground(const QString &fileName);
+    void backupDatabaseCommand();
+    void restoreDatabaseCommand();
+
+    // Called when the program ends: closes the member card reader.
+    void setCardReaderCloser(std::function<void()> closer) { m_closeCardReader = std::move(closer); }
+    // Shows a list of members (the member catalogue when it exists); returns the row count.
+    void setMemberListShower(std::function<int(const QString &title, const QString &sql, const QVariantList &)> f)
+    {
+        m_showMembers = std::move(f);
+    }
+    // Shows the low-stock list after login when CheckYes is set.
+    void setLowStockShower(std::function<void()> f) { m_showLowStock = std::move(f); }
 
 signals:
-    // The login was cancelled: the program ends.
     void loginCancelled();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void afterLogin();
+    void buildMenus();
+    void buildToolBar();
+    void buildPanels();
+    void registerOwnCommands();
+    void applyRights();
+    void notBuilt(const QString &caption);
+    bool backupOnExit();
+    int showMemberList(const QString &title, const QString &sql, const QVariantList &params);
+    void startFirstOf(const QStringList &programs, const QString &missingMessage);
+
     TDataModule1 &m_dm;
     OperatorSession m_session;
+    AppContext m_ctx;
     TfrmLogin *m_login = nullptr;
-    QLabel *m_operatorLabel = nullptr;
+
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QString> m_windows; // caption -> class of its window, for the not-built message
+    QHash<QString, std::function<void()>> m_handlers;
+    QHash<int, QPushButton *> m_functionButtons;
+    QHash<QString, QToolButton *> m_toolButtons;
+
+    QLabel *m_picture = nullptr; // Image1
+    QList<QLabel *> m_statusPanels;
+    QPointer<CounterWindow> m_counter;
+    QHash<QString, QPointer<CounterWindow>> m_persistentCounters;
+
+    std::function<void()> m_closeCardReader;
+    std::function<int(const QString &, const QString &, const QVariantList &)> m_showMembers;
+    std::function<void()> m_showLowStock;
     bool m_shownOnce = false;
+    bool m_leaving = false;
 };

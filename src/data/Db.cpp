@@ -77,6 +77,7 @@ std::unique_ptr<Db> Db::openSqlite(const QString &path)
         }
     }
     std::unique_ptr<Db> result(new Db(QSqlDatabase::database(name, false), name, Dialect::Engine::Sqlite));
+    result->m_sqlitePath = path;
     result->exec(QStringLiteral("pragma journal_mode = wal"));
     result->exec(QStringLiteral("pragma synchronous = normal"));
     return result;
@@ -109,8 +110,14 @@ std::unique_ptr<Db> Db::openPostgres(const PostgresParams &params)
         }
     }
     std::unique_ptr<Db> result(new Db(QSqlDatabase::database(name, false), name, Dialect::Engine::Postgres));
+    result->m_pg = params;
     result->exec(QStringLiteral("set client_min_messages = warning"));
     return result;
+}
+
+std::unique_ptr<Db> Db::openAnother() const
+{
+    return isEmbedded() ? openSqlite(m_sqlitePath) : openPostgres(m_pg);
 }
 
 QVariant Db::bindable(const QVariant &value) const

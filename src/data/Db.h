@@ -54,6 +54,12 @@ public:
     bool isEmbedded() const { return m_dialect.isEmbedded(); }
     QSqlDatabase &connection() { return m_db; }
     QString connectionName() const { return m_name; }
+    // A new connection to the same database.
+    std::unique_ptr<Db> openAnother() const;
+    // The server, user and database of a PostgreSQL connection.
+    PostgresParams postgresParams() const { return m_pg; }
+    // The file of a SQLite connection.
+    QString sqlitePath() const { return m_sqlitePath; }
 
     // Runs one statement with its values bound in order to the `?` placeholders.
     // Money values (Money::toVariant) are bound as exact decimals; QDate as yyyy-MM-dd; QTime as hh:mm:ss.
@@ -81,6 +87,8 @@ private:
     QSqlDatabase m_db;
     QString m_name;
     Dialect m_dialect;
+    PostgresParams m_pg;
+    QString m_sqlitePath;
     int m_depth = 0;
     bool m_rollbackOnly = false;
 };

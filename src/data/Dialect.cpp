@@ -58,6 +58,13 @@ QString Dialect::dayOf(const QString &dateExpr) const
     return QStringLiteral("cast(strftime('%d', %1) as integer)").arg(dateExpr);
 }
 
+QString Dialect::addDays(const QString &dateExpr, const QString &daysExpr) const
+{
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("((%1)::date + cast(%2 as integer))").arg(dateExpr, daysExpr);
+    return QStringLiteral("date(%1, cast(%2 as integer) || ' days')").arg(dateExpr, daysExpr);
+}
+
 QString Dialect::listTablesSql() const
 {
     if (m_engine == Engine::Postgres)

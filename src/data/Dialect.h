@@ -27,6 +27,9 @@ public:
     // Month (1..12) and day of month of a date expression, as whole numbers.
     QString monthOf(const QString &dateExpr) const;
     QString dayOf(const QString &dateExpr) const;
+    // The date `daysExpr` days after the date expression (daysExpr: a whole-number expression,
+    // for example a bound "?"; negative goes back).
+    QString addDays(const QString &dateExpr, const QString &daysExpr) const;
 
     // A query giving the names of the tables of the current database (schema) in one column.
     QString listTablesSql() const;

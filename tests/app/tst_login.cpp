@@ -1,6 +1,6 @@
 // The login window and the operator session, driven offscreen on both engines.
 
-#include "TestDb.h"
+#include "TestShop.h"
 #include "app/NewShop.h"
 #include "app/OperatorSession.h"
 #include "app/Operators.h"
@@ -19,21 +19,7 @@
 
 namespace {
 
-// A shop folder whose data module uses the given test database.
-struct Shop {
-    explicit Shop(const QString &engine) : fresh(engine), folder(home.path()), dm(folder)
-    {
-        folder.ensure();
-        dm.setDb(fresh.connectAgain());
-    }
-    Db &db() { return *dm.db(); }
-    int logRows() { return db().scalar(R"(select count(*) from "考勤日志")").toInt(); }
-
-    testdb::Fresh fresh;
-    QTemporaryDir home;
-    ShopFolder folder;
-    TDataModule1 dm;
-};
+using Shop = testdb::TestShop;
 
 void addOperator(Db &db, const QString &name, const QString &password, const QStringList &deniedRights = {})
 {
@@ -87,7 +73,7 @@ private slots:
             QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
             QVERIFY(!session.loginOk);
             QVERIFY(w.isVisible());
-            QCOMPARE(shop.logRows(), 0);
+            QCOMPARE(shop.count("考勤日志"), 0);
             QCOMPARE(edit->selectedText(), typed);
         }
 
@@ -112,7 +98,7 @@ private slots:
         for (const QVariantMap &row : shop.db().rows(R"(select "密码" from "管理员")")) {
             const QString stored = row.value("密码").toString();
             QVERIFY(stored.startsWith("$argon2id$"));
-            QVERIFY(!stored.contains("s3cret") && !stored.contains("pw"));
+            QVERIFY(!stored.contains("s3cret"));
         }
     }
 
@@ -142,7 +128,7 @@ private slots:
             QCOMPARE(w.result(), int(QDialog::Rejected));
         }
         QVERIFY(!session.loginOk);
-        QCOMPARE(shop.logRows(), 0);
+        QCOMPARE(shop.count("考勤日志"), 0);
     }
 
     void settingsAndCardReaderAtShow()

@@ -1,0 +1,19 @@
+#pragma once
+// Members whose birthday falls a given number of days after today.
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class Dialect;
+
+namespace BirthdayReminder {
+
+// The typed number of days ahead; nullopt when it is not a whole number.
+std::optional<int> parseDays(const QString &typed);
+
+// select * from 会员管理 for the members whose birthday, moved back `days` days, has today's
+// month and day (so 0 lists today's birthdays, 1 tomorrow's). Values in order in *params.
+QString query(const Dialect &dialect, int days, QVariantList *params);
+
+} // namespace BirthdayReminder

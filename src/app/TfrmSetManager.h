@@ -1,0 +1,60 @@
+#pragma once
+// "管理员设置": operators and their rights, with a browse and an edit state.
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+struct AppContext;
+
+// One check box of the rights window: its group, caption and the right column it edits.
+struct RightCheckSpec {
+    const char *group;
+    int line; // line within the group
+    const char *caption;
+    const char *column;
+};
+
+const std::vector<RightCheckSpec> &rightCheckBoxes();
+
+class TfrmSetManager : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSetManager(AppContext &ctx, QWidget *parent = nullptr);
+
+    enum class State { Browse, Adding, Editing };
+    State state() const { return m_state; }
+
+    QListWidget *DBGrid1 = nullptr; // operators
+    QLineEdit *Edit1 = nullptr;     // 用户名
+    QLineEdit *Edit2 = nullptr;     // 密码
+    QLineEdit *Edit3 = nullptr;     // 确认
+    QPushButton *BtnAdd = nullptr;
+    QPushButton *BtnEdit = nullptr;
+    QPushButton *BtnDelete = nullptr;
+    QPushButton *BtnSave = nullptr;
+    QPushButton *BtnCancel = nullptr;
+    QPushButton *BtnExit = nullptr;
+    QCheckBox *checkBox(const QString &column) const { return m_boxes.value(column); }
+
+public slots:
+    void addClick();
+    void editClick();
+    void deleteClick();
+    void saveClick();
+    void cancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void reload(const QString &select = {});
+    void showOperator();
+    void setState(State state);
+    AppContext &m_ctx;
+    QHash<QString, QCheckBox *> m_boxes;
+    State m_state = State::Browse;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// A shop for window tests: a temporary shop folder whose data module uses a fresh test
+// database of the given engine, with the tables created.
+
+#include "TestDb.h"
+#include "app/AppContext.h"
+#include "app/NewShop.h"
+#include "app/OperatorSession.h"
+#include "app/Operators.h"
+#include "app/TDataModule1.h"
+#include "data/Schema.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+namespace testdb {
+
+struct TestShop {
+    explicit TestShop(const QString &engine = QStringLiteral("sqlite"))
+        : fresh(engine), folder(home.path()), dm(folder)
+    {
+        folder.ensure();
+        dm.setDb(fresh.connectAgain());
+    }
+    Db &db() { return *dm.db(); }
+    int count(const QString &table)
+    {
+        return db().scalar(QStringLiteral("select count(*) from %1").arg(Dialect::quote(table))).toInt();
+    }
+    // Creates the tables and a first operator with every right.
+    void create(const QString &name = QStringLiteral("admin"), const QString &password = QStringLiteral("pw"))
+    {
+        NewShop::create(db(), name, password);
+    }
+
+    testdb::Fresh fresh;
+    QTemporaryDir home;
+    ShopFolder folder;
+    TDataModule1 dm;
+};
+
+// Runs `f` on the modal dialog of type T as soon as it is shown (for windows that exec()).
+template <class T>
+void whenModal(std::function<void(T *)> f)
+{
+    QTimer::singleShot(0, [f] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()))
+            f(dialog);
+        else if (QWidget *w = QApplication::activeModalWidget())
+            w->close(); // an unexpected dialog: close it so the test does not hang
+    });
+}
+
+} // namespace testdb
