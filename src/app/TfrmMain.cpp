@@ -167,8 +167,9 @@ void TfrmMain::buildPanels()
     top->setObjectName(QStringLiteral("Image3"));
     top->setAccessibleName(QStringLiteral("标题图片"));
     top->setFixedHeight(56);
-    top->setScaledContents(true);
-    top->setPixmap(ui::titlePicture(QSize(900, 56)));
+    top->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    top->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    top->setPixmap(ui::bannerPicture(QSize(1600, 56)));
     outer->addWidget(top);
 
     auto *row = new QHBoxLayout;

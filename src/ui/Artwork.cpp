@@ -37,4 +37,23 @@ QPixmap titlePicture(const QSize &size, const QString &subtitle)
     return pixmap;
 }
 
+QPixmap bannerPicture(const QSize &size)
+{
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0.0, QColor(30, 80, 125));
+    g.setColorAt(1.0, QColor(120, 175, 205));
+    p.fillRect(pixmap.rect(), g);
+    QFont title = QApplication::font();
+    title.setPixelSize(qMax(10, size.height() * 9 / 20));
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(pixmap.rect().adjusted(size.height() / 2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("岚溪图书光盘东东出租销售系统"));
+    return pixmap;
+}
+
 } // namespace ui
