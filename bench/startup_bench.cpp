@@ -2,6 +2,7 @@
 // Usage: bench_startup [members...]   (default: 0 100000). Run with QT_QPA_PLATFORM=offscreen.
 // Prints milliseconds per phase; it does not pass or fail.
 
+#include "ShopGenerator.h"
 #include "app/NewShop.h"
 #include "app/ShopFolder.h"
 #include "app/TDataModule1.h"
@@ -12,29 +13,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
-
-void fillMembers(Db &db, int count)
-{
-    QRandomGenerator rng(20261213); // seeded: the same shop every run
-    Transaction tx(db);
-    const QString sql = QStringLiteral(
-        R"(insert into "会员管理" ("会员卡号", "会员姓名", "会员类型", "会员性别", "联系电话", "卡内金额", "办卡日期", "状态", "操作员")
-           values (?, ?, ?, ?, ?, ?, ?, ?, ?))");
-    for (int i = 0; i < count; ++i) {
-        db.exec(sql, {QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')),
-                      QStringLiteral("会员%1").arg(i + 1), QStringLiteral("普通会员"),
-                      rng.bounded(2) ? QStringLiteral("男") : QStringLiteral("女"),
-                      QStringLiteral("138%1").arg(rng.bounded(100000000), 8, 10, QLatin1Char('0')),
-                      Money::fromUnits(rng.bounded(10000000)).toVariant(),
-                      QDate(2020, 1, 1).addDays(rng.bounded(2000)), QStringLiteral("正常"), QStringLiteral("admin")});
-    }
-    tx.commit();
-}
 
 double measure(int members, QTextStream &out)
 {
@@ -44,7 +26,9 @@ double measure(int members, QTextStream &out)
     {
         auto db = Db::openSqlite(folder.databaseFile());
         NewShop::create(*db, QStringLiteral("admin"), QStringLiteral("pw"));
-        fillMembers(*db, members);
+        ShopGenerator::Sizes sizes;
+        ShopGenerator::fillTypes(*db, sizes);
+        ShopGenerator::fillMembers(*db, members, sizes.memberTypes, 20261213);
     }
 
     QElapsedTimer t;

@@ -1,0 +1,172 @@
+#include "ShopGenerator.h"
+#include "data/Db.h"
+#include "data/Money.h"
+#include "goods/NameCode.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+#include <cstdio>
+
+namespace ShopGenerator {
+
+namespace {
+
+const char *const syllables[] = {"大", "话", "西", "游", "天", "龙", "八", "部", "神", "雕", "侠", "侣", "射", "英",
+                                 "雄", "传", "红", "楼", "梦", "水", "浒", "三", "国", "演", "义", "笑", "傲", "江",
+                                 "湖", "鹿", "鼎", "记", "倚", "剑", "屠", "城", "春", "秋", "海", "上", "花"};
+const char *const surnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周"};
+
+// One prepared insert run for many rows inside one transaction.
+class BulkInsert {
+public:
+    BulkInsert(Db &db, const QString &sql) : m_db(db), m_query(db.connection())
+    {
+        if (!m_query.prepare(sql))
+            throw DbError(m_query.lastError().text(), sql);
+    }
+    void row(const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, m_db.bindable(values[i]));
+        if (!m_query.exec())
+            throw DbError(m_query.lastError().text());
+    }
+
+private:
+    Db &m_db;
+    QSqlQuery m_query;
+};
+
+QString randomTitle(QRandomGenerator &rng)
+{
+    QString title;
+    const int n = 2 + rng.bounded(4);
+    for (int i = 0; i < n; ++i)
+        title += QString::fromUtf8(syllables[rng.bounded(int(std::size(syllables)))]);
+    return title;
+}
+
+void progress(const char *what, int done, int total)
+{
+    if (done % 50000 == 0 || done == total)
+        std::fprintf(stderr, "\r%s %d/%d", what, done, total);
+    if (done == total)
+        std::fprintf(stderr, "\n");
+}
+
+} // namespace
+
+QString goodsTypeName(int i)
+{
+    return QStringLiteral("类型%1").arg(i + 1);
+}
+
+QString memberTypeName(int i)
+{
+    return QStringLiteral("会员类%1").arg(i + 1);
+}
+
+QString memberCard(int i)
+{
+    return QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+}
+
+QString copyNumber(int i)
+{
+    return QStringLiteral("B%1").arg(i + 1, 7, 10, QLatin1Char('0'));
+}
+
+void fillTypes(Db &db, const Sizes &sizes)
+{
+    Transaction tx(db);
+    for (int g = 0; g < sizes.goodsTypes; ++g)
+        db.exec(QStringLiteral(R"(insert into "商品类型" ("类型名称", "租借期限", "每天租金", "租金百分比", "isZuBai",
+                                  "超期租金", "超期百分比", "isChaoZuBai") values (?, ?, ?, ?, ?, ?, ?, ?))"),
+                {goodsTypeName(g), 3, Money::parse(QStringLiteral("1")).value().toVariant(), 0, true,
+                 Money::parse(QStringLiteral("0.5")).value().toVariant(), 0, true});
+    for (int t = 0; t < sizes.memberTypes; ++t) {
+        db.exec(QStringLiteral(R"(insert into "会员类型" ("类型名称", "限借数量", "会员折扣", "最低金额", "消费金额", "积分数")
+                                  values (?, ?, ?, ?, ?, ?))"),
+                {memberTypeName(t), 10, Money::parse(QStringLiteral("0.9")).value().toVariant(), 0,
+                 Money::fromYuan(10).toVariant(), 1});
+        for (int g = 0; g < sizes.goodsTypes; ++g)
+            db.exec(QStringLiteral(R"(insert into "会员设置" ("会员类型", "商品类型", "租借期限", "包月期限", "每天租金",
+                                      "价格百分比", "isZcBai", "超期租金", "超期价格百分比", "isZcChaoBai", "包月超期租金",
+                                      "包月价格百分比", "isBaoChaoBai", "允许租借", "会员折扣")
+                                      values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                    {memberTypeName(t), goodsTypeName(g), 3, 7, Money::fromYuan(1).toVariant(), 0, true, 0,
+                     Money::fromYuan(5).toVariant(), false, Money::fromYuan(1).toVariant(), 0, true, QStringLiteral("是"),
+                     Money::fromYuan(1).toVariant()});
+    }
+    tx.commit();
+}
+
+void fillRentalCopies(Db &db, int count, std::uint32_t seed)
+{
+    QRandomGenerator rng(seed);
+    Transaction tx(db);
+    BulkInsert insert(db, QStringLiteral(R"(insert into "租赁商品" ("商品编号", "商品名称", "名称拼音", "商品类型", "区域类型",
+                                            "存放位置", "商品价格", "状态", "租出次数", "进货日期", "操作员")
+                                            values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    for (int i = 0; i < count; ++i) {
+        const QString title = randomTitle(rng);
+        insert.row({copyNumber(i), title, NameCode::of(title), goodsTypeName(rng.bounded(12)), QStringLiteral("大陆"),
+                    QStringLiteral("A%1").arg(rng.bounded(40)), Money::fromUnits(rng.bounded(10, 100) * 10000).toVariant(),
+                    QStringLiteral("待租"), rng.bounded(50), QDate(2020, 1, 1).addDays(rng.bounded(2500)),
+                    QStringLiteral("admin")});
+        progress("rental copies", i + 1, count);
+    }
+    tx.commit();
+}
+
+void fillMembers(Db &db, int count, int memberTypes, std::uint32_t seed)
+{
+    QRandomGenerator rng(seed + 1);
+    Transaction tx(db);
+    BulkInsert insert(db, QStringLiteral(R"(insert into "会员管理" ("会员卡号", "会员姓名", "会员类型", "会员性别", "出生日期",
+                                            "联系电话", "卡内金额", "开户金额", "欠帐金额", "会员积分", "有无期限", "办卡日期",
+                                            "状态", "操作员") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    for (int i = 0; i < count; ++i) {
+        insert.row({memberCard(i),
+                    QString::fromUtf8(surnames[rng.bounded(int(std::size(surnames)))]) + randomTitle(rng).left(2),
+                    memberTypeName(rng.bounded(memberTypes)), rng.bounded(2) ? QStringLiteral("男") : QStringLiteral("女"),
+                    QDate(1960, 1, 1).addDays(rng.bounded(18000)),
+                    QStringLiteral("13%1").arg(rng.bounded(1000000000), 9, 10, QLatin1Char('0')),
+                    Money::fromUnits(rng.bounded(0, 2000000)).toVariant(), Money::fromYuan(100).toVariant(),
+                    Money().toVariant(), rng.bounded(500), QStringLiteral("无"), QDate(2020, 1, 1).addDays(rng.bounded(2500)),
+                    QStringLiteral("正常"), QStringLiteral("admin")});
+        progress("members", i + 1, count);
+    }
+    tx.commit();
+}
+
+void fillReturnHistory(Db &db, int count, int members, int copies, std::uint32_t seed)
+{
+    QRandomGenerator rng(seed + 2);
+    Transaction tx(db);
+    BulkInsert insert(db, QStringLiteral(R"(insert into "会员归还" ("会员卡号", "商品编号", "mainid", "租出日期", "归还日期",
+                                            "应收租金", "退还押金", "付款方式", "操作员", "时间")
+                                            values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    for (int i = 0; i < count; ++i) {
+        const int copy = rng.bounded(copies);
+        const QDate out = QDate(2020, 1, 1).addDays(rng.bounded(2500));
+        insert.row({memberCard(rng.bounded(members)), copyNumber(copy), copy + 1, out, out.addDays(rng.bounded(1, 10)),
+                    Money::fromUnits(rng.bounded(1, 100) * 1000).toVariant(), Money().toVariant(),
+                    QStringLiteral("卡内扣除"), QStringLiteral("admin"), QTime(10, 0)});
+        progress("return history", i + 1, count);
+    }
+    tx.commit();
+}
+
+void fill(Db &db, const Sizes &sizes, std::uint32_t seed)
+{
+    fillTypes(db, sizes);
+    fillRentalCopies(db, sizes.rentalCopies, seed);
+    fillMembers(db, sizes.members, sizes.memberTypes, seed);
+    fillReturnHistory(db, sizes.historyRows, sizes.members, sizes.rentalCopies, seed);
+}
+
+} // namespace ShopGenerator
