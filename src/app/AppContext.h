@@ -5,9 +5,14 @@
 #include "app/OperatorSession.h"
 #include "app/TDataModule1.h"
 
+namespace members {
+class CardReader;
+}
+
 struct AppContext {
     TDataModule1 &dm;
     OperatorSession &session;
+    members::CardReader *cardReader = nullptr; // the member card reader of the run, if any
 
     // The open connection; throws DbError("数据库没有连接！") when there is none.
     Db &db() const

@@ -12,6 +12,11 @@
 #include "counter/CounterWindow.h"
 #include "data/Clock.h"
 #include "devices/CashDrawer.h"
+#include "devices/TfrmPrintText.h"
+#include "devices/TfrmSetPos.h"
+#include "devices/TfrmSetPosBox.h"
+#include "members/CardReader.h"
+#include "members/TfrmSetDkq.h"
 #include "ui/Artwork.h"
 #include "ui/Prompts.h"
 
@@ -75,7 +80,11 @@ TfrmMain::TfrmMain(TDataModule1 &dm, QWidget *parent)
     buildPanels();
     registerOwnCommands();
 
+    // The member card reader lives for the whole run; the login opens it when configured.
+    m_cardReader = members::createCardReader(m_dm.initIni(), m_dm.folder());
+    m_ctx.cardReader = m_cardReader.get();
     m_login = new TfrmLogin(m_dm, m_session, this);
+    m_login->setCardReaderOpener([reader = m_cardReader.get()](int port) { return reader->open(port); });
     qApp->installEventFilter(this);
 }
 
@@ -246,6 +255,23 @@ void TfrmMain::registerOwnCommands()
         Tfrmkaoqin w(m_ctx, this);
         w.exec();
     });
+    setCommand(S("打印端口设置"), [this] {
+        TfrmSetPos w(m_dm.initIni(), this);
+        w.exec();
+    });
+    setCommand(S("打印内容设置"), [this] {
+        TfrmPrintText w(m_dm.initIni(), this);
+        w.exec();
+    });
+    setCommand(S("打印小票|打开钱箱设置"), [this] {
+        TfrmSetPosBox w(m_dm.printIni(), this);
+        w.exec();
+    });
+    for (const char *caption : {"读写卡器设置", "顾客显示屏设置"})
+        setCommand(S(caption), [this] {
+            TfrmSetDkq w(m_dm.initIni(), this);
+            w.exec();
+        });
     setCommand(S("网络设置"), [this] {
         TfrmNetSet w(m_dm.initIni(), this);
         w.exec();
@@ -556,12 +582,7 @@ void TfrmMain::openCashDrawerCommand()
     pass.exec();
     if (!pass.confirmed)
         return;
-    QString reason;
-    if (!devices::openCashDrawer(m_session.PrintPost, m_dm.initIni().profile(), &reason)) {
-        ui::Prompts::error(this, QStringLiteral("找不到钱箱设置,是否您没有打开电源或是端口设置错误"));
-        return;
-    }
-    kaoqinNote(m_ctx.db(), m_session.operatorName, QStringLiteral("打开钱箱"));
+    devices::openCashDrawerCommand(m_ctx, this);
 }
 
 void TfrmMain::setBackgroundCommand()
@@ -683,6 +704,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     }
     m_leaving = true;
     closeCounters();
+    if (m_cardReader)
+        m_cardReader->close(); // errors here are of no use any more
     if (m_closeCardReader)
         m_closeCardReader();
     if (m_login)

@@ -17,6 +17,9 @@ class QPushButton;
 class QToolButton;
 class TDataModule1;
 class TfrmLogin;
+namespace members {
+class CardReader;
+}
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -60,8 +63,9 @@ public:
     void backupDatabaseCommand();
     void restoreDatabaseCommand();
 
-    // Called when the program ends: closes the member card reader.
+    // Called when the program ends, after the member card reader is closed.
     void setCardReaderCloser(std::function<void()> closer) { m_closeCardReader = std::move(closer); }
+    members::CardReader *cardReader() const { return m_cardReader.get(); }
     // Shows a list of members (the member catalogue when it exists); returns the row count.
     void setMemberListShower(std::function<int(const QString &title, const QString &sql, const QVariantList &)> f)
     {
@@ -106,6 +110,7 @@ private:
     QPointer<CounterWindow> m_counter;
     QHash<QString, QPointer<CounterWindow>> m_persistentCounters;
 
+    std::unique_ptr<members::CardReader> m_cardReader;
     std::function<void()> m_closeCardReader;
     std::function<int(const QString &, const QString &, const QVariantList &)> m_showMembers;
     std::function<void()> m_showLowStock;

@@ -1,34 +1,49 @@
 #include "devices/CashDrawer.h"
+#include "app/AppContext.h"
+#include "app/OperationLog.h"
 #include "app/Profile.h"
-
-#include <QFile>
+#include "devices/PortOutput.h"
+#include "devices/PortSettings.h"
+#include "ui/Prompts.h"
 
 namespace devices {
+
+QString drawerFailedMessage()
+{
+    return QStringLiteral("找不到钱箱设置,是否您没有打开电源或是端口设置错误");
+}
 
 QByteArray drawerCommand()
 {
     return QByteArray("\x1B\x40\r\n\x1B\x70\x00\x3C\xFF\r\n", 11);
 }
 
-bool openCashDrawer(const QString &printPost, const Profile &, QString *error)
+bool openCashDrawer(const QString &printPost, const Profile &initIni, QString *error)
 {
-    const QString port = printPost.trimmed();
-    if (port.isEmpty()) {
+    PortOutput out;
+    if (!out.open(printPost.trimmed(), PortSettings(initIni), PortOutput::Open::Existing)
+        || !out.write(drawerCommand())) {
         if (error)
-            *error = QStringLiteral("no port");
+            *error = out.errorString();
         return false;
     }
-    QFile f(port);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        if (error)
-            *error = f.errorString();
+    out.close();
+    return true;
+}
+
+bool openCashDrawerCommand(AppContext &ctx, QWidget *parent)
+{
+    if (!openCashDrawer(ctx.session.PrintPost, ctx.initIni().profile())) {
+        ui::Prompts::error(parent, drawerFailedMessage());
         return false;
     }
-    const QByteArray bytes = drawerCommand();
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    try {
+        Db &db = ctx.db();
+        Transaction t(db);
+        kaoqinNote(db, ctx.operatorName(), QStringLiteral("打开钱箱"));
+        t.commit();
+    } catch (const DbError &e) {
+        ui::Prompts::error(parent, e.message());
     }
     return true;
 }

@@ -35,7 +35,8 @@ struct Main {
         w.afterLogin();
         w.resize(1000, 700);
         w.show();
-        QTest::qWaitForWindowExposed(&w);
+        if (!QTest::qWaitForWindowExposed(&w))
+            qWarning("main window not exposed");
         QApplication::setActiveWindow(&w);
     }
     ~Main() { w.closeCounters(); }
@@ -107,8 +108,8 @@ private slots:
         Main m(shop, "clerk");
         TfrmMain &w = m.w;
         QStringList ran;
-        for (const QString &c : {"会员租赁", "商品零售", "商品类型设置", "会员资料管理", "会员充值"})
-            w.setCommand(c, [&ran, c] { ran << c; });
+        for (const char *item : {"会员租赁", "商品零售", "商品类型设置", "会员资料管理", "会员充值"})
+            w.setCommand(item, [&ran, c = QString::fromUtf8(item)] { ran << c; });
 
         // Exactly the governed items are disabled.
         QStringList disabled;

@@ -1,0 +1,100 @@
+#include "devices/CounterOrder.h"
+#include "app/AppContext.h"
+#include "devices/CashDrawer.h"
+#include "devices/ReceiptWriter.h"
+#include "ui/Prompts.h"
+
+namespace devices {
+
+CounterOrder::CounterOrder(const QString &printPost, const PortSettings &ports, ReceiptFlags flags)
+    : m_printPost(printPost), m_ports(ports), m_flags(flags)
+{
+}
+
+CounterOrder CounterOrder::forOperation(const AppContext &ctx, ReceiptOperation op)
+{
+    return CounterOrder(ctx.session.PrintPost, PortSettings(ctx.initIni().profile()), ctx.dm.receiptOptions[op]);
+}
+
+QString CounterOrder::notReadyMessage()
+{
+    return QStringLiteral("小票打印设置未准备好！");
+}
+
+QString CounterOrder::checkPrinterMessage()
+{
+    return QStringLiteral("请检查POS机设置！");
+}
+
+bool CounterOrder::drawer(QWidget *parent)
+{
+    if (openCashDrawer(m_printPost, m_ports.profile()))
+        return true;
+    ui::Prompts::error(parent, drawerFailedMessage());
+    return false;
+}
+
+PrintResult CounterOrder::printReceipt(QWidget *parent, const Receipt &receipt)
+{
+    ReceiptWriter writer(m_printPost, m_ports);
+    if (!writer.isReady()) {
+        ui::Prompts::warning(parent, notReadyMessage());
+        return PrintResult::NotReady;
+    }
+    Receipt out;
+    if (m_initialiseOnce)
+        out.command(Receipt::initialiseCommand());
+    out.append(receipt);
+    if (!writer.begin()) {
+        if (m_report == PrintErrorReport::CheckPrinter)
+            ui::Prompts::warning(parent, checkPrinterMessage());
+        return PrintResult::Failed;
+    }
+    m_initialiseOnce = false;
+    bool ok = true;
+    for (const QByteArray &line : out.lines()) {
+        if (!writer.lineBytes(line)) {
+            ok = false;
+            break;
+        }
+    }
+    writer.end();
+    if (!ok) {
+        if (m_report == PrintErrorReport::CheckPrinter)
+            ui::Prompts::warning(parent, checkPrinterMessage());
+        return PrintResult::Failed;
+    }
+    return PrintResult::Printed;
+}
+
+CounterOutcome CounterOrder::devicesThenBook(QWidget *parent, const Receipt &receipt,
+                                             const std::function<void()> &book)
+{
+    CounterOutcome outcome;
+    if (m_flags.openDrawer && !drawer(parent)) {
+        outcome.drawerFailed = true;
+        return outcome;
+    }
+    if (m_flags.printReceipt)
+        outcome.receipt = printReceipt(parent, receipt);
+    book();
+    outcome.booked = true;
+    return outcome;
+}
+
+CounterOutcome CounterOrder::bookThenDevices(QWidget *parent, const Receipt &receipt,
+                                             const std::function<void()> &book)
+{
+    CounterOutcome outcome;
+    book();
+    outcome.booked = true;
+    if (m_flags.openDrawer && !drawer(parent)) {
+        outcome.drawerFailed = true;
+        return outcome;
+    }
+    if (m_flags.printReceipt)
+        outcome.receipt = printReceipt(parent, receipt);
+    return outcome;
+}
+
+} // namespace devices

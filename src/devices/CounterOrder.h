@@ -1,0 +1,86 @@
+#pragma once
+// The order in which a counter operation uses the cash drawer, prints its receipt and books.
+// Every counter window keeps one CounterOrder for its operation and calls it when the operator
+// confirms; no window repeats these steps itself.
+//
+//   CounterOrder order = CounterOrder::forOperation(ctx, ReceiptOperation::会员租赁);
+//   order.setPrintErrorReport(devices::PrintErrorReport::CheckPrinter);
+//   ...
+//   if (order.devicesThenBook(this, receipt, [&] { rental.book(...); }).booked)
+//       clearWindow();
+
+#include "app/ReceiptOptions.h"
+#include "devices/PortSettings.h"
+#include "devices/Receipt.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+struct AppContext;
+
+namespace devices {
+
+// What the operator is told when a receipt fails in the middle of writing.
+enum class PrintErrorReport {
+    Silent,       // nothing
+    CheckPrinter, // "请检查POS机设置！" (warning)
+};
+
+enum class PrintResult {
+    NotAsked, // the operation's "打印小票" switch is off
+    Printed,
+    NotReady, // the port could not be opened: "小票打印设置未准备好！" was shown
+    Failed,   // a write failed in the middle of the receipt
+};
+
+struct CounterOutcome {
+    bool booked = false;       // the booking ran to its end
+    bool drawerFailed = false; // the drawer could not be opened (the error was shown)
+    PrintResult receipt = PrintResult::NotAsked;
+};
+
+class CounterOrder {
+public:
+    CounterOrder(const QString &printPost, const PortSettings &ports, ReceiptFlags flags);
+    // The session's PrintPost, the [ports] of the main profile and the operation's switches.
+    static CounterOrder forOperation(const AppContext &ctx, ReceiptOperation op);
+
+    // Windows that initialise the printer set this when they are created: the first receipt
+    // actually written starts with ESC @, later ones do not.
+    void setInitialiseOnce(bool on) { m_initialiseOnce = on; }
+    bool initialiseOnce() const { return m_initialiseOnce; }
+    void setPrintErrorReport(PrintErrorReport report) { m_report = report; }
+    const ReceiptFlags &flags() const { return m_flags; }
+
+    // Rental, return and sale counters: the drawer, the receipt, then the booking.
+    // A drawer that cannot be opened shows its error and abandons the operation: nothing is
+    // printed or booked. Receipt failures are reported and the booking goes on. Exceptions of
+    // the booking (a refusal, a database error) reach the caller.
+    CounterOutcome devicesThenBook(QWidget *parent, const Receipt &receipt, const std::function<void()> &book);
+
+    // Operations that write their rows first (member account, monthly package): the booking,
+    // then the drawer and the receipt. Once the booking returned the operation is done: a
+    // device failure is reported, and the caller finishes as after success (log, message,
+    // window cleared), so that pressing the button again cannot book twice. A drawer failure
+    // skips the receipt.
+    CounterOutcome bookThenDevices(QWidget *parent, const Receipt &receipt, const std::function<void()> &book);
+
+    // The receipt alone, whatever the switch says: "小票打印设置未准备好！" when the port is not
+    // ready, the chosen report when a write fails.
+    PrintResult printReceipt(QWidget *parent, const Receipt &receipt);
+
+    static QString notReadyMessage();     // "小票打印设置未准备好！"
+    static QString checkPrinterMessage(); // "请检查POS机设置！"
+
+private:
+    bool drawer(QWidget *parent);
+
+    QString m_printPost;
+    PortSettings m_ports;
+    ReceiptFlags m_flags;
+    bool m_initialiseOnce = false;
+    PrintErrorReport m_report = PrintErrorReport::Silent;
+};
+
+} // namespace devices

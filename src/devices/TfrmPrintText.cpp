@@ -1,0 +1,75 @@
+#include "devices/TfrmPrintText.h"
+#include "app/InitSettings.h"
+#include "ui/Prompts.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmPrintText::TfrmPrintText(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+{
+    setObjectName(QStringLiteral("frmPrintText"));
+    setWindowTitle(QStringLiteral("小票打印内容设置"));
+    setModal(true);
+
+    auto *group = new QGroupBox(QStringLiteral("标题设置"), this);
+    auto *form = new QFormLayout(group);
+    const QStringList captions = {QStringLiteral("第一行标题："), QStringLiteral("结束行标语："),
+                                  QStringLiteral("结束行标语：")};
+    QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3};
+    for (int i = 0; i < 3; ++i) {
+        auto *edit = new QLineEdit(group);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        auto *label = new QLabel(captions[i], group);
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+        *edits[i] = edit;
+    }
+    // The two closing lines share their caption; their names tell them apart.
+    Edit2->setAccessibleName(QStringLiteral("结束行标语1"));
+    Edit3->setAccessibleName(QStringLiteral("结束行标语2"));
+
+    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmPrintText::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmPrintText::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Edit1->setText(m_init.printTitle());
+    Edit2->setText(m_init.printEnd1());
+    Edit3->setText(m_init.printEnd2());
+}
+
+void TfrmPrintText::BitBtn1Click()
+{
+    const bool ok = m_init.setPrintTitle(Edit1->text()) && m_init.setPrintEnd1(Edit2->text())
+                    && m_init.setPrintEnd2(Edit3->text());
+    if (!ok) {
+        ui::Prompts::error(this, QStringLiteral("设置文件无法写入：") + m_init.profile().path());
+        return;
+    }
+    ui::Prompts::warning(this, QStringLiteral("修改成功！请重新运行本软件！"));
+    accept();
+}

@@ -1,0 +1,100 @@
+#include "devices/TfrmSetPosBox.h"
+#include "app/Profile.h"
+#include "app/ReceiptOptions.h"
+#include "ui/Prompts.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+TfrmSetPosBox::TfrmSetPosBox(Profile &printIni, QWidget *parent) : QDialog(parent), m_printIni(printIni)
+{
+    setObjectName(QStringLiteral("frmSetPosBox"));
+    setWindowTitle(QStringLiteral("POS打印钱箱设置"));
+    setModal(true);
+
+    auto *group = new QGroupBox(QStringLiteral("请选择对应的操作"), this);
+    auto *grid = new QGridLayout(group);
+    const QStringList operations = ReceiptOptions::sections();
+    for (int row = 0; row < operations.size(); ++row) {
+        const QString caption = operations[row] + QStringLiteral("时");
+        auto *label = new QLabel(caption, group);
+        auto *print = new QCheckBox(QStringLiteral("打印小票  并"), group);
+        print->setObjectName(QStringLiteral("CheckBox%1").arg(2 * row + 1));
+        print->setAccessibleName(caption + QStringLiteral("打印小票"));
+        auto *drawer = new QCheckBox(QStringLiteral("弹出钱箱"), group);
+        drawer->setObjectName(QStringLiteral("CheckBox%1").arg(2 * row + 2));
+        drawer->setAccessibleName(caption + QStringLiteral("弹出钱箱"));
+        label->setBuddy(print);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(print, row, 1);
+        grid->addWidget(drawer, row, 2);
+        printBoxes << print;
+        drawerBoxes << drawer;
+        connect(drawer, &QCheckBox::toggled, this, [this, row](bool on) { drawerToggled(row, on); });
+    }
+
+    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("取消 "), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetPosBox::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmSetPosBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const ReceiptOptions options = ReceiptOptions::read(m_printIni);
+    for (int row = 0; row < ReceiptOptions::count; ++row) {
+        const ReceiptFlags &f = options[ReceiptOperation(row)];
+        const QSignalBlocker block(drawerBoxes[row]);
+        printBoxes[row]->setChecked(f.printReceipt);
+        drawerBoxes[row]->setChecked(f.openDrawer);
+    }
+}
+
+void TfrmSetPosBox::drawerToggled(int row, bool on)
+{
+    if (!on || printBoxes[row]->isChecked())
+        return;
+    ui::Prompts::warning(this, QStringLiteral("选择弹出钱箱必须选中打印小票！"));
+    const QSignalBlocker block(drawerBoxes[row]);
+    drawerBoxes[row]->setChecked(false);
+}
+
+void TfrmSetPosBox::BitBtn1Click()
+{
+    if (!ui::Prompts::question(this, QStringLiteral("是否确定保存当前选项？")))
+        return;
+    ReceiptOptions options;
+    for (int row = 0; row < ReceiptOptions::count; ++row) {
+        ReceiptFlags &f = options[ReceiptOperation(row)];
+        f.printReceipt = printBoxes[row]->isChecked();
+        f.openDrawer = drawerBoxes[row]->isChecked();
+    }
+    if (!options.write(m_printIni)) {
+        ui::Prompts::error(this, QStringLiteral("设置文件无法写入：") + m_printIni.path());
+        return;
+    }
+    ui::Prompts::information(this, QStringLiteral("保存成功！重新启动软件才能使所选操作生效！"));
+    accept();
+}

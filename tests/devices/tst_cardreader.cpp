@@ -1,0 +1,369 @@
+// The member card reader: the interface's limits (250 bytes, text not trusted to end), the
+// simulated backend, the factory, the read and write buttons, the settings window and the
+// reader opened at login.
+
+#include "app/InitSettings.h"
+#include "app/OperatorSession.h"
+#include "app/ShopFolder.h"
+#include "app/TDataModule1.h"
+#include "app/TfrmLogin.h"
+#include "members/CardReader.h"
+#include "members/TfrmSetDkq.h"
+#include "ui/Prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+using namespace members;
+
+namespace {
+
+QByteArray gbk(const QString &text)
+{
+    return QStringEncoder("GBK").encode(text);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A device that fills the whole buffer it is given and reports what it was asked, as a
+// driver that does not end its text would.
+class FloodingReader : public CardReader {
+public:
+    QByteArray content;
+    int sizeAsked = -1;
+    QByteArray written;
+
+protected:
+    int deviceOpen(int) override { return 0; }
+    int deviceRead(int, char *buffer, int size) override
+    {
+        sizeAsked = size;
+        std::memset(buffer, 'x', std::size_t(size));
+        std::memcpy(buffer, content.constData(), std::size_t(qMin<qsizetype>(content.size(), size)));
+        return 0;
+    }
+    int deviceWrite(int, const char *text) override
+    {
+        written = QByteArray(text);
+        return 0;
+    }
+    int deviceClose() override { return 0; }
+};
+
+// A counter window stand-in: a card field whose Enter runs the member lookup.
+struct CardWindow : QWidget {
+    CardWindow()
+    {
+        field = new QLineEdit(this);
+        field->setObjectName("Edit1");
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(field);
+        QObject::connect(field, &QLineEdit::returnPressed, this, [this] { lookups << field->text(); });
+    }
+    QLineEdit *field;
+    QStringList lookups;
+};
+
+} // namespace
+
+class TestCardReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void simulatedRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QByteArray("A0001") << "A0001";
+        QTest::newRow("line break ends the number") << QByteArray("A0001\r\nrest") << "A0001";
+        QTest::newRow("zero ends the number") << QByteArray("AB\0CD", 5) << "AB";
+        QTest::newRow("chinese") << gbk("会员0001") << "会员0001";
+        QTest::newRow("empty card") << QByteArray() << "";
+        QTest::newRow("longer than 250 bytes") << QByteArray(300, '7') << QString(250, '7');
+        // 250 bytes end inside the 126th character: the half character is not taken.
+        QTest::newRow("cut inside a character") << QByteArray("1") + gbk(QString(130, QChar(0x4E00)))
+                                                << "1" + QString(124, QChar(0x4E00));
+    }
+    void simulatedRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("card.txt");
+        writeFile(path, file);
+        SimulatedCardReader reader(path);
+        QString number = "untouched";
+        QVERIFY(reader.read(2, &number) != 0); // not opened
+        QCOMPARE(number, QStringLiteral("untouched"));
+        QCOMPARE(reader.open(1), 0);
+        QCOMPARE(reader.read(2, &number), 0);
+        QCOMPARE(number, expected);
+        QCOMPARE(reader.close(), 0);
+        QVERIFY(reader.read(2, &number) != 0);
+    }
+
+    // The interface asks for 250 bytes at most and does not rely on the device's zero.
+    void deviceNeedNotEndTheText()
+    {
+        FloodingReader reader;
+        reader.content = "12345";
+        QString number;
+        QCOMPARE(reader.read(2, &number), 0);
+        QCOMPARE(reader.sizeAsked, 250);
+        QCOMPARE(number, QString("12345") + QString(245, 'x'));
+    }
+
+    void write_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("result");
+        QTest::newRow("plain") << "A0001" << 0;
+        QTest::newRow("250 bytes") << QString(125, QChar(0x4F1A)) << 0;
+        QTest::newRow("251 bytes") << "x" + QString(125, QChar(0x4F1A)) << int(CardReader::errorNumberNotWritable);
+        QTest::newRow("empty") << "" << int(CardReader::errorEmptyNumber);
+        QTest::newRow("holding a zero") << QString("AB") + QChar(0) + "C" << int(CardReader::errorNumberNotWritable);
+    }
+    void write()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cards/card.txt");
+        SimulatedCardReader reader(path);
+        QVERIFY(reader.write(2, "A1") != 0); // not opened
+        QCOMPARE(reader.open(1), 0);
+        writeFile(path, "old");
+        QCOMPARE(reader.write(2, number), result);
+        if (result != 0) {
+            QCOMPARE(fileBytes(path), QByteArray("old"));
+            return;
+        }
+        QCOMPARE(fileBytes(path), gbk(number));
+        QString back;
+        QCOMPARE(reader.read(2, &back), 0);
+        QCOMPARE(back, number);
+
+        FloodingReader device;
+        QCOMPARE(device.write(2, number), 0);
+        QCOMPARE(device.written, gbk(number));
+    }
+
+    void factory()
+    {
+        QTemporaryDir dir;
+        const ShopFolder folder(dir.path());
+        folder.ensure();
+        InitSettings init(folder.initIni());
+
+        auto reader = createCardReader(init, folder);
+        auto *simulated = dynamic_cast<SimulatedCardReader *>(reader.get());
+        QVERIFY(simulated);
+        QCOMPARE(simulated->cardFile(), folder.path("card.txt"));
+
+        const QString elsewhere = dir.filePath("other/place.card");
+        QVERIFY(CardReaderSettings::setCardFile(init.profile(), elsewhere));
+        reader = createCardReader(init, folder);
+        QCOMPARE(dynamic_cast<SimulatedCardReader *>(reader.get())->cardFile(), elsewhere);
+
+        QVERIFY(CardReaderSettings::setCardFile(init.profile(), "cards/c1.txt"));
+        reader = createCardReader(init, folder);
+        QCOMPARE(dynamic_cast<SimulatedCardReader *>(reader.get())->cardFile(), folder.path("cards/c1.txt"));
+        QCOMPARE(reader->open(1), 0);
+        QCOMPARE(reader->write(2, "C-7"), 0);
+        QCOMPARE(fileBytes(folder.path("cards/c1.txt")), QByteArray("C-7"));
+
+        QVERIFY(CardReaderSettings::setBackend(init.profile(), "pcsc"));
+        reader = createCardReader(init, folder);
+        QVERIFY(!dynamic_cast<SimulatedCardReader *>(reader.get()));
+        QVERIFY(reader->open(1) != 0);
+        QString number;
+        QVERIFY(reader->read(2, &number) != 0);
+    }
+
+    // The "读卡" button: the number lands in the card field and the window's Enter runs, the
+    // same way for the simulated reader and any other device behind the interface.
+    void readButtonFillsTheCardField()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("card.txt");
+        SimulatedCardReader simulated(path);
+        FloodingReader other;
+        other.content = QByteArray("B-2\0", 4);
+        ui::ScriptedPrompts prompts;
+        CardWindow w;
+        w.show();
+        w.field->setText("typed");
+
+        // Not opened: the error, the field unchanged, no lookup.
+        QVERIFY(!readCardInto(&simulated, w.field, &w));
+        QCOMPARE(prompts.texts(), QStringList({"读卡器初始化失败！"}));
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
+        QCOMPARE(w.field->text(), QStringLiteral("typed"));
+        QVERIFY(w.lookups.isEmpty());
+
+        // Opened but no card in it.
+        prompts.clear();
+        QCOMPARE(simulated.open(1), 0);
+        QVERIFY(!readCardInto(&simulated, w.field, &w));
+        QCOMPARE(prompts.texts(), QStringList({"读卡器初始化失败！"}));
+        QVERIFY(!readCardInto(nullptr, w.field, &w));
+
+        prompts.clear();
+        writeFile(path, gbk("会员-0001\n"));
+        QVERIFY(readCardInto(&simulated, w.field, &w));
+        QCOMPARE(w.field->text(), QStringLiteral("会员-0001"));
+        QCOMPARE(w.lookups, QStringList({"会员-0001"}));
+        QVERIFY(readCardInto(&other, w.field, &w));
+        QCOMPARE(w.lookups, QStringList({"会员-0001", "B-2"}));
+        QCOMPARE(prompts.count(), 0);
+    }
+
+    void writeButton()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("card.txt");
+        SimulatedCardReader reader(path);
+        ui::ScriptedPrompts prompts;
+
+        QVERIFY(!writeCardFrom(&reader, "  ", nullptr));
+        QCOMPARE(prompts.texts(), QStringList({"请先输入会员卡号，在写卡！"}));
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Warning);
+
+        prompts.clear();
+        QVERIFY(!writeCardFrom(&reader, "A0001", nullptr)); // not opened
+        QCOMPARE(prompts.texts(), QStringList({"初始化失败！请重新写入！"}));
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Error);
+        QVERIFY(!QFile::exists(path));
+
+        prompts.clear();
+        QCOMPARE(reader.open(1), 0);
+        QVERIFY(writeCardFrom(&reader, "A0001", nullptr));
+        QCOMPARE(prompts.texts(), QStringList({"写卡成功！请继续输入其它信息！"}));
+        QCOMPARE(fileBytes(path), QByteArray("A0001"));
+    }
+
+    void settingsWindow()
+    {
+        QTemporaryDir dir;
+        InitSettings init(dir.filePath("setini/init_ini.ini"));
+        ui::ScriptedPrompts prompts;
+        TfrmSetDkq w(init);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("读写卡器/顾客显示屏"));
+        auto *open = w.findChild<QCheckBox *>("CheckBox1");
+        auto *port = w.findChild<QComboBox *>("ComboBox1");
+        auto *baud = w.findChild<QComboBox *>("ComboBox2");
+        auto *save = w.findChild<QPushButton *>("BitBtn1");
+        QVERIFY(open && port && baud && save && w.findChild<QPushButton *>("BitBtn2"));
+        QCOMPARE(open->text(), QStringLiteral("启动软件时打开读写卡器"));
+        QCOMPARE(save->text(), QStringLiteral("保存(&S)"));
+        QVERIFY(!open->isChecked());
+        QCOMPARE(port->currentText(), QStringLiteral("COM1"));
+        QCOMPARE(baud->currentText(), QStringLiteral("2400"));
+        QStringList captions;
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->buddy())
+                captions << l->buddy()->objectName() + "=" + l->text();
+        captions.sort();
+        QCOMPARE(captions, QStringList({"ComboBox1=端口号：", "ComboBox2=波特率："}));
+
+        for (QComboBox *emptied : {port, baud}) {
+            prompts.clear();
+            const QString before = emptied->currentText();
+            emptied->setCurrentText(" ");
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList({"端口号和波特率不能为空！"}));
+            QCOMPARE(prompts.asked().first().caption, QStringLiteral("提示"));
+            QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
+            QVERIFY(w.isVisible());
+            QVERIFY(!init.profile().hasKey("OpenCard", "dk"));
+            emptied->setCurrentText(before);
+        }
+
+        prompts.clear();
+        open->setChecked(true);
+        port->setCurrentText("COM3");
+        baud->setCurrentText("9600");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList({"设置成功！"}));
+        QCOMPARE(prompts.asked().first().caption, QStringLiteral("提示"));
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Information);
+        QVERIFY(!w.isVisible());
+        QVERIFY(init.isOpenCard());
+        QCOMPARE(init.dk(), QStringLiteral("COM3"));
+        QCOMPARE(init.btl(), QStringLiteral("9600"));
+
+        TfrmSetDkq again(init);
+        again.show();
+        QVERIFY(again.findChild<QCheckBox *>("CheckBox1")->isChecked());
+        QCOMPARE(again.findChild<QComboBox *>("ComboBox1")->currentText(), QStringLiteral("COM3"));
+    }
+
+    // The login opens the reader from the factory when IsOpenCard is set; a reader that
+    // cannot be opened shows the message and the login goes on.
+    void openedAtLogin_data()
+    {
+        QTest::addColumn<bool>("isOpenCard");
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("simulated") << true << "simulated" << QStringList() << true;
+        QTest::newRow("switched off") << false << "simulated" << QStringList() << false;
+        QTest::newRow("no reader") << true << "none" << QStringList({"读卡机初始化失败！请在系统设置里进行设置！"})
+                                   << false;
+    }
+    void openedAtLogin()
+    {
+        QFETCH(bool, isOpenCard);
+        QFETCH(QString, backend);
+        QFETCH(QStringList, prompts);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const ShopFolder folder(dir.path());
+        folder.ensure();
+        TDataModule1 dm(folder);
+        dm.initIni().setIsOpenCard(isOpenCard);
+        CardReaderSettings::setBackend(dm.initIni().profile(), backend);
+        std::unique_ptr<CardReader> reader = createCardReader(dm.initIni(), folder);
+
+        ui::ScriptedPrompts scripted;
+        OperatorSession session;
+        TfrmLogin login(dm, session);
+        login.setCardReaderOpener([&reader](int port) { return reader->open(port); });
+        login.show();
+        QCOMPARE(scripted.texts(), prompts);
+        auto *simulated = dynamic_cast<SimulatedCardReader *>(reader.get());
+        QCOMPARE(simulated && simulated->isOpen(), opened);
+        if (opened) {
+            writeFile(folder.path("card.txt"), "A0009");
+            QString number;
+            QCOMPARE(reader->read(2, &number), 0);
+            QCOMPARE(number, QStringLiteral("A0009"));
+        }
+        reader->close(); // the main window closes it at the end, opened or not
+    }
+};
+
+QTEST_MAIN(TestCardReader)
+#include "tst_cardreader.moc"
