@@ -3,6 +3,7 @@
 #include "app/OperationLog.h"
 #include "app/Operators.h"
 #include "ui/Artwork.h"
+#include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 
 #include <QFile>
@@ -84,7 +85,7 @@ bool TfrmPanduan::ask(const QString &question)
 {
     confirmed = false;
     Memo1->setPlainText(question);
-    exec();
+    ui::ModalRunner::exec(*this);
     return confirmed;
 }
 

@@ -18,7 +18,16 @@
 #include "members/CardReader.h"
 #include "members/TfrmSetDkq.h"
 #include "ui/Artwork.h"
+#include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "data/TfrmListNumQuery.h"
+#include "data/TfrmSetListNum.h"
+#include "data/TfrmUserInfo.h"
+#include "goods/TfrmAreaType.h"
+#include "goods/TfrmObjectType.h"
+#include "goods/TfrmProvider.h"
+#include "goods/TfrmSetcbs.h"
+#include "goods/TfrmWhere.h"
 
 #include <QAction>
 #include <QApplication>
@@ -245,44 +254,81 @@ void TfrmMain::registerOwnCommands()
     setCommand(S("恢复数据库"), [this] { restoreDatabaseCommand(); });
     setCommand(S("更改口令"), [this] {
         TfrmChangePass w(m_ctx, this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     setCommand(S("管理员权限设置"), [this] {
         TfrmSetManager w(m_ctx, this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     setCommand(S("查看历史操作日志"), [this] {
         Tfrmkaoqin w(m_ctx, this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     setCommand(S("打印端口设置"), [this] {
         TfrmSetPos w(m_dm.initIni(), this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     setCommand(S("打印内容设置"), [this] {
         TfrmPrintText w(m_dm.initIni(), this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     setCommand(S("打印小票|打开钱箱设置"), [this] {
         TfrmSetPosBox w(m_dm.printIni(), this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     for (const char *caption : {"读写卡器设置", "顾客显示屏设置"})
         setCommand(S(caption), [this] {
             TfrmSetDkq w(m_dm.initIni(), this);
-            w.exec();
+            ui::ModalRunner::exec(w);
         });
+    setCommand(S("商品类型设置"), [this] {
+        TfrmObjectType w(m_ctx, this);
+        ui::ModalRunner::exec(w);
+    });
+    setCommand(S("区域类型设置"), [this] {
+        TfrmAreaType w(m_ctx, this);
+        ui::ModalRunner::exec(w);
+    });
+    setCommand(S("存放位置设置"), [this] {
+        TfrmWhere w(m_ctx, this);
+        ui::ModalRunner::exec(w);
+    });
+    setCommand(S("出版社信息设置"), [this] {
+        TfrmSetcbs w(m_ctx, this);
+        ui::ModalRunner::exec(w);
+    });
+    setCommand(S("供应商信息设置"), [this] {
+        TfrmProvider w(m_ctx, this);
+        ui::ModalRunner::exec(w);
+    });
+    setCommand(S("库存报警数量设置"), [this] {
+        TfrmSetListNum w(m_dm.initIni(), this);
+        ui::ModalRunner::exec(w);
+    });
+    setCommand(S("店铺信息设置"), [this] {
+        TfrmUserInfo w(m_dm.initIni(), this);
+        ui::ModalRunner::exec(w);
+    });
+    setCommand(S("低于库存警戒线数量查询"), [this] {
+        TfrmListNumQuery w(m_ctx, this);
+        ui::ModalRunner::exec(w);
+    });
+    setLowStockShower([this] {
+        auto *w = new TfrmListNumQuery(m_ctx, this);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    });
     setCommand(S("网络设置"), [this] {
         TfrmNetSet w(m_dm.initIni(), this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     setCommand(S("使用帮助  【F1】"), [this] {
         TfrmHelp w(this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     setCommand(S("关于..."), [this] {
         TfrmAbout w(this);
-        w.exec();
+        ui::ModalRunner::exec(w);
     });
     setCommand(S("访问我们的网站..."), [this] { ui::Prompts::information(this, m_dm.oemNet); });
     setCommand(S("计算器"), [this] {
@@ -440,7 +486,7 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 bool TfrmMain::runLogin()
 {
-    if (m_login->exec() != QDialog::Accepted || !m_session.loginOk)
+    if (ui::ModalRunner::exec(*m_login) != QDialog::Accepted || !m_session.loginOk)
         return false;
     afterLogin();
     return true;
@@ -579,7 +625,7 @@ void TfrmMain::birthdayReminder()
 void TfrmMain::openCashDrawerCommand()
 {
     TfrmInputPass pass(m_ctx, this);
-    pass.exec();
+    ui::ModalRunner::exec(pass);
     if (!pass.confirmed)
         return;
     devices::openCashDrawerCommand(m_ctx, this);
@@ -694,7 +740,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 {
     if (m_session.loginOk && !m_leaving) {
         TfrmExit exitWindow(this);
-        exitWindow.exec();
+        ui::ModalRunner::exec(exitWindow);
         if (exitWindow.choice == TfrmExit::Stay) {
             event->ignore();
             return;

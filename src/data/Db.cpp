@@ -147,7 +147,9 @@ QVariant Db::bindable(const QVariant &value) const
 QSqlQuery Db::exec(const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    // PostgreSQL: a forward-only result streams row by row and is cut short by the next
+    // statement on the connection, so results are fetched whole there.
+    q.setForwardOnly(m_dialect.isEmbedded());
     bool ok;
     if (params.isEmpty()) {
         ok = q.exec(sql);

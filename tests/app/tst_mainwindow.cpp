@@ -9,6 +9,7 @@
 #include "app/TfrmMain.h"
 #include "counter/CounterWindow.h"
 #include "data/Clock.h"
+#include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 
 #include <QAction>
@@ -151,6 +152,35 @@ private slots:
         // Caption and status bar.
         QCOMPARE(w.windowTitle(), InitSettings::defaultShopName());
         QCOMPARE(statusLabel->text(), QStringLiteral("操作员：  clerk"));
+    }
+
+    void commandsOpenTheirWindows()
+    {
+        TestShop shop;
+        shop.create();
+        shop.dm.initIni().setCheckYes(true);
+        ui::ScriptedPrompts prompts;
+        Main m(shop, "admin");
+        // CheckYes: the low-stock list is open without waiting.
+        QTRY_VERIFY(m.w.findChild<QDialog *>("frmListNumQuery") && m.w.findChild<QDialog *>("frmListNumQuery")->isVisible());
+        prompts.clear();
+
+        ui::ScriptedModals modals;
+        for (const char *item : {"商品类型设置", "区域类型设置", "存放位置设置", "出版社信息设置", "供应商信息设置",
+                                 "库存报警数量设置", "店铺信息设置", "低于库存警戒线数量查询", "管理员权限设置",
+                                 "查看历史操作日志", "更改口令", "打印端口设置", "读写卡器设置", "关于...",
+                                 "使用帮助  【F1】"})
+            m.w.triggerItem(item);
+        QCOMPARE(modals.shown().size(), 15);
+        QCOMPARE(modals.shown().first(), QStringLiteral("商品类型设置"));
+        for (const QString &text : prompts.texts())
+            QVERIFY2(!text.contains("还没有完成"), qPrintable(text));
+
+        // A command whose window is not built yet says so.
+        prompts.clear();
+        m.w.triggerItem("会员租赁");
+        QCOMPARE(prompts.count(), 1);
+        QVERIFY(prompts.texts().first().contains("会员租赁"));
     }
 
     void counterWindowsOneAtATime()

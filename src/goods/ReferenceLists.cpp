@@ -1,0 +1,160 @@
+#include "goods/ReferenceLists.h"
+#include "data/Db.h"
+
+namespace ReferenceLists {
+
+namespace {
+
+using ui::ListRefusal;
+using ui::PromptKind;
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+std::optional<ListRefusal> required(const Texts &texts, const char *column, const char *message, PromptKind kind)
+{
+    if (texts.value(S(column)).trimmed().isEmpty())
+        return ListRefusal{S(message), S(column), kind};
+    return std::nullopt;
+}
+
+// A blank box is an empty amount; anything else must be a number not below zero.
+bool amountOk(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    const auto m = Money::parse(t);
+    return m && !m->isNegative();
+}
+
+QVariant amount(const QString &text)
+{
+    const auto m = Money::parse(text.trimmed());
+    return m ? m->toVariant() : QVariant();
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+std::optional<ListRefusal> checkGoodsType(const GoodsTypeInput &in)
+{
+    const Texts &t = in.texts;
+    if (auto r = required(t, "类型名称", "类型名称必须填写！", PromptKind::Error))
+        return r;
+    // The raw text is tested: a blank passes.
+    if (in.directRent && t.value(S("每天租金")).isEmpty())
+        return ListRefusal{S("请直接输入每日租金！"), S("每天租金"), PromptKind::Information};
+    if (!in.directRent && t.value(S("租金百分比")).isEmpty())
+        return ListRefusal{S("请输入租金价格百分比！"), S("租金百分比"), PromptKind::Information};
+    if (in.directOverdue && t.value(S("超期租金")).isEmpty())
+        return ListRefusal{S("请直接输入每日超期租金！"), S("超期租金"), PromptKind::Information};
+    if (!in.directOverdue && t.value(S("超期百分比")).isEmpty())
+        return ListRefusal{S("请输入超期租金价格百分比！"), S("超期百分比"), PromptKind::Information};
+
+    // Numbers are checked here: the database would keep text in a number column.
+    const QString term = t.value(S("租借期限")).trimmed();
+    if (!term.isEmpty()) {
+        bool ok = false;
+        const int days = term.toInt(&ok);
+        if (!ok || days < 0)
+            return ListRefusal{S("租借期限必须是不小于0的整数！"), S("租借期限"), PromptKind::Information};
+    }
+    if (in.directRent && !amountOk(t.value(S("每天租金"))))
+        return ListRefusal{S("每日租金必须是不小于0的数字！"), S("每天租金"), PromptKind::Information};
+    if (!in.directRent && !amountOk(t.value(S("租金百分比"))))
+        return ListRefusal{S("租金价格百分比必须是不小于0的数字！"), S("租金百分比"), PromptKind::Information};
+    if (in.directOverdue && !amountOk(t.value(S("超期租金"))))
+        return ListRefusal{S("每日超期租金必须是不小于0的数字！"), S("超期租金"), PromptKind::Information};
+    if (!in.directOverdue && !amountOk(t.value(S("超期百分比"))))
+        return ListRefusal{S("超期租金价格百分比必须是不小于0的数字！"), S("超期百分比"), PromptKind::Information};
+    return std::nullopt;
+}
+
+QVariantMap goodsTypeRow(const GoodsTypeInput &in)
+{
+    const Texts &t = in.texts;
+    QVariantMap row;
+    row.insert(S("类型名称"), textOrNull(t.value(S("类型名称"))));
+    const QString term = t.value(S("租借期限")).trimmed();
+    row.insert(S("租借期限"), term.isEmpty() ? QVariant() : QVariant(term.toInt()));
+    row.insert(S("isZuBai"), in.directRent);
+    row.insert(S("每天租金"), in.directRent ? amount(t.value(S("每天租金"))) : QVariant());
+    row.insert(S("租金百分比"), in.directRent ? QVariant() : amount(t.value(S("租金百分比"))));
+    row.insert(S("isChaoZuBai"), in.directOverdue);
+    row.insert(S("超期租金"), in.directOverdue ? amount(t.value(S("超期租金"))) : QVariant());
+    row.insert(S("超期百分比"), in.directOverdue ? QVariant() : amount(t.value(S("超期百分比"))));
+    return row;
+}
+
+std::optional<ListRefusal> checkAreaType(const Texts &texts)
+{
+    return required(texts, "类型名称", "类型名称必须填写！", PromptKind::Warning);
+}
+
+std::optional<ListRefusal> checkWhere(const Texts &texts)
+{
+    return required(texts, "位置名称", "位置名称必须填写！", PromptKind::Warning);
+}
+
+std::optional<ListRefusal> checkProvider(const Texts &texts)
+{
+    const QString number = texts.value(S("供应商编号"));
+    if (number.trimmed().isEmpty() || texts.value(S("供应商名称")).trimmed().isEmpty())
+        return ListRefusal{S("供应商编号和名称必须填写！"), number.isEmpty() ? S("供应商编号") : S("供应商名称"),
+                           PromptKind::Warning};
+    return std::nullopt;
+}
+
+std::optional<ListRefusal> checkPublisher(const Texts &texts)
+{
+    return required(texts, "出版社名称", "出版社名必须填写！", PromptKind::Error);
+}
+
+std::optional<WalkInTerms> walkInTerms(Db &db, const QString &typeName)
+{
+    const auto row = db.row(QStringLiteral(R"(select * from "商品类型" where "类型名称" = ?)"), {typeName});
+    if (!row)
+        return std::nullopt;
+    WalkInTerms t;
+    t.typeName = typeName;
+    const QVariant days = row->value(S("租借期限"));
+    if (!days.isNull())
+        t.days = days.toInt();
+    t.fixedRent = row->value(S("isZuBai")).toBool();
+    t.dailyRent = Money::fromVariant(row->value(S("每天租金")));
+    t.rentPercent = Money::fromVariant(row->value(S("租金百分比")));
+    t.fixedOverdue = row->value(S("isChaoZuBai")).toBool();
+    t.overdueRent = Money::fromVariant(row->value(S("超期租金")));
+    t.overduePercent = Money::fromVariant(row->value(S("超期百分比")));
+    return t;
+}
+
+QStringList names(Db &db, NameList list)
+{
+    const char *table = "";
+    const char *column = "";
+    switch (list) {
+    case NameList::GoodsTypes: table = "商品类型"; column = "类型名称"; break;
+    case NameList::AreaTypes: table = "区域类型"; column = "类型名称"; break;
+    case NameList::Places: table = "存放位置"; column = "位置名称"; break;
+    case NameList::Suppliers: table = "供应商"; column = "供应商名称"; break;
+    case NameList::Publishers: table = "出版社"; column = "出版社名称"; break;
+    case NameList::MemberTypes: table = "会员类型"; column = "类型名称"; break;
+    case NameList::Operators: table = "管理员"; column = "用户名"; break;
+    }
+    const QString c = Dialect::quote(S(column));
+    QStringList result;
+    for (const QVariantMap &row : db.rows(QStringLiteral("select %1 from %2 where %1 is not null order by %1")
+                                              .arg(c, Dialect::quote(S(table)))))
+        result << row.first().toString();
+    return result;
+}
+
+} // namespace ReferenceLists

@@ -1,0 +1,13 @@
+#pragma once
+// "区域类型设置": the area types.
+
+#include "ui/ListEditor.h"
+
+class TfrmAreaType : public ui::ListEditor {
+    Q_OBJECT
+public:
+    explicit TfrmAreaType(AppContext &ctx, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+};

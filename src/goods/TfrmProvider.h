@@ -1,0 +1,13 @@
+#pragma once
+// "供应商设置": the suppliers.
+
+#include "ui/ListEditor.h"
+
+class TfrmProvider : public ui::ListEditor {
+    Q_OBJECT
+public:
+    explicit TfrmProvider(AppContext &ctx, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+};

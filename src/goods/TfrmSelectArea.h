@@ -1,0 +1,10 @@
+#pragma once
+// "选择区域类型": an area type for the goods editors.
+
+#include "ui/PickList.h"
+
+class TfrmSelectArea : public ui::PickList {
+    Q_OBJECT
+public:
+    explicit TfrmSelectArea(Db &db, QWidget *parent = nullptr);
+};

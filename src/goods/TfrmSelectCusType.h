@@ -1,0 +1,10 @@
+#pragma once
+// "选择会员类型": a member type for the member editor.
+
+#include "ui/PickList.h"
+
+class TfrmSelectCusType : public ui::PickList {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCusType(Db &db, QWidget *parent = nullptr);
+};

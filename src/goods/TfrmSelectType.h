@@ -1,0 +1,10 @@
+#pragma once
+// "选择商品类型": a goods type for the goods editors.
+
+#include "ui/PickList.h"
+
+class TfrmSelectType : public ui::PickList {
+    Q_OBJECT
+public:
+    explicit TfrmSelectType(Db &db, QWidget *parent = nullptr);
+};

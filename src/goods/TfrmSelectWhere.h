@@ -1,0 +1,10 @@
+#pragma once
+// "选择存放位置": a storage place for the goods editors.
+
+#include "ui/PickList.h"
+
+class TfrmSelectWhere : public ui::PickList {
+    Q_OBJECT
+public:
+    explicit TfrmSelectWhere(Db &db, QWidget *parent = nullptr);
+};

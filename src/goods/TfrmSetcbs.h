@@ -1,0 +1,13 @@
+#pragma once
+// "出版社设置": the publishers. One window serves the whole run; every showing reloads the list.
+
+#include "ui/ListEditor.h"
+
+class TfrmSetcbs : public ui::ListEditor {
+    Q_OBJECT
+public:
+    explicit TfrmSetcbs(AppContext &ctx, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// "存放位置设置": the storage places.
+
+#include "ui/ListEditor.h"
+
+class TfrmWhere : public ui::ListEditor {
+    Q_OBJECT
+public:
+    explicit TfrmWhere(AppContext &ctx, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+};

@@ -1,0 +1,383 @@
+#include "ui/SqlGridModel.h"
+#include "data/Db.h"
+#include "data/Money.h"
+#include "ui/CellText.h"
+
+#include <QBrush>
+#include <QSqlField>
+#include <QTime>
+#include <QtGlobal>
+
+namespace ui {
+
+namespace {
+
+// An upper bound for "the rest of the rows": both engines need a limit before an offset.
+constexpr qint64 allRows = Q_INT64_C(0x3fffffffffffffff);
+
+bool isNumeric(const QSqlRecord &record, int column)
+{
+    switch (record.field(column).metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString GridQuery::orderClause(const QString &order) const
+{
+    QString clause = order.isEmpty() ? orderBy : order;
+    if (!tieBreak.isEmpty() && clause.trimmed() != tieBreak.trimmed())
+        clause = clause.isEmpty() ? tieBreak : clause + QStringLiteral(", ") + tieBreak;
+    return clause;
+}
+
+QString GridQuery::orderedSql(const QString &order) const
+{
+    const QString clause = orderClause(order);
+    return clause.isEmpty() ? sql : sql + QStringLiteral(" order by ") + clause;
+}
+
+SqlGridModel::SqlGridModel(Db &db, QObject *parent) : QAbstractTableModel(parent), m_db(db)
+{
+}
+
+void SqlGridModel::setColumns(const QVector<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_columnByField.clear();
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_columnByField.insert(m_columns[i].field, i);
+    endResetModel();
+}
+
+const GridColumn *SqlGridModel::describe(int column) const
+{
+    if (column < 0 || column >= m_fields.size())
+        return nullptr;
+    const int i = m_columnByField.value(m_fields[column], -1);
+    return i < 0 ? nullptr : &m_columns[i];
+}
+
+void SqlGridModel::setQuery(const GridQuery &query)
+{
+    m_query = query;
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    run(m_query.orderClause());
+}
+
+void SqlGridModel::refresh()
+{
+    if (!m_active)
+        return;
+    run(m_order);
+}
+
+void SqlGridModel::clear()
+{
+    beginResetModel();
+    m_active = false;
+    m_rows.clear();
+    m_total = 0;
+    m_atEnd = true;
+    m_footers.clear();
+    endResetModel();
+    emit resultChanged();
+}
+
+void SqlGridModel::run(const QString &order)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_footers.clear();
+    m_total = 0;
+    m_atEnd = true;
+    m_active = false;
+    try {
+        m_order = order;
+        m_rows = readPage(m_pageSize, 0);
+        m_atEnd = m_rows.size() < m_pageSize;
+        computeTotals();
+        m_active = true;
+    } catch (...) {
+        m_rows.clear();
+        m_footers.clear();
+        m_total = 0;
+        m_atEnd = true;
+        endResetModel();
+        emit resultChanged();
+        throw;
+    }
+    endResetModel();
+    emit resultChanged();
+}
+
+// Reads up to `limit` rows from `offset` in the current order; the first page also gives the
+// field names.
+QVector<QVector<QVariant>> SqlGridModel::readPage(qint64 limit, qint64 offset)
+{
+    const QString sql = (m_order.isEmpty() ? m_query.sql : m_query.sql + QStringLiteral(" order by ") + m_order)
+                        + QStringLiteral(" limit ? offset ?");
+    QVariantList params = m_query.params;
+    params << QVariant(limit) << QVariant(offset);
+    QSqlQuery q = m_db.exec(sql, params);
+    if (offset == 0) {
+        m_record = q.record();
+        m_fields.clear();
+        m_fieldIndex.clear();
+        for (int i = 0; i < m_record.count(); ++i) {
+            m_fields << m_record.fieldName(i);
+            if (!m_fieldIndex.contains(m_record.fieldName(i)))
+                m_fieldIndex.insert(m_record.fieldName(i), i);
+        }
+    }
+    const int columns = int(m_fields.size());
+    QVector<QVector<QVariant>> rows;
+    while (q.next()) {
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = q.value(c);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+void SqlGridModel::append(qint64 limit)
+{
+    QVector<QVector<QVariant>> more;
+    try {
+        more = readPage(limit, m_rows.size());
+    } catch (const DbError &e) {
+        // Called by the view while scrolling: stop loading instead of throwing into Qt.
+        qWarning("grid: %s", qPrintable(e.message()));
+        m_atEnd = true;
+        return;
+    }
+    m_atEnd = more.size() < limit;
+    if (more.isEmpty())
+        return;
+    const int before = int(m_rows.size());
+    beginInsertRows({}, before, before + int(more.size()) - 1);
+    m_rows += more;
+    endInsertRows();
+}
+
+void SqlGridModel::computeTotals()
+{
+    QStringList parts{QStringLiteral("count(*)")};
+    QList<int> sumColumns;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const GridColumn *d = describe(c);
+        if (d && d->footer == FooterKind::Sum && fieldIndex(d->field) == c) {
+            parts << QStringLiteral("sum(%1)").arg(Dialect::quote(d->field));
+            sumColumns << c;
+        }
+    }
+    const QSqlQuery q = [&] {
+        QSqlQuery r = m_db.exec(QStringLiteral("select %1 from (%2) as lanxi_grid").arg(parts.join(QStringLiteral(", ")), m_query.sql),
+                                m_query.params);
+        r.next();
+        return r;
+    }();
+    m_total = q.value(0).toInt();
+    for (int i = 0; i < sumColumns.size(); ++i) {
+        const GridColumn *d = describe(sumColumns[i]);
+        const Money sum = Money::fromVariant(q.value(i + 1));
+        m_footers.insert(sumColumns[i], d->decimals >= 0
+                                            ? sum.toString(d->decimals)
+                                            : cellText(sum.toString(4), QMetaType::fromType<double>()));
+    }
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const GridColumn *d = describe(c);
+        if (!d || fieldIndex(d->field) != c)
+            continue;
+        if (d->footer == FooterKind::Count)
+            m_footers.insert(c, QString::number(m_total));
+        else if (d->footer == FooterKind::Text)
+            m_footers.insert(c, d->footerText);
+    }
+}
+
+void SqlGridModel::sortByField(int column, Qt::SortOrder order)
+{
+    if (!m_active || column < 0 || column >= m_fields.size())
+        return;
+    // The field comes from the result itself, so quoting it is enough.
+    const QString byField = Dialect::quote(m_fields[column])
+                            + (order == Qt::AscendingOrder ? QStringLiteral(" asc nulls first")
+                                                           : QStringLiteral(" desc nulls last"));
+    const QString previous = m_order;
+    try {
+        run(m_query.orderClause(byField));
+    } catch (const DbError &) {
+        run(previous);
+        throw;
+    }
+    m_sortColumn = column;
+    m_sortOrder = order;
+}
+
+QString SqlGridModel::currentOrder() const
+{
+    return m_order;
+}
+
+GridQuery SqlGridModel::currentQuery() const
+{
+    GridQuery q = m_query;
+    q.orderBy = m_order;
+    q.tieBreak.clear();
+    return q;
+}
+
+void SqlGridModel::fetchAll()
+{
+    if (m_active && !m_atEnd)
+        append(allRows); // everything after the rows loaded, in one statement
+}
+
+bool SqlGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_active && !m_atEnd;
+}
+
+void SqlGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        append(m_pageSize);
+}
+
+QVariant SqlGridModel::value(int row, const QString &field) const
+{
+    const int c = fieldIndex(field);
+    if (row < 0 || row >= m_rows.size() || c < 0)
+        return {};
+    return m_rows[row][c];
+}
+
+QVariantMap SqlGridModel::rowValues(int row) const
+{
+    QVariantMap map;
+    if (row < 0 || row >= m_rows.size())
+        return map;
+    for (int c = int(m_fields.size()) - 1; c >= 0; --c)
+        map.insert(m_fields[c], m_rows[row][c]); // the first of equal names wins
+    return map;
+}
+
+int SqlGridModel::findRow(const QString &field, const QVariant &value)
+{
+    const int c = fieldIndex(field);
+    if (c < 0)
+        return -1;
+    const QString wanted = cellText(value);
+    for (int r = 0;; ++r) {
+        if (r >= m_rows.size()) {
+            if (!canFetchMore())
+                return -1;
+            fetchMore();
+            if (r >= m_rows.size())
+                return -1;
+        }
+        if (cellText(m_rows[r][c], m_record.field(c).metaType()) == wanted)
+            return r;
+    }
+}
+
+QString SqlGridModel::footerText(int column) const
+{
+    return m_footers.value(column);
+}
+
+bool SqlGridModel::hasFooters() const
+{
+    for (const GridColumn &c : m_columns)
+        if (c.footer != FooterKind::None)
+            return true;
+    return false;
+}
+
+void SqlGridModel::setRowColors(const QColor &odd, const QColor &even)
+{
+    m_oddColor = odd;
+    m_evenColor = even;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+QString SqlGridModel::displayText(const QVariant &v, QMetaType fieldType, const GridColumn *d)
+{
+    if (d && !d->timeFormat.isEmpty() && !v.isNull()) {
+        QTime t = v.toTime();
+        if (!t.isValid())
+            t = QTime::fromString(v.toString(), QStringLiteral("hh:mm:ss"));
+        if (t.isValid())
+            return t.toString(d->timeFormat);
+    }
+    return cellText(v, fieldType, d ? d->decimals : -1);
+}
+
+QString SqlGridModel::text(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        return {};
+    return displayText(m_rows[row][column], m_record.field(column).metaType(), describe(column));
+}
+
+int SqlGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SqlGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+QVariant SqlGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_fields.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return text(index.row(), index.column());
+    case Qt::EditRole:
+        return m_rows[index.row()][index.column()];
+    case Qt::TextAlignmentRole:
+        if (isNumeric(m_record, index.column()))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::BackgroundRole:
+        if (m_oddColor.isValid() && index.row() % 2 == 0)
+            return QBrush(m_oddColor);
+        if (m_evenColor.isValid() && index.row() % 2 == 1)
+            return QBrush(m_evenColor);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant SqlGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_fields.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const GridColumn *d = describe(section);
+        return d && !d->title.isEmpty() ? d->title : m_fields[section];
+    }
+    return {};
+}
+
+} // namespace ui

@@ -1,0 +1,158 @@
+#pragma once
+// A grid's rows from a query, loaded lazily in pages. The caller gives the SQL (with bound
+// values) and describes the columns it shows; sorting asks the database again with an order
+// on the chosen column, and footers are computed by aggregates over the whole query.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+
+class Db;
+
+namespace ui {
+
+// A query for a grid.
+struct GridQuery {
+    QString sql;          // a complete select without "order by"; `?` placeholders only
+    QVariantList params;  // values for the placeholders, in order
+    QString orderBy;      // the default order (SQL text after "order by"); may be empty
+    QString tieBreak;     // appended to every order so that pages never overlap (a key, e.g. "id")
+
+    // The order actually used: `order` (or orderBy) followed by the tie-break.
+    QString orderClause(const QString &order = {}) const;
+    // sql with its order: what an export or a report reads, row by row.
+    QString orderedSql(const QString &order = {}) const;
+};
+
+enum class FooterKind {
+    None,
+    Text,  // a fixed text, such as "合计"
+    Count, // the number of rows of the whole query
+    Sum,   // the sum of the column over the whole query
+};
+
+// How the grid shows one field of the result.
+struct GridColumn {
+    GridColumn() = default;
+    GridColumn(QString field_, QString title_ = {}, FooterKind footer_ = FooterKind::None, QString footerText_ = {},
+               int decimals_ = -1)
+        : field(std::move(field_)), title(std::move(title_)), footer(footer_), footerText(std::move(footerText_)),
+          decimals(decimals_)
+    {
+    }
+
+    QString field;                      // result column name
+    QString title;                      // header text; the field name when empty
+    FooterKind footer = FooterKind::None;
+    QString footerText;                 // for FooterKind::Text
+    int decimals = -1;                  // numbers: fixed decimals, or -1 as stored
+    QString timeFormat;                 // times: display format such as "hh:mm:ss"
+};
+
+class SqlGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SqlGridModel(Db &db, QObject *parent = nullptr);
+
+    Db &db() const { return m_db; }
+
+    // Columns the caller describes (titles, footers, formats), in the order the grid shows them.
+    void setColumns(const QVector<GridColumn> &columns);
+    const QVector<GridColumn> &columns() const { return m_columns; }
+
+    // Runs the query: row count, footers and the first page. The sort goes back to the
+    // query's own order. Throws DbError (the model is then empty).
+    void setQuery(const GridQuery &query);
+    // Runs the same query again with the current sort (after a change of the rows).
+    void refresh();
+    // Empties the grid (a closed query).
+    void clear();
+    bool isActive() const { return m_active; }
+    const GridQuery &query() const { return m_query; }
+
+    // Sorts the whole result by a field of the result, asking the database again.
+    // Throws DbError when the database cannot order by it (the old order stays).
+    void sortByField(int column, Qt::SortOrder order);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // The current order as SQL (after "order by"), the tie-break included.
+    QString currentOrder() const;
+    // The query with the current order, for exports and reports of the whole result.
+    GridQuery currentQuery() const;
+
+    // Rows of the whole result (count(*)), whether loaded or not.
+    int totalRows() const { return m_total; }
+    // Rows loaded so far.
+    int loadedRows() const { return int(m_rows.size()); }
+    void fetchAll();
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
+
+    // Result fields in result order.
+    QStringList fieldNames() const { return m_fields; }
+    int fieldIndex(const QString &field) const { return m_fieldIndex.value(field, -1); }
+    const QSqlRecord &record() const { return m_record; }
+    QVariant value(int row, const QString &field) const;
+    QVariantMap rowValues(int row) const;
+    // The first loaded row whose field equals value (text comparison), loading further pages
+    // until found; -1 when none.
+    int findRow(const QString &field, const QVariant &value);
+
+    // The footer text under a result column; empty where no footer is described.
+    QString footerText(int column) const;
+    bool hasFooters() const;
+
+    // Rows drawn on alternating colours (record numbers 1, 3, 5... on `odd`).
+    void setRowColors(const QColor &odd, const QColor &even);
+
+    // The display text of one cell.
+    QString text(int row, int column) const;
+    // The display text of a value of a field described by `column` (may be null).
+    static QString displayText(const QVariant &value, QMetaType fieldType, const GridColumn *column);
+    // The description of a result column, or null.
+    const GridColumn *describe(int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+
+signals:
+    // After setQuery, refresh, sorting and clear: totals and footers are new.
+    void resultChanged();
+
+private:
+    void run(const QString &order);
+    QVector<QVector<QVariant>> readPage(qint64 limit, qint64 offset);
+    void append(qint64 limit);
+    void computeTotals();
+
+    Db &m_db;
+    QVector<GridColumn> m_columns;
+    QHash<QString, int> m_columnByField;
+    GridQuery m_query;
+    bool m_active = false;
+    QString m_order;            // the order of the rows loaded (SQL), tie-break included
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QSqlRecord m_record;
+    QStringList m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QVector<QVector<QVariant>> m_rows;
+    int m_total = 0;
+    bool m_atEnd = true;
+    int m_pageSize = 256;
+    QHash<int, QString> m_footers; // by result column
+    QColor m_oddColor;
+    QColor m_evenColor;
+};
+
+} // namespace ui

@@ -1,0 +1,269 @@
+// The grid pattern: lazy pages, footers over the whole query, sorting by asking the database
+// again, the same cell texts on both engines, and printing every row.
+
+#include "TestDb.h"
+#include "data/Money.h"
+#include "data/Schema.h"
+#include "ui/DataGrid.h"
+#include "ui/ModalRunner.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Sale goods G0000.. with stock i % 7 and price i * 0.1; every tenth name empty.
+void addGoods(Db &db, int count)
+{
+    Transaction tx(db);
+    for (int i = 0; i < count; ++i)
+        db.exec(R"(insert into "销售商品" ("商品编号", "商品名称", "库存总量", "销售价格", "进货日期") values (?, ?, ?, ?, ?))",
+                {QString("G%1").arg(i, 4, 10, QChar('0')), i % 10 == 0 ? QVariant() : QVariant(QString("名称%1").arg(i)),
+                 i % 7, Money::fromUnits(qint64(i) * 1000).toVariant(), QDate(2026, 1, 1).addDays(i % 30)});
+    tx.commit();
+}
+
+ui::GridQuery allGoods()
+{
+    return {R"(select * from "销售商品")", {}, R"("商品编号")", R"("id")"};
+}
+
+void clickTitle(ui::DataGrid &grid, const QString &field)
+{
+    QHeaderView *header = grid.view()->horizontalHeader();
+    const int logical = grid.model()->fieldIndex(field);
+    QVERIFY(logical >= 0);
+    const int x = header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2;
+    QVERIFY(x > 0 && x < header->viewport()->width());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
+QString cell(ui::DataGrid &grid, int row, const QString &field)
+{
+    return grid.model()->text(row, grid.model()->fieldIndex(field));
+}
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lazyPagesFootersAndTitleSort_data() { testdb::addEngineRows(); }
+    void lazyPagesFootersAndTitleSort()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Schema::create(fresh.db());
+        addGoods(fresh.db(), 1000);
+
+        ui::DataGrid grid(fresh.db());
+        grid.resize(1200, 400);
+        grid.model()->setPageSize(100);
+        grid.setColumns({{"库存总量", {}, ui::FooterKind::Sum},
+                         {"商品编号", {}, ui::FooterKind::Text, "合计"},
+                         {"商品名称", {}, ui::FooterKind::Count},
+                         {"销售价格", "定价", ui::FooterKind::Sum, {}, 2}});
+        grid.setQuery(allGoods());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        QCOMPARE(grid.model()->totalRows(), 1000);
+        QVERIFY(grid.model()->loadedRows() <= 200); // a page or two, not the table
+        QVERIFY(grid.model()->canFetchMore());
+        // Footers cover every row of the query, not the rows loaded.
+        int stock = 0;
+        for (int i = 0; i < 1000; ++i)
+            stock += i % 7;
+        QCOMPARE(grid.footerText("库存总量"), QString::number(stock));
+        QCOMPARE(grid.footerText("销售价格"), QString("49950.00"));
+        QCOMPARE(grid.footerText("商品名称"), QString("1000"));
+        QCOMPARE(grid.footerText("商品编号"), QString("合计"));
+        QCOMPARE(grid.footer()->model()->headerData(grid.model()->fieldIndex("商品编号"), Qt::Horizontal).toString(),
+                 QString("合计"));
+        QCOMPARE(grid.currentRow(), 0);
+        QCOMPARE(cell(grid, 0, "商品编号"), QString("G0000"));
+
+        // Title clicks: ascending, descending, ascending again. Descending shows the dearest
+        // article, which was not among the rows loaded: the database was asked again.
+        clickTitle(grid, "销售价格");
+        QCOMPARE(grid.model()->sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(cell(grid, 0, "销售价格"), QString("0.00"));
+        clickTitle(grid, "销售价格");
+        QCOMPARE(grid.model()->sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(grid.view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(grid.view()->horizontalHeader()->sortIndicatorSection(), grid.model()->fieldIndex("销售价格"));
+        QCOMPARE(cell(grid, 0, "商品编号"), QString("G0999"));
+        QCOMPARE(cell(grid, 0, "销售价格"), QString("99.90"));
+        QVERIFY(grid.model()->loadedRows() < 1000);
+        QCOMPARE(grid.footerText("销售价格"), QString("49950.00"));
+        clickTitle(grid, "销售价格");
+        QCOMPARE(grid.model()->sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(cell(grid, 0, "商品编号"), QString("G0000"));
+
+        // Another column starts ascending again.
+        clickTitle(grid, "商品编号");
+        clickTitle(grid, "商品编号");
+        QCOMPARE(cell(grid, 0, "商品编号"), QString("G0999"));
+        clickTitle(grid, "库存总量");
+        QCOMPARE(grid.model()->sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(cell(grid, 0, "库存总量"), QString("0"));
+
+        // Loading on: every row once, in order.
+        grid.model()->fetchAll();
+        QCOMPARE(grid.model()->loadedRows(), 1000);
+        QVERIFY(!grid.model()->canFetchMore());
+        for (int r = 1; r < 1000; ++r)
+            QVERIFY(cell(grid, r - 1, "库存总量").toInt() <= cell(grid, r, "库存总量").toInt());
+    }
+
+    void pagesNeverOverlap_data() { testdb::addEngineRows(); }
+    void pagesNeverOverlap()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Schema::create(fresh.db());
+        addGoods(fresh.db(), 500);
+        fresh.db().exec(R"(update "销售商品" set "库存总量" = 3 where "id" % 3 = 0)");
+
+        ui::DataGrid grid(fresh.db());
+        grid.model()->setPageSize(37);
+        grid.setQuery(allGoods());
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            // Many equal stock counts: the key keeps the pages apart.
+            QVERIFY(grid.sortBy("库存总量", order));
+            while (grid.model()->canFetchMore())
+                grid.model()->fetchMore();
+            QSet<int> ids;
+            for (int r = 0; r < grid.model()->rowCount(); ++r)
+                ids.insert(grid.model()->value(r, "id").toInt());
+            QCOMPARE(grid.model()->rowCount(), 500);
+            QCOMPARE(ids.size(), 500);
+        }
+        QVERIFY(!grid.sortBy("没有这个字段", Qt::AscendingOrder));
+    }
+
+    void sameTextsAndNullOrderOnBothEngines_data() { testdb::addEngineRows(); }
+    void sameTextsAndNullOrderOnBothEngines()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Schema::create(fresh.db());
+        Db &db = fresh.db();
+        db.exec(R"(insert into "商品类型" ("类型名称", "租借期限", "每天租金", "租金百分比", "isZuBai") values (?, ?, ?, ?, ?))",
+                {"碟片", 3, Money::fromUnits(125000).toVariant(), QVariant(), true});
+        db.exec(R"(insert into "商品类型" ("类型名称", "租借期限", "每天租金", "租金百分比", "isZuBai") values (?, ?, ?, ?, ?))",
+                {"图书", QVariant(), QVariant(), Money::fromUnits(50000).toVariant(), false});
+        db.exec(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果") values (?, ?, ?, ?, ?))",
+                {QDate(2026, 3, 4), QTime(8, 5, 9), "admin", "登录软件", "成功"});
+
+        ui::DataGrid types(db);
+        types.setColumns({{"类型名称"}, {"每天租金", "每日租金", ui::FooterKind::Sum}, {"租金百分比"}, {"租借期限"}});
+        types.setQuery({R"(select * from "商品类型")", {}, R"("类型名称")", {}});
+        QVERIFY(types.sortBy("租借期限", Qt::AscendingOrder));
+        QCOMPARE(cell(types, 0, "类型名称"), QString("图书")); // empty first going up
+        QCOMPARE(cell(types, 0, "租借期限"), QString());
+        QCOMPARE(cell(types, 1, "每天租金"), QString("12.5"));
+        QCOMPARE(cell(types, 1, "isZuBai"), QString("1"));
+        QCOMPARE(cell(types, 0, "isZuBai"), QString("0"));
+        QCOMPARE(cell(types, 0, "租金百分比"), QString("5"));
+        QCOMPARE(types.footerText("每天租金"), QString("12.5"));
+        QVERIFY(types.sortBy("租借期限", Qt::DescendingOrder));
+        QCOMPARE(cell(types, 1, "类型名称"), QString("图书")); // and last going down
+        QCOMPARE(types.model()->headerData(types.model()->fieldIndex("每天租金"), Qt::Horizontal).toString(),
+                 QString("每日租金"));
+
+        ui::DataGrid log(db);
+        log.setColumns({{"日期"}, {"时间", {}, ui::FooterKind::None}, {"操作员"}});
+        log.setQuery({R"(select * from "考勤日志")", {}, R"("日期")", {}});
+        QCOMPARE(cell(log, 0, "日期"), QString("2026-03-04"));
+        QCOMPARE(cell(log, 0, "时间"), QString("08:05:09"));
+
+        // A sum over no rows reads 0.
+        types.setQuery({R"(select * from "商品类型" where "类型名称" = ?)", {"没有"}, R"("类型名称")", {}});
+        QVERIFY(types.isEmpty());
+        QCOMPARE(types.currentRow(), -1);
+        QCOMPARE(types.footerText("每天租金"), QString("0"));
+    }
+
+    void columnsShownInOrderOthersHidden()
+    {
+        testdb::Fresh fresh("sqlite");
+        Schema::create(fresh.db());
+        addGoods(fresh.db(), 5);
+        ui::DataGrid grid(fresh.db());
+        grid.setColumns({{"商品名称", "名称"}, {"商品编号"}, {"库存总量", {}, ui::FooterKind::Sum}});
+        grid.setQuery(allGoods());
+        grid.resize(800, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView *header = grid.view()->horizontalHeader();
+        QStringList shown;
+        for (int v = 0; v < header->count(); ++v)
+            if (!header->isSectionHidden(header->logicalIndex(v)))
+                shown << grid.model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString();
+        QCOMPARE(shown, QStringList({"名称", "商品编号", "库存总量"}));
+        // Hidden fields stay in the model for exports.
+        QVERIFY(grid.model()->fieldNames().contains("id"));
+        QVERIFY(grid.footer()->isVisible());
+        const int stock = grid.model()->fieldIndex("库存总量");
+        QCOMPARE(grid.footer()->sectionSize(stock), header->sectionSize(stock));
+        QCOMPARE(grid.footer()->visualIndex(stock), header->visualIndex(stock));
+        QVERIFY(grid.footer()->isSectionHidden(grid.model()->fieldIndex("id")));
+        QCOMPARE(grid.currentValue("商品编号").toString(), QString("G0000"));
+        QVERIFY(grid.locate("商品编号", "G0003"));
+        QCOMPARE(grid.currentRow(), 3);
+        QVERIFY(!grid.locate("商品编号", "G9999"));
+
+        // A refused query leaves an empty grid and tells why.
+        QVERIFY_THROWS_EXCEPTION(DbError, grid.setQuery({R"(select * from "没有这个表")", {}, {}, {}}));
+        QVERIFY(grid.isEmpty());
+        QVERIFY(!grid.model()->isActive());
+    }
+
+    void printingLoadsEveryRow()
+    {
+        testdb::Fresh fresh("sqlite");
+        Schema::create(fresh.db());
+        addGoods(fresh.db(), 300);
+        ui::DataGrid grid(fresh.db());
+        grid.model()->setPageSize(50);
+        grid.setColumns({{"商品编号"}, {"商品名称"}});
+        grid.setQuery(allGoods());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("grid.pdf");
+        QVERIFY(grid.writePdf(pdf, "销售商品资料"));
+        QCOMPARE(grid.model()->loadedRows(), 300);
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+    }
+
+    void scriptedModalsDriveAModalWindow()
+    {
+        QDialog dialog;
+        dialog.setWindowTitle("测试");
+        auto *ok = new QPushButton("确定", &dialog);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        {
+            ui::ScriptedModals modals;
+            modals.then([&](QDialog &shown) {
+                QCOMPARE(&shown, &dialog);
+                QVERIFY(shown.isVisible());
+                ok->click();
+            });
+            QCOMPARE(ui::ModalRunner::exec(dialog), int(QDialog::Accepted));
+            // Without a step the window is dismissed.
+            QCOMPARE(ui::ModalRunner::exec(dialog), int(QDialog::Rejected));
+            QCOMPARE(modals.shown(), QStringList({"测试", "测试"}));
+            QVERIFY(!dialog.isVisible());
+        }
+        QCOMPARE(ui::ModalRunner::runner(), nullptr);
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
