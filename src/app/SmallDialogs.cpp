@@ -3,6 +3,7 @@
 #include "app/OperationLog.h"
 #include "app/Operators.h"
 #include "ui/Artwork.h"
+#include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 
@@ -24,38 +25,19 @@ static void initHelpResource()
     Q_INIT_RESOURCE(lanxi);
 }
 
+using ui::addRow;
+using ui::buttonRow;
+
 namespace {
 
 QPushButton *button(QWidget *parent, const char *objectName, const QString &text)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(objectName));
-    return b;
+    return ui::button(parent, objectName, text);
 }
 
 QLineEdit *edit(QWidget *parent, const char *objectName, bool password = false)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(objectName));
-    if (password)
-        e->setEchoMode(QLineEdit::Password);
-    return e;
-}
-
-void addRow(QFormLayout *form, const QString &caption, QWidget *field)
-{
-    auto *label = new QLabel(caption, field->parentWidget());
-    label->setBuddy(field);
-    form->addRow(label, field);
-}
-
-QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton *b : buttons)
-        row->addWidget(b);
-    return row;
+    return ui::lineEdit(parent, objectName, password);
 }
 
 } // namespace
