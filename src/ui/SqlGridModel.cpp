@@ -359,6 +359,11 @@ QVariant SqlGridModel::data(const QModelIndex &index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::BackgroundRole:
+        if (m_colorRule) {
+            const QColor c = m_colorRule(*this, index.row());
+            if (c.isValid())
+                return QBrush(c);
+        }
         if (m_oddColor.isValid() && index.row() % 2 == 0)
             return QBrush(m_oddColor);
         if (m_evenColor.isValid() && index.row() % 2 == 1)

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
+#include <functional>
 
 class Db;
 
@@ -110,6 +111,9 @@ public:
 
     // Rows drawn on alternating colours (record numbers 1, 3, 5... on `odd`).
     void setRowColors(const QColor &odd, const QColor &even);
+    // A row colour from the row's values (an invalid colour leaves the row as it is); it wins
+    // over the alternating colours.
+    void setRowColorRule(std::function<QColor(const SqlGridModel &, int row)> rule) { m_colorRule = std::move(rule); }
 
     // The display text of one cell.
     QString text(int row, int column) const;
@@ -153,6 +157,7 @@ private:
     QHash<int, QString> m_footers; // by result column
     QColor m_oddColor;
     QColor m_evenColor;
+    std::function<QColor(const SqlGridModel &, int)> m_colorRule;
 };
 
 } // namespace ui
