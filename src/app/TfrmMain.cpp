@@ -24,6 +24,7 @@
 #include "data/TfrmSetListNum.h"
 #include "data/TfrmUserInfo.h"
 #include "goods/TfrmAreaType.h"
+#include "goods/TfrmBorrow.h"
 #include "goods/TfrmObjectType.h"
 #include "goods/TfrmProvider.h"
 #include "goods/TfrmSetcbs.h"
@@ -318,6 +319,7 @@ void TfrmMain::registerOwnCommands()
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
     });
+    setCommand(S("租赁库存管理"), [this] { showModeless<TfrmBorrow>(QStringLiteral("租赁库存管理")); });
     setCommand(S("网络设置"), [this] {
         TfrmNetSet w(m_dm.initIni(), this);
         ui::ModalRunner::exec(w);

@@ -83,6 +83,22 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // A window that lives for the rest of the run once opened, shown without waiting.
+    template <class W>
+    W *showModeless(const QString &caption)
+    {
+        auto *w = qobject_cast<W *>(m_modeless.value(caption).data());
+        if (!w) {
+            w = new W(m_ctx, this);
+            w->setWindowFlag(Qt::Window);
+            m_modeless.insert(caption, w);
+        }
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+
 private:
     void buildMenus();
     void buildToolBar();
@@ -109,6 +125,7 @@ private:
     QList<QLabel *> m_statusPanels;
     QPointer<CounterWindow> m_counter;
     QHash<QString, QPointer<CounterWindow>> m_persistentCounters;
+    QHash<QString, QPointer<QWidget>> m_modeless;
 
     std::unique_ptr<members::CardReader> m_cardReader;
     std::function<void()> m_closeCardReader;

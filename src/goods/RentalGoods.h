@@ -1,0 +1,66 @@
+#pragma once
+// Rental copies (租赁商品): entering single copies and series, changing, deleting and moving a
+// copy to the sale stock. Each step is one transaction with its operation-log row.
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+#include <stdexcept>
+
+class Db;
+
+// A refusal with the text shown to the operator.
+class GoodsError : public std::runtime_error {
+public:
+    explicit GoodsError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct RentalCopy {
+    QString number;      // 商品编号
+    QString name;        // 商品名称
+    QString code;        // 名称拼音 (computed from the name when empty)
+    QString type;        // 商品类型
+    QString area;        // 区域类型
+    QString place;       // 存放位置
+    std::optional<Money> price; // 商品价格 (empty: not given)
+    QString actor;       // 主演
+    QString director;    // 导演
+    QString supplier;    // 供货商
+    QDate entered;       // 进货日期
+    QString description; // 内容简介
+    QString picture;     // 图片 (a file name in photo)
+
+    static RentalCopy fromRow(const QVariantMap &row);
+};
+
+namespace RentalGoods {
+
+// Refuses a copy without number, name or type.
+void checkRequired(const RentalCopy &copy);
+
+// True when a copy with exactly this name exists.
+bool nameExists(Db &db, const QString &name);
+
+// Enters one copy (seriesCount 0) or a series of copies numbered number-1 .. number-N, all
+// "待租", entered by the operator; logs "添加租赁商品" once. Returns the new ids.
+QList<qint64> add(Db &db, const QString &operatorName, const RentalCopy &copy, int seriesCount = 0);
+
+// Stores the changed copy (state and rental count stay) and logs "修改租赁库存".
+void update(Db &db, const QString &operatorName, qint64 id, const RentalCopy &copy);
+
+// Deletes copies that are not out on loan; refuses the whole step when one of them is out.
+void remove(Db &db, const QString &operatorName, const QList<qint64> &ids);
+
+// Moves an available copy into the sale stock (one 销售商品 row, stock 1, sale price = the
+// copy's price) and deletes the copy, in one transaction.
+void transferToSale(Db &db, qint64 id);
+
+} // namespace RentalGoods

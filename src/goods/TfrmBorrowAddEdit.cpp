@@ -1,0 +1,386 @@
+#include "goods/TfrmBorrowAddEdit.h"
+#include "app/AppContext.h"
+#include "app/PhotoStore.h"
+#include "data/Clock.h"
+#include "goods/NameCode.h"
+#include "goods/TfrmSelectArea.h"
+#include "goods/TfrmSelectProvider.h"
+#include "goods/TfrmSelectType.h"
+#include "goods/TfrmSelectWhere.h"
+#include "reports/TfrmFindElse.h"
+#include "ui/DataGrid.h"
+#include "ui/FormKit.h"
+#include "ui/ModalRunner.h"
+#include "ui/Prompts.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList findText{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品类型"),
+                           QStringLiteral("区域类型"), QStringLiteral("存放位置"), QStringLiteral("主演"),
+                           QStringLiteral("导演"), QStringLiteral("供货商"), QStringLiteral("状态"),
+                           QStringLiteral("操作员")};
+const QStringList findNumber{QStringLiteral("商品价格"), QStringLiteral("租出次数")};
+const QStringList findDate{QStringLiteral("进货日期")};
+
+} // namespace
+
+TfrmBorrowAddEdit::TfrmBorrowAddEdit(AppContext &ctx, Mode mode, qint64 id, QWidget *parent)
+    : QDialog(parent), m_ctx(ctx), m_mode(mode), m_id(id)
+{
+    setObjectName(QStringLiteral("frmBorrowAddEdit"));
+    setWindowTitle(mode == Mode::Add ? QStringLiteral("租赁商品入库") : QStringLiteral("租赁商品修改"));
+
+    auto *form = new QGroupBox(QStringLiteral("租赁信息"), this);
+    Edit1 = ui::lineEdit(form, "Edit1");
+    Edit2 = ui::lineEdit(form, "Edit2");
+    Edit3 = ui::lineEdit(form, "Edit3");
+    Edit4 = ui::lineEdit(form, "Edit4");
+    Edit5 = ui::lineEdit(form, "Edit5");
+    Edit6 = ui::lineEdit(form, "Edit6");
+    Edit7 = ui::lineEdit(form, "Edit7");
+    Edit8 = ui::lineEdit(form, "Edit8");
+    Edit9 = ui::lineEdit(form, "Edit9");
+    DateTimePicker1 = new QDateEdit(form);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1->setCalendarPopup(true);
+    Edit11 = ui::lineEdit(form, "Edit11");
+    Memo1 = new QPlainTextEdit(form);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setMaximumHeight(60);
+    CheckBox1 = new QCheckBox(QStringLiteral("该商品为连续剧或批量入库"), form);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Edit12 = ui::lineEdit(form, "Edit12");
+    Edit12->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), Edit12));
+    Edit12->setAccessibleName(QStringLiteral("集数或套数"));
+
+    auto *grid = new QGridLayout(form);
+    ui::addRow(grid, 0, QStringLiteral("商品编号："), Edit1);
+    ui::addRow(grid, 1, QStringLiteral("商品名称："), Edit2);
+    ui::addRow(grid, 2, QStringLiteral("名称拼音："), Edit3);
+    ui::addRow(grid, 3, QStringLiteral("商品类型："), Edit4);
+    ui::addRow(grid, 4, QStringLiteral("区域类型："), Edit5);
+    ui::addRow(grid, 5, QStringLiteral("存放位置："), Edit6);
+    ui::addRow(grid, 6, QStringLiteral("商品价格："), Edit7, QStringLiteral("元"));
+    ui::addRow(grid, 7, QStringLiteral("主演："), Edit8);
+    ui::addRow(grid, 8, QStringLiteral("导演："), Edit9);
+    ui::addRow(grid, 9, QStringLiteral("登记日期："), DateTimePicker1);
+    ui::addRow(grid, 10, QStringLiteral("供货商："), Edit11);
+    ui::addRow(grid, 11, QStringLiteral("内容简介："), Memo1);
+    grid->addWidget(CheckBox1, 12, 0, 1, 2);
+    ui::addRow(grid, 13, QStringLiteral("集数或套数："), Edit12);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("图片"));
+    Image1->setFixedSize(180, 180);
+    Image1->setAlignment(Qt::AlignCenter);
+    BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("选择图片"));
+    BitBtn4 = ui::button(this, "BitBtn4", QStringLiteral("取消图片"));
+    auto *pictureColumn = new QVBoxLayout;
+    pictureColumn->addWidget(Image1);
+    pictureColumn->addWidget(BitBtn3);
+    pictureColumn->addWidget(BitBtn4);
+    pictureColumn->addStretch();
+
+    auto *lower = new QGroupBox(QStringLiteral("库存商品信息"), this);
+    Edit13 = ui::lineEdit(lower, "Edit13");
+    BitBtn6 = ui::button(lower, "BitBtn6", QStringLiteral("点此高级查询"));
+    BitBtn5 = ui::button(lower, "BitBtn5", QStringLiteral("复制选中商品"));
+    DBGrid1 = new ui::DataGrid(ctx.db(), lower);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid2"));
+    QVector<ui::GridColumn> columns;
+    for (const char *f : {"商品编号", "商品名称", "商品类型", "区域类型", "存放位置", "商品价格", "主演", "导演", "供货商"})
+        columns << ui::GridColumn(QString::fromUtf8(f), {}, ui::FooterKind::None, {},
+                                  QString::fromUtf8(f) == QStringLiteral("商品价格") ? 2 : -1);
+    DBGrid1->setColumns(columns);
+    auto *lowerLayout = new QVBoxLayout(lower);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(ui::caption(QStringLiteral("输入商品编号、名称、拼音后按回车查询："), Edit13));
+    searchRow->addWidget(Edit13, 1);
+    searchRow->addWidget(BitBtn6);
+    searchRow->addWidget(BitBtn5);
+    lowerLayout->addWidget(new QLabel(QStringLiteral("显示最近录入的１０个商品"), lower));
+    lowerLayout->addLayout(searchRow);
+    lowerLayout->addWidget(DBGrid1, 1);
+
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存【F3】"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消【F5】"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(form, 1);
+    top->addLayout(pictureColumn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lower, 1);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmBorrowAddEdit::saveClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmBorrowAddEdit::choosePictureClick);
+    connect(BitBtn4, &QPushButton::clicked, this, &TfrmBorrowAddEdit::clearPictureClick);
+    connect(BitBtn5, &QPushButton::clicked, this, &TfrmBorrowAddEdit::copySelectedClick);
+    connect(BitBtn6, &QPushButton::clicked, this, &TfrmBorrowAddEdit::advancedSearch);
+    connect(DBGrid1, &ui::DataGrid::rowActivated, this, &TfrmBorrowAddEdit::copySelectedClick);
+    connect(Edit13, &QLineEdit::returnPressed, this, &TfrmBorrowAddEdit::searchLower);
+    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString &name) { Edit3->setText(NameCode::of(name)); });
+    for (auto [key, button] : {std::pair{Qt::Key_F3, BitBtn1}, std::pair{Qt::Key_F5, BitBtn2}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
+
+    // Enter moves through the fields; the list fields open their pick-lists.
+    const QList<QLineEdit *> order{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit11};
+    for (QLineEdit *field : order)
+        connect(field, &QLineEdit::returnPressed, this, [this, field] { pickNext(field); });
+}
+
+void TfrmBorrowAddEdit::pickNext(QLineEdit *field)
+{
+    Db &db = m_ctx.db();
+    if (field == Edit4) {
+        TfrmSelectType list(db, this);
+        ui::PickList::pickInto(list, Edit4, Edit5);
+    } else if (field == Edit5) {
+        TfrmSelectArea list(db, this);
+        ui::PickList::pickInto(list, Edit5, Edit6);
+    } else if (field == Edit6) {
+        TfrmSelectWhere list(db, this);
+        ui::PickList::pickInto(list, Edit6, Edit7);
+    } else if (field == Edit11) {
+        TfrmSelectProvider list(db, this);
+        ui::PickList::pickInto(list, Edit11, Memo1);
+    } else {
+        const QList<QWidget *> order{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, DateTimePicker1, Edit11};
+        const int i = int(order.indexOf(field));
+        if (i >= 0 && i + 1 < order.size())
+            order[i + 1]->setFocus();
+    }
+}
+
+void TfrmBorrowAddEdit::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Edit12->clear();
+    Edit13->clear();
+    showRecentTen();
+    CheckBox1->setChecked(false);
+    CheckBox1->setEnabled(m_mode == Mode::Add);
+    Edit12->setEnabled(m_mode == Mode::Add);
+    if (m_mode == Mode::Add) {
+        newCopy();
+        return;
+    }
+    try {
+        const auto row = m_ctx.db().row(QStringLiteral(R"(select * from "租赁商品" where "id" = ?)"), {m_id});
+        if (!row) {
+            ui::Prompts::error(this, QStringLiteral("该商品已不存在！"));
+            return;
+        }
+        loadCopy(RentalCopy::fromRow(*row), true);
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, e.message());
+    }
+}
+
+void TfrmBorrowAddEdit::showRecentTen()
+{
+    try {
+        DBGrid1->setQuery({QStringLiteral(R"(select * from "租赁商品" where "id" in
+                                             (select "id" from "租赁商品" order by "id" desc limit 10))"),
+                           {}, QStringLiteral("\"id\" desc"), QStringLiteral("\"id\"")});
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, e.message());
+    }
+}
+
+void TfrmBorrowAddEdit::newCopy()
+{
+    loadCopy(RentalCopy{}, true);
+    DateTimePicker1->setDate(Clock::today());
+    Edit1->setFocus();
+}
+
+void TfrmBorrowAddEdit::loadCopy(const RentalCopy &copy, bool withNumber)
+{
+    if (withNumber)
+        Edit1->setText(copy.number);
+    Edit2->setText(copy.name);
+    Edit3->setText(copy.code);
+    Edit4->setText(copy.type);
+    Edit5->setText(copy.area);
+    Edit6->setText(copy.place);
+    Edit7->setText(copy.price ? copy.price->toString(2) : QString());
+    Edit8->setText(copy.actor);
+    Edit9->setText(copy.director);
+    DateTimePicker1->setDate(copy.entered.isValid() ? copy.entered : Clock::today());
+    Edit11->setText(copy.supplier);
+    Memo1->setPlainText(copy.description);
+    m_picture = copy.picture;
+    showPicture();
+}
+
+RentalCopy TfrmBorrowAddEdit::formCopy() const
+{
+    RentalCopy copy;
+    copy.number = Edit1->text().trimmed();
+    copy.name = Edit2->text().trimmed();
+    copy.code = Edit3->text().trimmed();
+    copy.type = Edit4->text().trimmed();
+    copy.area = Edit5->text().trimmed();
+    copy.place = Edit6->text().trimmed();
+    if (!Edit7->text().trimmed().isEmpty())
+        copy.price = Money::parse(Edit7->text());
+    copy.actor = Edit8->text().trimmed();
+    copy.director = Edit9->text().trimmed();
+    copy.entered = DateTimePicker1->date();
+    copy.supplier = Edit11->text().trimmed();
+    copy.description = Memo1->toPlainText();
+    copy.picture = m_picture;
+    return copy;
+}
+
+void TfrmBorrowAddEdit::showPicture()
+{
+    const QString path = PhotoStore::pathOf(m_ctx.folder().photoDir(), m_picture);
+    const QPixmap pixmap = path.isEmpty() ? QPixmap() : QPixmap(path);
+    if (pixmap.isNull()) {
+        Image1->clear();
+        return;
+    }
+    Image1->setPixmap(pixmap.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrmBorrowAddEdit::saveClick()
+{
+    RentalCopy copy = formCopy();
+    try {
+        RentalGoods::checkRequired(copy);
+    } catch (const GoodsError &e) {
+        ui::Prompts::warning(this, e.message());
+        return;
+    }
+    if (!Edit7->text().trimmed().isEmpty() && !copy.price) {
+        ui::Prompts::warning(this, QStringLiteral("商品价格必须是数字！"));
+        Edit7->selectAll();
+        Edit7->setFocus();
+        return;
+    }
+    try {
+        Db &db = m_ctx.db();
+        if (m_mode == Mode::Edit) {
+            RentalGoods::update(db, m_ctx.operatorName(), m_id, copy);
+            m_storedAny = true;
+            ui::Prompts::warning(this, QStringLiteral("商品资料修改成功！"));
+            accept();
+            return;
+        }
+        if (RentalGoods::nameExists(db, copy.name)
+            && !ui::Prompts::question(this, QStringLiteral("已经存在相同的书名！是否继续录入？"), QStringLiteral("提示"))) {
+            Edit2->setFocus();
+            return;
+        }
+        int series = 0;
+        if (CheckBox1->isChecked()) {
+            series = Edit12->text().trimmed().toInt();
+            if (series < 1) {
+                ui::Prompts::warning(this, QStringLiteral("您选择了连续剧或批量入库，请输入集数或套数！"));
+                Edit12->setFocus();
+                return;
+            }
+        }
+        RentalGoods::add(db, m_ctx.operatorName(), copy, series);
+        m_storedAny = true;
+    } catch (const GoodsError &e) {
+        ui::Prompts::warning(this, e.message());
+        return;
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, e.message());
+        return;
+    }
+    if (ui::Prompts::question(this, QStringLiteral("商品入库成功！是否继续添加？"))) {
+        showRecentTen();
+        newCopy();
+        CheckBox1->setChecked(false);
+        Edit12->clear();
+    } else {
+        accept();
+    }
+}
+
+void TfrmBorrowAddEdit::choosePictureClick()
+{
+    const QString path = ui::Prompts::openFile(this, QStringLiteral("选择图片"), m_ctx.folder().photoDir(),
+                                               QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    const QString name = PhotoStore::store(m_ctx.folder().photoDir(), path, &error);
+    if (name.isEmpty()) {
+        ui::Prompts::warning(this, error);
+        return;
+    }
+    m_picture = name;
+    showPicture();
+}
+
+void TfrmBorrowAddEdit::clearPictureClick()
+{
+    m_picture.clear();
+    showPicture();
+}
+
+void TfrmBorrowAddEdit::copySelectedClick()
+{
+    if (DBGrid1->isEmpty())
+        return;
+    loadCopy(RentalCopy::fromRow(DBGrid1->currentValues()), false);
+}
+
+void TfrmBorrowAddEdit::searchLower()
+{
+    const QString t = Edit13->text().trimmed();
+    const QString like = m_ctx.db().dialect().likeOperator();
+    try {
+        for (const char *field : {"商品编号", "名称拼音", "商品名称"}) {
+            DBGrid1->setQuery({QStringLiteral(R"(select * from "租赁商品" where %1 %2 ?)")
+                                   .arg(Dialect::quote(QString::fromUtf8(field)), like),
+                               {QLatin1Char('%') + t + QLatin1Char('%')}, QStringLiteral("\"商品编号\""),
+                               QStringLiteral("\"id\"")});
+            if (!DBGrid1->isEmpty())
+                break;
+        }
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, e.message());
+    }
+}
+
+void TfrmBorrowAddEdit::advancedSearch()
+{
+    if (!m_findElse)
+        m_findElse = new TfrmFindElse(m_ctx, this);
+    m_findElse->setFields(QStringLiteral("租赁商品"), findText, findNumber, findDate, findText + findNumber + findDate);
+    ui::ModalRunner::exec(*m_findElse);
+    if (!m_findElse->accepted)
+        return;
+    try {
+        DBGrid1->setQuery(m_findElse->condition().gridQuery(QStringLiteral("租赁商品"), QStringLiteral("\"商品编号\""),
+                                                             QStringLiteral("\"id\"")));
+    } catch (const DbError &e) {
+        ui::Prompts::error(this, e.message());
+    }
+}
