@@ -16,11 +16,33 @@
 #include "devices/TfrmSetPos.h"
 #include "devices/TfrmSetPosBox.h"
 #include "members/CardReader.h"
+#include "members/TfrmChaPass.h"
+#include "members/TfrmCusFullQuery.h"
+#include "members/TfrmCusMoneyIn.h"
+#include "members/TfrmCusOpen.h"
+#include "members/TfrmCusPass.h"
+#include "members/TfrmCusPassEdit.h"
+#include "members/TfrmCusTk.h"
+#include "members/TfrmCusType.h"
+#include "members/TfrmCustkFind.h"
+#include "members/TfrmCustomer.h"
+#include "members/TfrmCustomerAddEdit.h"
+#include "members/TfrmGsjg.h"
+#include "members/TfrmKf.h"
+#include "members/TfrmkfFind.h"
 #include "members/TfrmSetDkq.h"
 #include "ui/Artwork.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "data/TfrmCardmoney.h"
+#include "data/TfrmCusSet.h"
 #include "data/TfrmListNumQuery.h"
+#include "data/TfrmSetCusPass.h"
+#include "data/TfrmSetCusSell.h"
+#include "data/TfrmSetGxr.h"
+#include "data/TfrmSetMoney.h"
+#include "data/TfrmSetjf.h"
+#include "data/Tfrmhysj.h"
 #include "data/TfrmSetListNum.h"
 #include "data/TfrmUserInfo.h"
 #include "goods/TfrmAreaType.h"
@@ -253,18 +275,9 @@ void TfrmMain::registerOwnCommands()
     setCommand(S("设置背景"), [this] { setBackgroundCommand(); });
     setCommand(S("备份数据库"), [this] { backupDatabaseCommand(); });
     setCommand(S("恢复数据库"), [this] { restoreDatabaseCommand(); });
-    setCommand(S("更改口令"), [this] {
-        TfrmChangePass w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("管理员权限设置"), [this] {
-        TfrmSetManager w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("查看历史操作日志"), [this] {
-        Tfrmkaoqin w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
+    registerWindow<TfrmChangePass>(S("更改口令"));
+    registerWindow<TfrmSetManager>(S("管理员权限设置"));
+    registerWindow<Tfrmkaoqin>(S("查看历史操作日志"));
     setCommand(S("打印端口设置"), [this] {
         TfrmSetPos w(m_dm.initIni(), this);
         ui::ModalRunner::exec(w);
@@ -282,26 +295,11 @@ void TfrmMain::registerOwnCommands()
             TfrmSetDkq w(m_dm.initIni(), this);
             ui::ModalRunner::exec(w);
         });
-    setCommand(S("商品类型设置"), [this] {
-        TfrmObjectType w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("区域类型设置"), [this] {
-        TfrmAreaType w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("存放位置设置"), [this] {
-        TfrmWhere w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("出版社信息设置"), [this] {
-        TfrmSetcbs w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("供应商信息设置"), [this] {
-        TfrmProvider w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
+    registerWindow<TfrmObjectType>(S("商品类型设置"));
+    registerWindow<TfrmAreaType>(S("区域类型设置"));
+    registerWindow<TfrmWhere>(S("存放位置设置"));
+    registerWindow<TfrmSetcbs>(S("出版社信息设置"));
+    registerWindow<TfrmProvider>(S("供应商信息设置"));
     setCommand(S("库存报警数量设置"), [this] {
         TfrmSetListNum w(m_dm.initIni(), this);
         ui::ModalRunner::exec(w);
@@ -310,14 +308,50 @@ void TfrmMain::registerOwnCommands()
         TfrmUserInfo w(m_dm.initIni(), this);
         ui::ModalRunner::exec(w);
     });
-    setCommand(S("低于库存警戒线数量查询"), [this] {
-        TfrmListNumQuery w(m_ctx, this);
-        ui::ModalRunner::exec(w);
-    });
+    registerWindow<TfrmListNumQuery>(S("低于库存警戒线数量查询"));
     setLowStockShower([this] {
         auto *w = new TfrmListNumQuery(m_ctx, this);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
+    });
+    registerWindow<TfrmCusSet>(S("会员参数设置"));
+    setCommand(S("租金计算方式设置"), [this] {
+        TfrmSetMoney w(m_dm.initIni(), this);
+        ui::ModalRunner::exec(w);
+    });
+    registerWindow<TfrmSetGxr>(S("公休日/节假日设置"));
+    registerWindow<TfrmSetCusPass>(S("会员密码功能设置"));
+    setCommand(S("会员销售设置"), [this] {
+        TfrmSetCusSell w(m_dm.initIni(), this);
+        ui::ModalRunner::exec(w);
+    });
+    registerWindow<Tfrmhysj>(S("会员升级设置"));
+    setCommand(S("卡内最低金额设置"), [this] {
+        TfrmCardmoney w(m_dm.initIni(), this);
+        ui::ModalRunner::exec(w);
+    });
+    setCommand(S("零售积分点数设置"), [this] {
+        TfrmSetjf w(m_dm.initIni(), this);
+        ui::ModalRunner::exec(w);
+    });
+    registerWindow<TfrmCustomerAddEdit>(S("会员登记"));
+    registerWindow<TfrmCusMoneyIn>(S("会员充值"));
+    registerWindow<TfrmCusTk>(S("会员退卡"));
+    registerWindow<TfrmGsjg>(S("挂失解挂"));
+    registerWindow<TfrmKf>(S("会员扣费"));
+    registerWindow<TfrmCusPassEdit>(S("会员密码修改"));
+    registerWindow<TfrmCusPass>(S("会员密码修改设置"));
+    registerWindow<TfrmChaPass>(S("查看会员密码"));
+    registerWindow<TfrmCusType>(S("会员类型设置"));
+    registerWindow<TfrmCusOpen>(S("会员开户明细"));
+    registerWindow<TfrmCusFullQuery>(S("会员充值查询"));
+    registerWindow<TfrmCustkFind>(S("会员退卡查询"));
+    registerWindow<TfrmkfFind>(S("会员扣费查询"));
+    registerToday<TfrmCusFullQuery>(S("今日会员充值盘点"));
+    registerToday<TfrmCustkFind>(S("今日会员退卡盘点"));
+    registerToday<TfrmkfFind>(S("今日会员扣费盘点"));
+    setCommand(S("会员资料管理"), [this] {
+        showModeless<TfrmCustomer>(S("会员资料管理"))->setEditingEnabled(true);
     });
     setCommand(S("租赁库存管理"), [this] { showModeless<TfrmBorrow>(QStringLiteral("租赁库存管理")); });
     setCommand(S("网络设置"), [this] {
@@ -569,40 +603,6 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     closeCounters();
 }
 
-int TfrmMain::showMemberList(const QString &title, const QString &sql, const QVariantList &params)
-{
-    if (m_showMembers)
-        return m_showMembers(title, sql, params);
-    // Until the member catalogue exists: a plain list of the members.
-    const QVector<QVariantMap> rows = m_ctx.db().rows(sql, params);
-    const QStringList columns{QStringLiteral("会员卡号"), QStringLiteral("会员姓名"), QStringLiteral("会员类型"),
-                              QStringLiteral("会员性别"), QStringLiteral("出生日期"), QStringLiteral("联系电话")};
-    auto *dialog = new QDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(QStringLiteral("frmMemberList"));
-    dialog->setWindowTitle(title);
-    auto *model = new QStandardItemModel(int(rows.size()), int(columns.size()), dialog);
-    model->setHorizontalHeaderLabels(columns);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns.size(); ++c) {
-            const QVariant v = rows[r].value(columns[c]);
-            model->setItem(r, c, new QStandardItem(v.typeId() == QMetaType::QDate
-                                                       ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                                       : v.toString()));
-        }
-    auto *view = new QTableView(dialog);
-    view->setObjectName(QStringLiteral("DBGrid1"));
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSortingEnabled(true);
-    view->horizontalHeader()->setStretchLastSection(true);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(view);
-    dialog->resize(640, 400);
-    dialog->show();
-    return int(rows.size());
-}
-
 void TfrmMain::birthdayReminder()
 {
     const auto typed = ui::Prompts::textInput(this, QStringLiteral("输入"), QStringLiteral("提前提醒天数：     "),
@@ -615,9 +615,17 @@ void TfrmMain::birthdayReminder()
         ui::Prompts::warning(this, QStringLiteral("天数输入错误！"), QStringLiteral("提示"));
         return;
     }
-    QVariantList params;
-    const QString sql = BirthdayReminder::query(m_ctx.db().dialect(), *days, &params);
-    const int count = showMemberList(QStringLiteral("会员生日提醒"), sql, params);
+    int count = 0;
+    if (m_showMembers) {
+        QVariantList params;
+        const QString sql = BirthdayReminder::query(m_ctx.db().dialect(), *days, &params);
+        count = m_showMembers(QStringLiteral("会员生日提醒"), sql, params);
+    } else {
+        // The member catalogue lists them, with its editing commands off.
+        auto *catalogue = showModeless<TfrmCustomer>(S("会员资料管理"));
+        catalogue->setEditingEnabled(false);
+        count = catalogue->showBirthdays(*days);
+    }
     if (count == 0)
         ui::Prompts::warning(this, QStringLiteral("没有过生日的会员!"));
     else

@@ -5,6 +5,7 @@
 #include "app/AppContext.h"
 #include "app/OperatorSession.h"
 #include "counter/CounterWindow.h"
+#include "ui/ModalRunner.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -66,7 +67,7 @@ public:
     // Called when the program ends, after the member card reader is closed.
     void setCardReaderCloser(std::function<void()> closer) { m_closeCardReader = std::move(closer); }
     members::CardReader *cardReader() const { return m_cardReader.get(); }
-    // Shows a list of members (the member catalogue when it exists); returns the row count.
+    // Shows a list of members instead of the member catalogue (tests); returns the row count.
     void setMemberListShower(std::function<int(const QString &title, const QString &sql, const QVariantList &)> f)
     {
         m_showMembers = std::move(f);
@@ -99,6 +100,26 @@ protected:
         return w;
     }
 
+    // A modal window (constructor (AppContext &, QWidget *)) opened afresh by a menu item.
+    template <class W>
+    void registerWindow(const QString &caption)
+    {
+        setCommand(caption, [this] {
+            W w(m_ctx, this);
+            ui::ModalRunner::exec(w);
+        });
+    }
+    // The same window listing today's rows.
+    template <class W>
+    void registerToday(const QString &caption)
+    {
+        setCommand(caption, [this] {
+            W w(m_ctx, this);
+            w.showToday();
+            ui::ModalRunner::exec(w);
+        });
+    }
+
 private:
     void buildMenus();
     void buildToolBar();
@@ -107,7 +128,6 @@ private:
     void applyRights();
     void notBuilt(const QString &caption);
     bool backupOnExit();
-    int showMemberList(const QString &title, const QString &sql, const QVariantList &params);
     void startFirstOf(const QStringList &programs, const QString &missingMessage);
 
     TDataModule1 &m_dm;

@@ -600,8 +600,8 @@ std::vector<TableDef> buildTables()
              {"日期", K::Date},
              {"说明", K::Text},
          },
-         {},
-         {"日期"}},
+         {{"日期"}},
+         {}},
         {"管理员", operatorColumns(), {{"用户名"}}, {}},
         {"考勤日志",
          {

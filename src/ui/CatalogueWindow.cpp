@@ -175,13 +175,14 @@ bool CatalogueWindow::runQuery(const GridQuery &query)
 
 void CatalogueWindow::showAll()
 {
-    runQuery({QStringLiteral("select * from %1").arg(Dialect::quote(m_setup.table)), {},
+    runQuery({QStringLiteral("select %1 from %2").arg(m_setup.selectList, Dialect::quote(m_setup.table)), {},
               Dialect::quote(m_setup.defaultOrder), Dialect::quote(m_setup.keyField)});
 }
 
 void CatalogueWindow::showWhere(const QString &where, const QVariantList &params)
 {
-    runQuery({QStringLiteral("select * from %1 where %2").arg(Dialect::quote(m_setup.table), where), params,
+    runQuery({QStringLiteral("select %1 from %2 where %3").arg(m_setup.selectList, Dialect::quote(m_setup.table), where),
+              params,
               Dialect::quote(m_setup.defaultOrder), Dialect::quote(m_setup.keyField)});
 }
 
@@ -209,8 +210,13 @@ void CatalogueWindow::conditionSearch()
     ModalRunner::exec(*m_findElse);
     if (!m_findElse->accepted)
         return;
-    runQuery(m_findElse->condition().gridQuery(m_setup.table, Dialect::quote(m_setup.defaultOrder),
-                                               Dialect::quote(m_setup.keyField)));
+    GridQuery query = m_findElse->condition().gridQuery(m_setup.table, Dialect::quote(m_setup.defaultOrder),
+                                                        Dialect::quote(m_setup.keyField));
+    const reports::Condition &c = m_findElse->condition();
+    query.sql = QStringLiteral("select %1 from %2").arg(m_setup.selectList, Dialect::quote(m_setup.table));
+    if (!c.isEmpty())
+        query.sql += QStringLiteral(" where ") + c.where;
+    runQuery(query);
 }
 
 void CatalogueWindow::exportExcel()

@@ -22,6 +22,7 @@ struct CatalogueSetup {
     QString objectName;
     QString caption;
     QString table;             // the table listed
+    QString selectList = QStringLiteral("*"); // the columns read (a list leaves out what no one may see)
     QString keyField = QStringLiteral("id");
     QString defaultOrder;      // column of the default order ("显示全部")
     QVector<GridColumn> columns;

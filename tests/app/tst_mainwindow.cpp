@@ -169,9 +169,11 @@ private slots:
         for (const char *item : {"商品类型设置", "区域类型设置", "存放位置设置", "出版社信息设置", "供应商信息设置",
                                  "库存报警数量设置", "店铺信息设置", "低于库存警戒线数量查询", "管理员权限设置",
                                  "查看历史操作日志", "更改口令", "打印端口设置", "读写卡器设置", "关于...",
-                                 "使用帮助  【F1】"})
+                                 "使用帮助  【F1】", "会员参数设置", "租金计算方式设置", "公休日/节假日设置",
+                                 "会员密码功能设置", "会员销售设置", "会员升级设置", "卡内最低金额设置",
+                                 "零售积分点数设置"})
             m.w.triggerItem(item);
-        QCOMPARE(modals.shown().size(), 15);
+        QCOMPARE(modals.shown().size(), 23);
         QCOMPARE(modals.shown().first(), QStringLiteral("商品类型设置"));
         for (const QString &text : prompts.texts())
             QVERIFY2(!text.contains("还没有完成"), qPrintable(text));

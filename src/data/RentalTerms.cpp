@@ -1,0 +1,429 @@
+#include "data/RentalTerms.h"
+#include "app/InitSettings.h"
+#include "data/Db.h"
+#include "data/RentRules.h"
+
+#include <QDir>
+
+namespace RentalTerms {
+
+namespace {
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+void written(bool ok, const InitSettings &init)
+{
+    if (!ok)
+        throw OperatorError(S("无法写入配置文件：") + QDir::toNativeSeparators(init.profile().path()));
+}
+
+// A stored number; nullopt for null and for anything that is not a number.
+std::optional<Money> numberOf(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return Money::parse(v.toString());
+    case QMetaType::QByteArray:
+        return Money::parse(QString::fromLatin1(v.toByteArray()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Money::fromVariant(v);
+    default:
+        return std::nullopt;
+    }
+}
+
+QString shownNumber(const QVariant &v, const QString &otherwise)
+{
+    const auto m = numberOf(v);
+    return m ? plainNumber(*m) : otherwise;
+}
+
+int wholeDays(const QVariant &v)
+{
+    const auto m = numberOf(v);
+    if (!m || m->units() % Money::scale != 0)
+        return 0;
+    return int(m->units() / Money::scale);
+}
+
+// A typed amount: a number not below zero.
+std::optional<Money> amountOf(const QString &text)
+{
+    const auto m = Money::parse(text.trimmed());
+    if (!m || m->isNegative())
+        return std::nullopt;
+    return m;
+}
+
+// A typed whole number not below zero.
+std::optional<int> wholeOf(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < 0)
+        return std::nullopt;
+    return v;
+}
+
+bool blank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Empty, or a number equal to zero.
+bool emptyOrZero(const QString &text)
+{
+    if (blank(text))
+        return true;
+    const auto m = Money::parse(text.trimmed());
+    return m && m->isZero();
+}
+
+const QString selectPair = S(R"(select * from "会员设置" where "会员类型" = ? and "商品类型" = ?)");
+
+} // namespace
+
+QString plainNumber(Money value)
+{
+    QString text = value.toString(4);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+// ---- Terms of a pair ---------------------------------------------------------------------------
+
+Money Terms::dailyRate(Money price) const
+{
+    return RentRules::rate(dailyRent, rentPercent, fixedRent, price);
+}
+
+Money Terms::overdueRate(Money price) const
+{
+    return RentRules::rate(overdueRent, overduePercent, fixedOverdue, price);
+}
+
+Money Terms::monthlyOverdueRate(Money price) const
+{
+    return RentRules::rate(monthlyOverdueRent, monthlyPercent, fixedMonthlyOverdue, price);
+}
+
+std::optional<Terms> find(Db &db, const QString &memberType, const QString &goodsType)
+{
+    const auto row = db.row(selectPair, {memberType, goodsType});
+    if (!row)
+        return std::nullopt;
+    const auto money = [&](const char *column) { return numberOf(row->value(S(column))).value_or(Money()); };
+    Terms t;
+    t.memberType = memberType;
+    t.goodsType = goodsType;
+    t.fixedRent = row->value(S("isZcBai")).toBool();
+    t.dailyRent = money("每天租金");
+    t.rentPercent = money("价格百分比");
+    t.fixedOverdue = row->value(S("isZcChaoBai")).toBool();
+    t.overdueRent = money("超期租金");
+    t.overduePercent = money("超期价格百分比");
+    t.fixedMonthlyOverdue = row->value(S("isBaoChaoBai")).toBool();
+    t.monthlyOverdueRent = money("包月超期租金");
+    t.monthlyPercent = money("包月价格百分比");
+    t.loanDays = wholeDays(row->value(S("租借期限")));
+    t.monthlyDays = wholeDays(row->value(S("包月期限")));
+    t.allowed = row->value(S("允许租借")).toString();
+    t.discount = numberOf(row->value(S("会员折扣"))).value_or(Money::fromYuan(1));
+    return t;
+}
+
+Money memberDiscount(Db &db, const QString &memberType, const QString &goodsType)
+{
+    const auto t = find(db, memberType, goodsType);
+    return t ? t->discount : Money::fromYuan(1);
+}
+
+ShownTerms show(Db &db, const QString &memberType, const QString &goodsType)
+{
+    ShownTerms shown;
+    shown.input.memberType = memberType;
+    shown.input.goodsType = goodsType;
+    const auto row = db.row(selectPair, {memberType, goodsType});
+    if (!row)
+        return shown;
+    shown.found = true;
+    TermsInput &in = shown.input;
+    const auto number = [&](const char *column) { return shownNumber(row->value(S(column)), S("0")); };
+    in.discount = shownNumber(row->value(S("会员折扣")), S("1"));
+    in.fixedRent = row->value(S("isZcBai")).toBool();
+    in.dailyRent = number("每天租金");
+    in.rentPercent = number("价格百分比");
+    in.fixedOverdue = row->value(S("isZcChaoBai")).toBool();
+    in.overdueRent = number("超期租金");
+    in.overduePercent = number("超期价格百分比");
+    in.fixedMonthlyOverdue = row->value(S("isBaoChaoBai")).toBool();
+    in.monthlyOverdueRent = number("包月超期租金");
+    in.monthlyPercent = number("包月价格百分比");
+    in.loanDays = number("租借期限");
+    in.monthlyDays = number("包月期限");
+    const QString allowed = row->value(S("允许租借")).toString();
+    in.allowed = allowed == S("是") || allowed == S("否") ? allowed : QString();
+    return shown;
+}
+
+std::optional<Refusal> check(const TermsInput &in)
+{
+    if (in.memberType.isEmpty())
+        return Refusal{S("请先选中会员类型和商品类型！"), S("ListBox1"), {}};
+    if (in.goodsType.isEmpty())
+        return Refusal{S("请先选中会员类型和商品类型！"), S("ListBox2"), {}};
+
+    if (blank(in.discount))
+        return Refusal{S("请输入会员折扣！"), S("Edit9"), S("提示")};
+    const auto discount = Money::parse(in.discount.trimmed());
+    // A negative factor would make negative prices: refused like any other wrong number.
+    if (!discount || discount->isNegative())
+        return Refusal{S("会员折扣输入错误！"), S("Edit9"), S("提示")};
+    if (*discount > Money::fromYuan(1))
+        return Refusal{S("会员折扣不能大于１"), S("Edit9"), S("提示")};
+
+    // One rent group: the chosen side must be given (and for the ordinary rents not be 0) and
+    // be a number not below zero.
+    struct Side {
+        bool chosen;
+        const QString &text;
+        bool zeroAllowed;
+        const char *missing;
+        const char *wrong;
+        const char *field;
+    };
+    const Side sides[] = {
+        {in.fixedRent, in.dailyRent, false, "输入正常每日租金！", "正常每日租金必须是不小于0的数字！", "Edit2"},
+        {!in.fixedRent, in.rentPercent, false, "输入正常每日租金价格百分比！",
+         "正常每日租金价格百分比必须是不小于0的数字！", "Edit3"},
+        {in.fixedOverdue, in.overdueRent, false, "输入正常每日超期租金！", "正常每日超期租金必须是不小于0的数字！",
+         "Edit5"},
+        {!in.fixedOverdue, in.overduePercent, false, "输入正常每日超期租金价格百分比！",
+         "正常每日超期租金价格百分比必须是不小于0的数字！", "Edit6"},
+        {in.fixedMonthlyOverdue, in.monthlyOverdueRent, true, "输入包月每日超期租金！",
+         "包月每日超期租金必须是不小于0的数字！", "Edit7"},
+        {!in.fixedMonthlyOverdue, in.monthlyPercent, true, "输入包月每日超期租金价格百分比！",
+         "包月每日超期租金价格百分比必须是不小于0的数字！", "Edit8"},
+    };
+    for (const Side &s : sides) {
+        if (!s.chosen)
+            continue;
+        if (s.zeroAllowed ? blank(s.text) : emptyOrZero(s.text))
+            return Refusal{S(s.missing), S(s.field), {}};
+        if (!amountOf(s.text))
+            return Refusal{S(s.wrong), S(s.field), {}};
+    }
+
+    if (in.allowed != S("是") && in.allowed != S("否"))
+        return Refusal{S("请选择是否允许租借！"), S("ComboBox1"), S("警告")};
+
+    // The periods are whole days.
+    if (!wholeOf(in.loanDays))
+        return Refusal{S("正常租借期限必须是不小于0的整数！"), S("Edit4"), {}};
+    if (!wholeOf(in.monthlyDays))
+        return Refusal{S("包月租借期限必须是不小于0的整数！"), S("Edit1"), {}};
+    return std::nullopt;
+}
+
+void save(Db &db, const TermsInput &in)
+{
+    if (const auto refusal = check(in))
+        throw TermsRefused(*refusal);
+    const auto side = [](bool chosen, const QString &text) {
+        return (chosen ? *amountOf(text) : Money()).toVariant();
+    };
+    const QVariantList values = {
+        side(in.fixedRent, in.dailyRent),
+        side(!in.fixedRent, in.rentPercent),
+        in.fixedRent,
+        side(in.fixedOverdue, in.overdueRent),
+        side(!in.fixedOverdue, in.overduePercent),
+        in.fixedOverdue,
+        side(in.fixedMonthlyOverdue, in.monthlyOverdueRent),
+        side(!in.fixedMonthlyOverdue, in.monthlyPercent),
+        in.fixedMonthlyOverdue,
+        *wholeOf(in.loanDays),
+        *wholeOf(in.monthlyDays),
+        in.allowed,
+        Money::parse(in.discount.trimmed())->toVariant(),
+    };
+    Transaction tx(db);
+    const int changed = db.execCount(S(R"(update "会员设置" set "每天租金" = ?, "价格百分比" = ?, "isZcBai" = ?,
+                                              "超期租金" = ?, "超期价格百分比" = ?, "isZcChaoBai" = ?,
+                                              "包月超期租金" = ?, "包月价格百分比" = ?, "isBaoChaoBai" = ?,
+                                              "租借期限" = ?, "包月期限" = ?, "允许租借" = ?, "会员折扣" = ?
+                                          where "会员类型" = ? and "商品类型" = ?)"),
+                                     values + QVariantList{in.memberType, in.goodsType});
+    if (changed == 0)
+        db.exec(S(R"(insert into "会员设置" ("每天租金", "价格百分比", "isZcBai", "超期租金", "超期价格百分比",
+                                           "isZcChaoBai", "包月超期租金", "包月价格百分比", "isBaoChaoBai",
+                                           "租借期限", "包月期限", "允许租借", "会员折扣", "会员类型", "商品类型")
+                     values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                values + QVariantList{in.memberType, in.goodsType});
+    tx.commit();
+}
+
+QString savedMessage(const TermsInput &in)
+{
+    return S("[") + in.memberType + S("] 的 [") + in.goodsType + S("] 商品类型参数设置完毕！");
+}
+
+// ---- Rent mode ---------------------------------------------------------------------------------
+
+RentMode rentMode(const InitSettings &init)
+{
+    return {RentRules::walkInRentOncePerPeriod(init), RentRules::memberRentOncePerPeriod(init)};
+}
+
+void saveRentMode(InitSettings &init, const RentMode &mode)
+{
+    written(init.setRadioChecked(1, mode.walkInOncePerPeriod), init);
+    written(init.setRadioChecked(2, !mode.walkInOncePerPeriod), init);
+    written(init.setRadioChecked(3, mode.memberOncePerPeriod), init);
+    written(init.setRadioChecked(4, !mode.memberOncePerPeriod), init);
+}
+
+// ---- Rest days ---------------------------------------------------------------------------------
+
+std::optional<ui::ListRefusal> checkRestDay(Db &db, const QDate &date, const std::optional<QDate> &original)
+{
+    if (!date.isValid())
+        return ui::ListRefusal{S("日期输入错误！"), S("日期"), ui::PromptKind::Warning};
+    if (original && *original == date)
+        return std::nullopt;
+    if (db.scalar(S(R"(select count(*) from "公休日" where "日期" = ?)"), {date}).toInt() > 0)
+        return ui::ListRefusal{S("该日期已经设置为公休日！"), S("日期"), ui::PromptKind::Warning};
+    return std::nullopt;
+}
+
+QVariantMap restDayRow(const QDate &date, const QString &note)
+{
+    return {{S("日期"), date}, {S("说明"), note.isEmpty() ? QVariant() : QVariant(note)}};
+}
+
+QString restDayOrder()
+{
+    return S(R"("日期")");
+}
+
+// ---- Member password functions -----------------------------------------------------------------
+
+PasswordFlags passwordFlags(Db &db)
+{
+    const auto row = db.row(S(R"(select "会员销售", "会员租赁", "会员归还" from "会员密码功能")"));
+    if (!row)
+        return {};
+    return {row->value(S("会员销售")).toBool(), row->value(S("会员租赁")).toBool(), row->value(S("会员归还")).toBool()};
+}
+
+void savePasswordFlags(Db &db, const PasswordFlags &flags)
+{
+    const QVariantList values = {flags.sale, flags.rental, flags.giveBack};
+    Transaction tx(db);
+    if (db.execCount(S(R"(update "会员密码功能" set "会员销售" = ?, "会员租赁" = ?, "会员归还" = ?)"), values) == 0)
+        db.exec(S(R"(insert into "会员密码功能" ("会员销售", "会员租赁", "会员归还") values (?, ?, ?))"), values);
+    tx.commit();
+}
+
+// ---- Member sale price rule --------------------------------------------------------------------
+
+SalePriceRule salePriceRule(const InitSettings &init)
+{
+    const Profile &p = init.profile();
+    const QString section = S("cusSell");
+    if (p.readBool(section, S("cusPrice"), false))
+        return SalePriceRule::MemberPrice;
+    if (p.readBool(section, S("cusZhekou"), false))
+        return SalePriceRule::ListTimesDiscount;
+    if (p.readBool(section, S("lingZhekou"), false))
+        return SalePriceRule::ListTimesSaleAndMemberDiscount;
+    return SalePriceRule::ListTimesDiscount;
+}
+
+void saveSalePriceRule(InitSettings &init, SalePriceRule rule)
+{
+    written(init.setCusPrice(rule == SalePriceRule::MemberPrice), init);
+    written(init.setCusZhekou(rule == SalePriceRule::ListTimesDiscount), init);
+    written(init.setLingZhekou(rule == SalePriceRule::ListTimesSaleAndMemberDiscount), init);
+}
+
+// ---- Member type upgrade rules -----------------------------------------------------------------
+
+std::optional<ui::ListRefusal> checkUpgradeRule(const Texts &texts)
+{
+    const QString before = texts.value(S("升级前类型")).trimmed();
+    const QString after = texts.value(S("升级后类型")).trimmed();
+    const QString amount = texts.value(S("金额标准")).trimmed();
+    if (before.isEmpty() || after.isEmpty() || amount.isEmpty()) {
+        const QString field = before.isEmpty() ? S("升级前类型") : after.isEmpty() ? S("升级后类型") : S("金额标准");
+        return ui::ListRefusal{S("所有信息必须填写！"), field, ui::PromptKind::Error};
+    }
+    if (before == after)
+        return ui::ListRefusal{S("升级类型不能与原类型相同！"), S("升级后类型"), ui::PromptKind::Error};
+    if (!amountOf(amount))
+        return ui::ListRefusal{S("金额标准必须是不小于0的数字！"), S("金额标准"), ui::PromptKind::Error};
+    return std::nullopt;
+}
+
+QVariantMap upgradeRuleRow(const Texts &texts)
+{
+    const auto amount = amountOf(texts.value(S("金额标准")));
+    return {{S("升级前类型"), texts.value(S("升级前类型")).trimmed()},
+            {S("升级后类型"), texts.value(S("升级后类型")).trimmed()},
+            {S("金额标准"), amount ? amount->toVariant() : QVariant()}};
+}
+
+QString upgradeRuleOrder()
+{
+    return S(R"("升级前类型", "金额标准", "升级后类型")");
+}
+
+// ---- Minimum card balance ----------------------------------------------------------------------
+
+void saveCardMoney(InitSettings &init, const QString &typed)
+{
+    if (blank(typed))
+        throw OperatorError(S("请输入金额!"));
+    const auto m = Money::parse(typed.trimmed());
+    if (!m)
+        throw OperatorError(S("金额必须是数字！"));
+    written(init.setCardmoney(*m), init);
+}
+
+QString cardMoneyText(const InitSettings &init)
+{
+    return plainNumber(init.cardmoney());
+}
+
+// ---- Points setting ----------------------------------------------------------------------------
+
+void savePoints(InitSettings &init, const QString &perMoney, const QString &perFen)
+{
+    if (blank(perMoney) || blank(perFen))
+        throw OperatorError(S("信息填写不完整！"));
+    const auto money = wholeOf(perMoney);
+    const auto points = wholeOf(perFen);
+    if (!money || !points)
+        throw OperatorError(S("积分点数必须是不小于0的整数！"));
+    written(init.setPerMoney(*money), init);
+    written(init.setPerFen(*points), init);
+}
+
+} // namespace RentalTerms

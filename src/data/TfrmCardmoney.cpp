@@ -1,0 +1,66 @@
+#include "data/TfrmCardmoney.h"
+#include "app/InitSettings.h"
+#include "data/RentalTerms.h"
+#include "ui/FormKit.h"
+#include "ui/Prompts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+TfrmCardmoney::TfrmCardmoney(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+{
+    setObjectName(S("frmCardmoney"));
+    setWindowTitle(S("会员卡内最低金额设置"));
+
+    auto *group = new QGroupBox(S("请输入会员卡内最低金额"), this);
+    group->setObjectName(S("GroupBox1"));
+    Edit1 = ui::lineEdit(group, "Edit1");
+    Edit1->setAccessibleName(S("请输入会员卡内最低金额"));
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(Edit1, 1);
+    row->addWidget(new QLabel(S("元"), group));
+
+    BitBtn1 = ui::button(this, "BitBtn1", S("保存"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", S("取消"), ui::ButtonRole::Cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmCardmoney::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmCardmoney::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Edit1->setText(RentalTerms::cardMoneyText(m_init));
+}
+
+void TfrmCardmoney::BitBtn1Click()
+{
+    try {
+        RentalTerms::saveCardMoney(m_init, Edit1->text());
+    } catch (const OperatorError &e) {
+        ui::Prompts::warning(this, e.message());
+        Edit1->setFocus();
+        return;
+    }
+    ui::Prompts::information(this, S("保存成功！"));
+    accept();
+}

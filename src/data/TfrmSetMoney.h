@@ -1,0 +1,31 @@
+#pragma once
+// "租金计算方式设置": whether rent within the loan period is charged once or per day, for walk-in
+// and for member rentals.
+
+#include <QDialog>
+
+class InitSettings;
+class QPushButton;
+class QRadioButton;
+
+class TfrmSetMoney : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSetMoney(InitSettings &init, QWidget *parent = nullptr);
+
+    QRadioButton *RadioButton1 = nullptr; // 零租: 期限之内共收取一天的租金
+    QRadioButton *RadioButton2 = nullptr; // 零租: 期限之内每天都收取租金
+    QRadioButton *RadioButton3 = nullptr; // 会员: 期限之内共收取一天的租金
+    QRadioButton *RadioButton4 = nullptr; // 会员: 期限之内每天都收取租金
+    QPushButton *BitBtn1 = nullptr;       // 确定(&E)
+    QPushButton *BitBtn2 = nullptr;       // 关闭
+
+public slots:
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    InitSettings &m_init;
+};

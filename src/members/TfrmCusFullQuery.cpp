@@ -1,0 +1,41 @@
+#include "members/TfrmCusFullQuery.h"
+#include "ui/DataGrid.h"
+#include "ui/ReportColumns.h"
+
+namespace {
+
+members::BookWindowSetup windowSetup()
+{
+    members::BookWindowSetup s;
+    s.objectName = "frmCusFullQuery";
+    s.caption = QStringLiteral("会员充值查询");
+    s.book = members::Book::TopUps;
+    s.dateCaption = QStringLiteral("充值日期：");
+    s.columns = {{QStringLiteral("会员卡号"), {}, ui::FooterKind::Text, QStringLiteral("合计 ")},
+                 {QStringLiteral("会员姓名"), {}, ui::FooterKind::Count},
+                 {QStringLiteral("会员类型")},
+                 {QStringLiteral("充值金额"), {}, ui::FooterKind::Sum},
+                 {QStringLiteral("奖励金额"), {}, ui::FooterKind::Sum},
+                 {QStringLiteral("充值日期")},
+                 {QStringLiteral("时间")},
+                 {QStringLiteral("操作员")}};
+    s.exportTitle = QStringLiteral("会员充值查询结果");
+    return s;
+}
+
+} // namespace
+
+TfrmCusFullQuery::TfrmCusFullQuery(AppContext &ctx, QWidget *parent) : members::MemberBookWindow(ctx, windowSetup(), parent)
+{
+}
+
+void TfrmCusFullQuery::print()
+{
+    ui::printReport(this, *DBGrid1->model(),
+                    {{QStringLiteral("会员卡号"), QStringLiteral("会员卡号")},
+                     {QStringLiteral("会员姓名"), QStringLiteral("会员姓名")},
+                     {QStringLiteral("会员类型"), QStringLiteral("会员类型")},
+                     {QStringLiteral("充值金额"), QStringLiteral("充值金额")},
+                     {QStringLiteral("充值日期"), QStringLiteral("充值日期")}},
+                    setup().exportTitle);
+}

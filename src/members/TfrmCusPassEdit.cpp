@@ -1,0 +1,6 @@
+#include "members/TfrmCusPassEdit.h"
+
+TfrmCusPassEdit::TfrmCusPassEdit(AppContext &ctx, QWidget *parent)
+    : members::MemberPasswordWindow(ctx, "frmCusPassEdit", QStringLiteral("会员密码修改"), true, parent)
+{
+}

@@ -1,0 +1,103 @@
+#include "members/TfrmCusType.h"
+#include "data/Money.h"
+
+namespace {
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+ui::ListEditorSetup listSetup()
+{
+    ui::ListEditorSetup s;
+    s.objectName = QStringLiteral("frmCusType");
+    s.caption = QStringLiteral("会员类型设置");
+    s.table = QStringLiteral("会员类型");
+    s.orderBy = QStringLiteral(R"("类型名称")");
+    s.fields = {{S("类型名称"), S("类型名称："), {}},
+                {S("限借数量"), S("限借数量："), {}},
+                {S("最低金额"), S("卡内最低金额："), S("元")},
+                {S("消费金额"), S("消费金额满"), S("元积")},
+                {S("积分数"), S("积分数："), S("分")}};
+    s.gridColumns = {{S("类型名称")},
+                     {S("限借数量")},
+                     {S("最低金额"), S("卡内最低金额")},
+                     {S("消费金额"), S("满消费金额")},
+                     {S("积分数")}};
+    s.nameColumn = S("类型名称");
+    s.excelTitle = S("会员类型");
+    s.successKind = ui::PromptKind::Information;
+    return s;
+}
+
+std::optional<int> whole(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+} // namespace
+
+TfrmCusType::TfrmCusType(AppContext &ctx, QWidget *parent) : ui::ListEditor(ctx, listSetup(), parent)
+{
+}
+
+std::optional<ui::ListRefusal> TfrmCusType::check(const QMap<QString, QString> &t)
+{
+    const auto refuse = [](const char *message, const char *field) {
+        return ui::ListRefusal{S(message), S(field), ui::PromptKind::Error};
+    };
+    if (t.value(S("类型名称")).trimmed().isEmpty())
+        return refuse("类型名称必须填写！", "类型名称");
+    const QString points = t.value(S("积分数")).trimmed();
+    // Any way of writing zero: the points rule divides by it.
+    if (!points.isEmpty() && whole(points) == 0)
+        return refuse("积分数不能为0！", "积分数");
+    // Numbers are checked here; the database would keep text in a number column.
+    const QString limit = t.value(S("限借数量")).trimmed();
+    if (!limit.isEmpty() && (!whole(limit) || *whole(limit) < 0))
+        return refuse("限借数量输入错误！", "限借数量");
+    const auto amountOk = [](const QString &text) {
+        const QString v = text.trimmed();
+        const auto m = Money::parse(v);
+        return v.isEmpty() || (m && !m->isNegative());
+    };
+    if (!amountOk(t.value(S("最低金额"))))
+        return refuse("卡内最低金额输入错误！", "最低金额");
+    if (!amountOk(t.value(S("消费金额"))))
+        return refuse("消费金额输入错误！", "消费金额");
+    if (!points.isEmpty() && (!whole(points) || *whole(points) < 0))
+        return refuse("积分数输入错误！", "积分数");
+    return std::nullopt;
+}
+
+QVariantMap TfrmCusType::row(const QMap<QString, QString> &t)
+{
+    const auto number = [&](const char *column) {
+        const auto n = whole(t.value(S(column)));
+        return n ? QVariant(*n) : QVariant();
+    };
+    const auto money = [&](const char *column) {
+        const auto m = Money::parse(t.value(S(column)).trimmed());
+        return m ? m->toVariant() : QVariant();
+    };
+    QVariantMap row;
+    row.insert(S("类型名称"), t.value(S("类型名称")).trimmed());
+    row.insert(S("限借数量"), number("限借数量"));
+    row.insert(S("最低金额"), money("最低金额"));
+    row.insert(S("消费金额"), money("消费金额"));
+    row.insert(S("积分数"), number("积分数"));
+    return row;
+}
+
+std::optional<ui::ListRefusal> TfrmCusType::validate(const QMap<QString, QString> &texts) const
+{
+    return check(texts);
+}
+
+QVariantMap TfrmCusType::rowToWrite(const QMap<QString, QString> &texts) const
+{
+    return row(texts);
+}

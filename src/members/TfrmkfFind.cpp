@@ -1,0 +1,27 @@
+#include "members/TfrmkfFind.h"
+
+namespace {
+
+members::BookWindowSetup windowSetup()
+{
+    members::BookWindowSetup s;
+    s.objectName = "frmkfFind";
+    s.caption = QStringLiteral("会员扣费查询");
+    s.book = members::Book::Charges;
+    s.dateCaption = QStringLiteral("扣费日期：");
+    s.columns = {{QStringLiteral("会员卡号"), {}, ui::FooterKind::Text, QStringLiteral("合计")},
+                 {QStringLiteral("会员姓名"), {}, ui::FooterKind::Count},
+                 {QStringLiteral("会员类型")},
+                 {QStringLiteral("扣费金额"), {}, ui::FooterKind::Sum},
+                 {QStringLiteral("操作员")},
+                 {QStringLiteral("扣费日期")},
+                 {QStringLiteral("时间")}};
+    s.exportTitle = QStringLiteral("会员扣费查询结果");
+    return s;
+}
+
+} // namespace
+
+TfrmkfFind::TfrmkfFind(AppContext &ctx, QWidget *parent) : members::MemberBookWindow(ctx, windowSetup(), parent)
+{
+}
