@@ -10,6 +10,8 @@
 #include "app/TfrmSetManager.h"
 #include "app/Tfrmkaoqin.h"
 #include "counter/CounterWindow.h"
+#include "counter/TfrmCusBorrow.h"
+#include "counter/TfrmCusReturn.h"
 #include "data/Clock.h"
 #include "devices/CashDrawer.h"
 #include "devices/TfrmPrintText.h"
@@ -350,6 +352,8 @@ void TfrmMain::registerOwnCommands()
     registerToday<TfrmCusFullQuery>(S("今日会员充值盘点"));
     registerToday<TfrmCustkFind>(S("今日会员退卡盘点"));
     registerToday<TfrmkfFind>(S("今日会员扣费盘点"));
+    setCommand(S("会员租赁"), [this] { openCounter(S("会员租赁"), [this] { return new TfrmCusBorrow(m_ctx); }); });
+    setCommand(S("会员归还"), [this] { openCounter(S("会员归还"), [this] { return new TfrmCusReturn(m_ctx); }); });
     setCommand(S("会员资料管理"), [this] {
         showModeless<TfrmCustomer>(S("会员资料管理"))->setEditingEnabled(true);
     });

@@ -180,9 +180,17 @@ private slots:
 
         // A command whose window is not built yet says so.
         prompts.clear();
-        m.w.triggerItem("会员租赁");
+        m.w.triggerItem("会员销售");
         QCOMPARE(prompts.count(), 1);
-        QVERIFY(prompts.texts().first().contains("会员租赁"));
+        QVERIFY(prompts.texts().first().contains("会员销售"));
+
+        // The member rental and return windows open over the picture area.
+        m.w.triggerItem("会员租赁");
+        QVERIFY(m.w.currentCounter());
+        QCOMPARE(m.w.currentCounter()->objectName(), QStringLiteral("frmCusBorrow"));
+        QCOMPARE(m.w.currentCounter()->geometry(), m.w.pictureArea());
+        m.w.triggerItem("会员归还");
+        QCOMPARE(m.w.currentCounter()->objectName(), QStringLiteral("frmCusReturn"));
     }
 
     void counterWindowsOneAtATime()

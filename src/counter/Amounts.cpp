@@ -1,0 +1,35 @@
+#include "counter/Amounts.h"
+#include "counter/Refusal.h"
+
+namespace counter::Amounts {
+
+Money parse(const QString &text, bool allowNegative)
+{
+    const std::optional<Money> m = Money::parse(text);
+    if (!m || (!allowNegative && m->isNegative()))
+        throw Refusal::notANumber(text);
+    return *m;
+}
+
+int whole(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw Refusal::notANumber(text);
+    return n;
+}
+
+QString plain(Money m)
+{
+    QString s = m.toString(4);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+}
+
+} // namespace counter::Amounts

@@ -1,0 +1,23 @@
+#pragma once
+// Numbers as the counter windows show and read them.
+
+#include "data/Money.h"
+
+#include <QString>
+
+namespace counter::Amounts {
+
+// The amount in a field. Blank or not a number: Refusal::notANumber. A negative amount is
+// refused the same way unless allowed.
+Money parse(const QString &text, bool allowNegative = false);
+
+// A whole number in a field (episode numbers, counts); Refusal::notANumber otherwise.
+int whole(const QString &text);
+
+// Plain decimal form without trailing zeros: 1, 1.5, 17.4912, -2.
+QString plain(Money m);
+
+// Two decimals: 1.50.
+inline QString fixed2(Money m) { return m.toString(2); }
+
+} // namespace counter::Amounts

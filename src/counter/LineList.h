@@ -1,0 +1,46 @@
+#pragma once
+// The lines of a counter window, kept in ascending order of their goods number compared as
+// text; a new line goes after the lines with the same number. Line types have a QString
+// member `goodsNumber`.
+
+#include <QList>
+#include <algorithm>
+
+namespace counter {
+
+template <class Line>
+class LineList {
+public:
+    // Inserts the line at its place and returns its index.
+    int insert(const Line &line)
+    {
+        const auto at = std::upper_bound(m_lines.begin(), m_lines.end(), line,
+                                         [](const Line &a, const Line &b) { return a.goodsNumber < b.goodsNumber; });
+        const int index = int(at - m_lines.begin());
+        m_lines.insert(index, line);
+        return index;
+    }
+    void removeAt(int i) { m_lines.removeAt(i); }
+    void clear() { m_lines.clear(); }
+
+    int size() const { return int(m_lines.size()); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    bool isIndex(int i) const { return i >= 0 && i < size(); }
+    const Line &at(int i) const { return m_lines.at(i); }
+    Line &operator[](int i) { return m_lines[i]; }
+    const QList<Line> &lines() const { return m_lines; }
+
+    auto begin() const { return m_lines.begin(); }
+    auto end() const { return m_lines.end(); }
+
+    template <class Pred>
+    bool any(Pred pred) const
+    {
+        return std::any_of(m_lines.begin(), m_lines.end(), pred);
+    }
+
+private:
+    QList<Line> m_lines;
+};
+
+} // namespace counter

@@ -1,0 +1,77 @@
+#include "counter/MemberCheck.h"
+#include "counter/Refusal.h"
+#include "data/Db.h"
+
+namespace counter::MemberCheck {
+
+QString monthlyMessage()
+{
+    return QStringLiteral("该会员是包月用户，请在|包月租还|里进行操作！");
+}
+
+QString notFoundMessage()
+{
+    return QStringLiteral("没有找到该会员，请检查会员卡号输入是否正确！");
+}
+
+QString lostMessage()
+{
+    return QStringLiteral("卡号已经挂失，不能操作！");
+}
+
+members::Member find(Db &db, const QString &card)
+{
+    const QString key = members::normalizedCard(card);
+    if (db.row(QStringLiteral(R"(select 1 from "包月会员" where "会员卡号" = ?)"), {key}))
+        throw Refusal(monthlyMessage(), ui::PromptKind::Error, Refusal::Then::SelectCard);
+    const std::optional<members::Member> member = members::findByCard(db, key);
+    if (!member || !member->typeFound)
+        throw Refusal(notFoundMessage(), ui::PromptKind::Error, Refusal::Then::SelectCard);
+    if (member->isLost())
+        throw Refusal(key + lostMessage(), ui::PromptKind::Error, Refusal::Then::Reset);
+    return *member;
+}
+
+bool passwordRequired(Db &db, PasswordFunction function)
+{
+    const char *column = function == PasswordFunction::Sale   ? "会员销售"
+                         : function == PasswordFunction::Rental ? "会员租赁"
+                                                                   : "会员归还";
+    const QVariant flag = db.scalar(QStringLiteral("select %1 from \"会员密码功能\"")
+                                        .arg(Dialect::quote(QString::fromUtf8(column))));
+    return flag.toBool();
+}
+
+bool passwordMatches(const members::Member &member, const QString &typed)
+{
+    return typed.trimmed() == member.password;
+}
+
+bool isExpired(const members::Member &member, const QDate &today)
+{
+    return member.hasExpiry == QStringLiteral("有") && member.expiry.isValid() && member.expiry < today;
+}
+
+bool belowMinimum(const members::Member &member)
+{
+    return member.balance < member.minimumBalance;
+}
+
+int pointsDivisor(Db &db, const QString &memberType)
+{
+    const auto type = db.row(QStringLiteral(R"(select "消费金额", "积分数" from "会员类型" where "类型名称" = ?)"),
+                             {memberType});
+    if (!type)
+        return 0;
+    const qint64 amount = Money::fromVariant(type->value(QStringLiteral("消费金额"))).units() / Money::scale;
+    const QVariant per = type->value(QStringLiteral("积分数"));
+    bool ok = false;
+    qint64 count = per.toLongLong(&ok);
+    if (per.isNull() || !ok)
+        count = 1;
+    if (count <= 0 || amount <= 0)
+        return 0;
+    return int(amount / count);
+}
+
+} // namespace counter::MemberCheck
