@@ -491,7 +491,8 @@ void TfrmMain::pressToolButton(const QString &caption)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this) {
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && target && target->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
