@@ -36,14 +36,6 @@ QString S(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-QLineEdit *display(QWidget *parent, const char *name)
-{
-    QLineEdit *e = ui::lineEdit(parent, name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    return e;
-}
-
 } // namespace
 
 TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
@@ -54,24 +46,13 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
     m_order.setPrintErrorReport(devices::PrintErrorReport::CheckPrinter);
 
     // Member
-    auto *memberBox = new QGroupBox(S("会员信息"), this);
-    Edit1 = ui::lineEdit(memberBox, "Edit1");
-    SpeedButton1 = ui::button(memberBox, "SpeedButton1", S("查找"));
-    SpeedButton1->setAccessibleName(S("查找会员"));
-    Button1 = ui::button(memberBox, "Button1", S("读卡"));
-    Edit2 = display(memberBox, "Edit2");
-    Edit3 = display(memberBox, "Edit3");
-    Edit4 = display(memberBox, "Edit4");
-    Edit5 = display(memberBox, "Edit5");
-    Edit12 = display(memberBox, "Edit12");
-    Edit13 = display(memberBox, "Edit13");
-    auto *memberGrid = new QGridLayout(memberBox);
-    memberGrid->addWidget(ui::caption(S("会员卡号:【F2】"), Edit1), 0, 0);
-    memberGrid->addWidget(Edit1, 0, 1);
-    memberGrid->addWidget(SpeedButton1, 0, 2);
-    memberGrid->addWidget(Button1, 0, 3);
-    memberGrid->addWidget(ui::caption(S("会员姓名:"), Edit2), 0, 4);
-    memberGrid->addWidget(Edit2, 0, 5);
+    m_memberBox = counter::MemberBox(this);
+    QGroupBox *memberBox = m_memberBox.box;
+    m_memberBox.exposeOn(*this);
+    Edit5 = ui::displayEdit(memberBox, "Edit5");
+    Edit12 = ui::displayEdit(memberBox, "Edit12");
+    Edit13 = ui::displayEdit(memberBox, "Edit13");
+    QGridLayout *memberGrid = m_memberBox.grid();
     memberGrid->addWidget(ui::caption(S("会员类型:"), Edit3), 0, 6);
     memberGrid->addWidget(Edit3, 0, 7);
     memberGrid->addWidget(ui::caption(S("卡内金额:"), Edit4), 1, 0);
@@ -135,8 +116,8 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
     ListView2->setAccessibleName(S("未归还商品"));
 
     // Totals and commands
-    Edit14 = display(this, "Edit14");
-    Edit15 = display(this, "Edit15");
+    Edit14 = ui::displayEdit(this, "Edit14");
+    Edit15 = ui::displayEdit(this, "Edit15");
     BitBtn1 = ui::button(this, "BitBtn1", S("租 出【F5】"));
     BitBtn2 = ui::button(this, "BitBtn2", S("取消记录【F6】"));
     BitBtn3 = ui::button(this, "BitBtn3", S("清空文本【F7】"));
@@ -162,10 +143,7 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
     layout->addLayout(totals);
     layout->addLayout(buttons);
 
-    connect(Edit1, &QLineEdit::returnPressed, this, &TfrmCusBorrow::lookupMember);
-    connect(Edit1, &QLineEdit::textChanged, this, &TfrmCusBorrow::cardEdited);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmCusBorrow::lookupMember);
-    connect(Button1, &QPushButton::clicked, this, &TfrmCusBorrow::readCard);
+    m_memberBox.connectTo(this, &TfrmCusBorrow::lookupMember, &TfrmCusBorrow::cardEdited, &TfrmCusBorrow::readCard);
     connect(Edit6, &QLineEdit::returnPressed, this, &TfrmCusBorrow::addByNumber);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfrmCusBorrow::addByNumber);
     connect(Edit7, &QLineEdit::returnPressed, this, &TfrmCusBorrow::addByNameCode);
@@ -258,9 +236,7 @@ void TfrmCusBorrow::cardEdited(const QString &text)
 
 void TfrmCusBorrow::resetWindow()
 {
-    Edit1->blockSignals(true);
-    Edit1->clear();
-    Edit1->blockSignals(false);
+    m_memberBox.clearCard();
     clearMember();
     for (QLineEdit *e : {Edit6, Edit7, Edit8, Edit9})
         e->clear();
@@ -328,9 +304,7 @@ void TfrmCusBorrow::lookupMember()
             showLines();
         }
         clearMember();
-        Edit2->setText(m.name);
-        Edit3->setText(m.type);
-        Edit4->setText(plain(m.balance));
+        m_memberBox.show(m);
         Edit5->setText(QString::number(m.loanLimit));
         if (counter::MemberCheck::isExpired(m, Clock::today()) && !ask(S("此卡已经过了有效期！是否继续使用？"))) {
             resetWindow();

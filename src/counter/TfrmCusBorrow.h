@@ -4,6 +4,7 @@
 // them as open loans (MemberRental).
 
 #include "counter/CounterWindow.h"
+#include "counter/MemberBox.h"
 #include "counter/MemberRental.h"
 #include "devices/CounterOrder.h"
 
@@ -85,6 +86,7 @@ private:
     void showLines();
 
     AppContext &m_ctx;
+    counter::MemberBox m_memberBox;
     devices::CounterOrder m_order;
     bool m_once = true;
     std::optional<counter::RentalMember> m_member;

@@ -34,14 +34,6 @@ QString S(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
-QLineEdit *display(QWidget *parent, const char *name)
-{
-    QLineEdit *e = ui::lineEdit(parent, name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
-    return e;
-}
-
 } // namespace
 
 TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
@@ -51,22 +43,11 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
     setWindowTitle(S("会员归还"));
     m_order.setPrintErrorReport(devices::PrintErrorReport::Silent);
 
-    auto *memberBox = new QGroupBox(S("会员信息"), this);
-    Edit1 = ui::lineEdit(memberBox, "Edit1");
-    SpeedButton1 = ui::button(memberBox, "SpeedButton1", S("查找"));
-    SpeedButton1->setAccessibleName(S("查找会员"));
-    Button1 = ui::button(memberBox, "Button1", S("读卡"));
-    Edit2 = display(memberBox, "Edit2");
-    Edit3 = display(memberBox, "Edit3");
-    Edit4 = display(memberBox, "Edit4");
+    m_memberBox = counter::MemberBox(this);
+    QGroupBox *memberBox = m_memberBox.box;
+    m_memberBox.exposeOn(*this);
     Edit5 = ui::lineEdit(memberBox, "Edit5");
-    auto *memberGrid = new QGridLayout(memberBox);
-    memberGrid->addWidget(ui::caption(S("会员卡号:【F2】"), Edit1), 0, 0);
-    memberGrid->addWidget(Edit1, 0, 1);
-    memberGrid->addWidget(SpeedButton1, 0, 2);
-    memberGrid->addWidget(Button1, 0, 3);
-    memberGrid->addWidget(ui::caption(S("会员姓名:"), Edit2), 0, 4);
-    memberGrid->addWidget(Edit2, 0, 5);
+    QGridLayout *memberGrid = m_memberBox.grid();
     memberGrid->addWidget(ui::caption(S("会员类型:"), Edit3), 1, 0);
     memberGrid->addWidget(Edit3, 1, 1);
     memberGrid->addWidget(ui::caption(S("卡内金额:"), Edit4), 1, 2, 1, 2);
@@ -111,8 +92,8 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
                                          true, this);
     ListView1->setAccessibleName(S("归还商品"));
 
-    Edit9 = display(this, "Edit9");
-    Edit10 = display(this, "Edit10");
+    Edit9 = ui::displayEdit(this, "Edit9");
+    Edit10 = ui::displayEdit(this, "Edit10");
     BitBtn1 = ui::button(this, "BitBtn1", S("归还【F5】"));
     BitBtn2 = ui::button(this, "BitBtn2", S("删除(F6)"));
     BitBtn3 = ui::button(this, "BitBtn3", S("清空(F7)"));
@@ -138,10 +119,7 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
     layout->addLayout(totals);
     layout->addLayout(buttons);
 
-    connect(Edit1, &QLineEdit::returnPressed, this, &TfrmCusReturn::lookupMember);
-    connect(Edit1, &QLineEdit::textChanged, this, &TfrmCusReturn::cardEdited);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmCusReturn::lookupMember);
-    connect(Button1, &QPushButton::clicked, this, &TfrmCusReturn::readCard);
+    m_memberBox.connectTo(this, &TfrmCusReturn::lookupMember, &TfrmCusReturn::cardEdited, &TfrmCusReturn::readCard);
     connect(Edit6, &QLineEdit::returnPressed, this, &TfrmCusReturn::findByCopy);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfrmCusReturn::findByCopy);
     connect(Button2, &QPushButton::clicked, this, &TfrmCusReturn::addRange);
@@ -236,9 +214,7 @@ void TfrmCusReturn::cardEdited(const QString &text)
 
 void TfrmCusReturn::resetWindow()
 {
-    Edit1->blockSignals(true);
-    Edit1->clear();
-    Edit1->blockSignals(false);
+    m_memberBox.clearCard();
     clearMember();
     for (QLineEdit *e : {Edit6, Edit7, Edit8})
         e->clear();
@@ -281,9 +257,7 @@ void TfrmCusReturn::lookupMember()
         if (ret.passwordRequired() && !counter::askMemberPassword(this, m))
             return;
         clearMember();
-        Edit2->setText(m.name);
-        Edit3->setText(m.type);
-        Edit4->setText(plain(m.balance));
+        m_memberBox.show(m);
         Edit5->setText(plain(m.debt));
         m_pointsDivisor = ret.pointsDivisor(m);
         m_basket = ret.loansOf(m, Clock::today());

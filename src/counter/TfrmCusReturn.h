@@ -4,6 +4,7 @@
 // (MemberReturn).
 
 #include "counter/CounterWindow.h"
+#include "counter/MemberBox.h"
 #include "counter/MemberReturn.h"
 #include "devices/CounterOrder.h"
 
@@ -79,6 +80,7 @@ private:
     void settleQuestion(std::optional<Money> *settled);
 
     AppContext &m_ctx;
+    counter::MemberBox m_memberBox;
     devices::CounterOrder m_order;
     bool m_once = true;
     std::optional<members::Member> m_member;

@@ -31,6 +31,14 @@ QLineEdit *lineEdit(QWidget *parent, const char *objectName, bool password)
     return e;
 }
 
+QLineEdit *displayEdit(QWidget *parent, const char *objectName)
+{
+    QLineEdit *e = lineEdit(parent, objectName);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::ClickFocus);
+    return e;
+}
+
 QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
 {
     auto *row = new QHBoxLayout;

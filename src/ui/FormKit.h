@@ -23,6 +23,8 @@ QPushButton *button(QWidget *parent, const char *objectName, const QString &text
 
 // A line edit with its object name; `password` shows '*'.
 QLineEdit *lineEdit(QWidget *parent, const char *objectName, bool password = false);
+// A read-only line edit with its object name, focused only by a click.
+QLineEdit *displayEdit(QWidget *parent, const char *objectName);
 
 // The buttons at the right of a new row.
 QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
