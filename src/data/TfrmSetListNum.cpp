@@ -1,4 +1,5 @@
 #include "data/TfrmSetListNum.h"
+#include "ui/FormKit.h"
 #include "app/InitSettings.h"
 #include "app/Operators.h"
 #include "data/ShopSettings.h"
@@ -45,16 +46,9 @@ TfrmSetListNum::TfrmSetListNum(InitSettings &init, QWidget *parent) : QDialog(pa
     startLayout->addWidget(question2);
     startLayout->addLayout(choice);
 
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("关闭"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("关闭"), ui::ButtonRole::Cancel);
+    auto *buttons = ui::buttonRow({BitBtn1, BitBtn2});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(numberBox);

@@ -1,4 +1,5 @@
 #include "data/TfrmSetNumWid.h"
+#include "ui/FormKit.h"
 #include "app/Operators.h"
 #include "data/Db.h"
 #include "data/ShopSettings.h"
@@ -32,16 +33,9 @@ TfrmSetNumWid::TfrmSetNumWid(Db &db, QWidget *parent) : QDialog(parent), m_db(db
     form->addRow(widthLabel, Edit1);
     form->addRow(valueLabel, Edit2);
 
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"), ui::ButtonRole::Cancel);
+    auto *buttons = ui::buttonRow({BitBtn1, BitBtn2});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);

@@ -1,4 +1,5 @@
 #include "devices/TfrmSetPosBox.h"
+#include "ui/FormKit.h"
 #include "app/Profile.h"
 #include "app/ReceiptOptions.h"
 #include "ui/Prompts.h"
@@ -40,15 +41,9 @@ TfrmSetPosBox::TfrmSetPosBox(Profile &printIni, QWidget *parent) : QDialog(paren
         connect(drawer, &QCheckBox::toggled, this, [this, row](bool on) { drawerToggled(row, on); });
     }
 
-    BitBtn1 = new QPushButton(QStringLiteral("保存"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("取消 "), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消 "), ui::ButtonRole::Cancel);
+    auto *buttons = ui::buttonRow({BitBtn1, BitBtn2});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);

@@ -1,4 +1,5 @@
 #include "members/TfrmSetDkq.h"
+#include "ui/FormKit.h"
 #include "app/InitSettings.h"
 #include "ui/Prompts.h"
 
@@ -41,15 +42,9 @@ TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m
     form->addRow(portLabel, ComboBox1);
     form->addRow(baudLabel, ComboBox2);
 
-    BitBtn1 = new QPushButton(QStringLiteral("保存(&S)"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存(&S)"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"), ui::ButtonRole::Cancel);
+    auto *buttons = ui::buttonRow({BitBtn1, BitBtn2});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(readerGroup);
