@@ -9,7 +9,7 @@ constexpr Opens L = Opens::Modeless;
 constexpr Opens C = Opens::Counter;
 constexpr Opens A = Opens::Action;
 
-std::vector<MenuSpec> buildMenus()
+std::vector<MenuDef> buildMenus()
 {
     return {
         {"【系统设置】",
@@ -179,15 +179,15 @@ std::vector<MenuSpec> buildMenus()
 
 } // namespace
 
-const std::vector<MenuSpec> &mainMenus()
+const std::vector<MenuDef> &mainMenus()
 {
-    static const std::vector<MenuSpec> menus = buildMenus();
+    static const std::vector<MenuDef> menus = buildMenus();
     return menus;
 }
 
-const std::vector<ToolButtonSpec> &toolButtons()
+const std::vector<ToolButtonDef> &toolButtons()
 {
-    static const std::vector<ToolButtonSpec> buttons = {
+    static const std::vector<ToolButtonDef> buttons = {
         {"销售库存", ToolKind::Item, "销售库存管理"},
         {"租赁库存", ToolKind::Item, "租赁库存管理"},
         {"会员管理", ToolKind::Item, "会员资料管理"},
@@ -207,9 +207,9 @@ const std::vector<ToolButtonSpec> &toolButtons()
     return buttons;
 }
 
-const std::vector<MenuItemSpec> &toolDropDownItems()
+const std::vector<MenuItemDef> &toolDropDownItems()
 {
-    static const std::vector<MenuItemSpec> items = {
+    static const std::vector<MenuItemDef> items = {
         {"今日帐单汇总", "TfrmMoneyTotal", M},
         {"本月帐单汇总", "TfrmMoneyTotal", M},
         {"任意时间段汇总", "TfrmSelectDate", M},
@@ -223,9 +223,9 @@ const std::vector<MenuItemSpec> &toolDropDownItems()
     return items;
 }
 
-const std::vector<FunctionKeySpec> &functionKeys()
+const std::vector<FunctionKeyDef> &functionKeys()
 {
-    static const std::vector<FunctionKeySpec> keys = {
+    static const std::vector<FunctionKeyDef> keys = {
         {Qt::Key_F1, "商品零售【F1】", "商品零售"},
         {Qt::Key_F2, "商品零租【F2】", "商品零租"},
         {Qt::Key_F3, "零租归还【F3】", "零租归还"},

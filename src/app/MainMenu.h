@@ -13,7 +13,7 @@ enum class Opens {
     Action,   // does something without a window of its own
 };
 
-struct MenuItemSpec {
+struct MenuItemDef {
     const char *caption;
     const char *window; // the class that the command opens, or a short description of the action
     Opens opens;
@@ -21,13 +21,13 @@ struct MenuItemSpec {
     const char *submenu = nullptr; // caption of the submenu the item sits in
 };
 
-struct MenuSpec {
+struct MenuDef {
     const char *title;
-    std::vector<MenuItemSpec> items;
+    std::vector<MenuItemDef> items;
     bool hidden = false;
 };
 
-const std::vector<MenuSpec> &mainMenus();
+const std::vector<MenuDef> &mainMenus();
 
 enum class ToolKind {
     Item,         // clicks its item when enabled, else warns
@@ -37,7 +37,7 @@ enum class ToolKind {
     SettingsMenu, // tests the settings menu, which is never disabled: silent when the item is disabled
 };
 
-struct ToolButtonSpec {
+struct ToolButtonDef {
     const char *caption;
     ToolKind kind;
     const char *item = nullptr;             // the item clicked
@@ -45,15 +45,15 @@ struct ToolButtonSpec {
     bool hidden = false;
 };
 
-const std::vector<ToolButtonSpec> &toolButtons();
+const std::vector<ToolButtonDef> &toolButtons();
 
 // Drop-down items of the tool bar that are not in any menu: caption, window, how it opens.
-const std::vector<MenuItemSpec> &toolDropDownItems();
+const std::vector<MenuItemDef> &toolDropDownItems();
 
-struct FunctionKeySpec {
+struct FunctionKeyDef {
     int key;             // Qt::Key_F1 ..
     const char *caption; // the left-panel button
     const char *item;    // the menu item clicked
 };
 
-const std::vector<FunctionKeySpec> &functionKeys();
+const std::vector<FunctionKeyDef> &functionKeys();

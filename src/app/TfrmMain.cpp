@@ -130,12 +130,12 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::buildMenus()
 {
-    for (const MenuSpec &menuSpec : mainMenus()) {
-        QMenu *menu = menuBar()->addMenu(S(menuSpec.title));
-        menu->setObjectName(S(menuSpec.title));
-        menu->menuAction()->setVisible(!menuSpec.hidden);
+    for (const MenuDef &menuDef : mainMenus()) {
+        QMenu *menu = menuBar()->addMenu(S(menuDef.title));
+        menu->setObjectName(S(menuDef.title));
+        menu->menuAction()->setVisible(!menuDef.hidden);
         QHash<QString, QMenu *> submenus;
-        for (const MenuItemSpec &item : menuSpec.items) {
+        for (const MenuItemDef &item : menuDef.items) {
             QMenu *target = menu;
             if (item.submenu) {
                 QMenu *&sub = submenus[S(item.submenu)];
@@ -169,16 +169,16 @@ void TfrmMain::buildToolBar()
         QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogContentsView, QStyle::SP_FileIcon,
         QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton};
     int i = 0;
-    for (const ToolButtonSpec &spec : toolButtons()) {
-        const QString caption = S(spec.caption);
+    for (const ToolButtonDef &tool : toolButtons()) {
+        const QString caption = S(tool.caption);
         auto *button = new QToolButton(bar);
         button->setObjectName(caption);
         button->setText(caption);
         button->setIcon(style()->standardIcon(icons[i++ % std::size(icons)]));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        if (spec.kind == ToolKind::DropDown) {
+        if (tool.kind == ToolKind::DropDown) {
             auto *menu = new QMenu(button);
-            for (const char *item : spec.dropDown) {
+            for (const char *item : tool.dropDown) {
                 const QString itemCaption = S(item);
                 QAction *action = menu->addAction(itemCaption);
                 action->setObjectName(itemCaption);
@@ -191,10 +191,10 @@ void TfrmMain::buildToolBar()
             connect(button, &QToolButton::clicked, this, [this, caption] { pressToolButton(caption); });
         }
         QAction *placed = bar->addWidget(button);
-        placed->setVisible(!spec.hidden);
+        placed->setVisible(!tool.hidden);
         m_toolButtons.insert(caption, button);
     }
-    for (const MenuItemSpec &item : toolDropDownItems())
+    for (const MenuItemDef &item : toolDropDownItems())
         m_windows.insert(S(item.caption), S(item.window));
 }
 
@@ -230,15 +230,15 @@ void TfrmMain::buildPanels()
     auto *keys = new QVBoxLayout(left);
     keys->setContentsMargins(8, 8, 8, 8);
     int n = 1;
-    for (const FunctionKeySpec &spec : functionKeys()) {
-        auto *button = new QPushButton(S(spec.caption), left);
+    for (const FunctionKeyDef &fkey : functionKeys()) {
+        auto *button = new QPushButton(S(fkey.caption), left);
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(n++));
         button->setFocusPolicy(Qt::NoFocus);
         button->setMinimumHeight(34);
-        const int key = spec.key;
+        const int key = fkey.key;
         connect(button, &QPushButton::clicked, this, [this, key] { pressFunctionKey(key); });
         keys->addWidget(button);
-        m_functionButtons.insert(spec.key, button);
+        m_functionButtons.insert(fkey.key, button);
     }
     keys->addStretch();
     row->addWidget(left);
@@ -437,12 +437,12 @@ void TfrmMain::triggerItem(const QString &caption)
 
 void TfrmMain::pressFunctionKey(int key)
 {
-    for (const FunctionKeySpec &spec : functionKeys()) {
-        if (spec.key != key)
+    for (const FunctionKeyDef &fkey : functionKeys()) {
+        if (fkey.key != key)
             continue;
         if (QPushButton *button = functionButton(key); button && !button->isEnabled())
             return;
-        const QString item = S(spec.item);
+        const QString item = S(fkey.item);
         QAction *action = menuAction(item);
         if (action && action->isEnabled())
             triggerItem(item);
@@ -454,13 +454,13 @@ void TfrmMain::pressFunctionKey(int key)
 
 void TfrmMain::pressToolButton(const QString &caption)
 {
-    for (const ToolButtonSpec &spec : toolButtons()) {
-        if (S(spec.caption) != caption)
+    for (const ToolButtonDef &tool : toolButtons()) {
+        if (S(tool.caption) != caption)
             continue;
         QToolButton *button = toolButton(caption);
         if (button && !button->isEnabled())
             return;
-        switch (spec.kind) {
+        switch (tool.kind) {
         case ToolKind::Exit:
             close();
             return;
@@ -469,18 +469,18 @@ void TfrmMain::pressToolButton(const QString &caption)
                 button->showMenu();
             return;
         case ToolKind::Help:
-            triggerItem(S(spec.item));
+            triggerItem(S(tool.item));
             return;
         case ToolKind::SettingsMenu: {
-            QAction *action = menuAction(S(spec.item));
+            QAction *action = menuAction(S(tool.item));
             if (action && action->isEnabled())
-                triggerItem(S(spec.item));
+                triggerItem(S(tool.item));
             return;
         }
         case ToolKind::Item: {
-            QAction *action = menuAction(S(spec.item));
+            QAction *action = menuAction(S(tool.item));
             if (action && action->isEnabled())
-                triggerItem(S(spec.item));
+                triggerItem(S(tool.item));
             else
                 ui::Prompts::warning(this, QStringLiteral("您没有操作此项功能的权限！"));
             return;

@@ -16,9 +16,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-const std::vector<RightCheckSpec> &rightCheckBoxes()
+const std::vector<RightCheckDef> &rightCheckBoxes()
 {
-    static const std::vector<RightCheckSpec> boxes = {
+    static const std::vector<RightCheckDef> boxes = {
         {"系统选项", 0, "系统设置", "系统设置"},
         {"系统选项", 0, "更改库存", "更改库存"},
         {"系统选项", 0, "更改售价|租金", "允许免单"},
@@ -185,9 +185,9 @@ TfrmSetManager::TfrmSetManager(AppContext &ctx, QWidget *parent)
     int gridRow = -1;
     int lastLine = -1;
     int column = 1;
-    for (const RightCheckSpec &spec : rightCheckBoxes()) {
-        const QString group = QString::fromUtf8(spec.group);
-        if (group != currentGroup || spec.line != lastLine) {
+    for (const RightCheckDef &check : rightCheckBoxes()) {
+        const QString group = QString::fromUtf8(check.group);
+        if (group != currentGroup || check.line != lastLine) {
             ++gridRow;
             column = 1;
             if (group != currentGroup) {
@@ -196,12 +196,12 @@ TfrmSetManager::TfrmSetManager(AppContext &ctx, QWidget *parent)
                 rightsLayout->addWidget(label, gridRow, 0);
             }
             currentGroup = group;
-            lastLine = spec.line;
+            lastLine = check.line;
         }
-        auto *box = new QCheckBox(QString::fromUtf8(spec.caption), rights);
-        box->setObjectName(QString::fromUtf8(spec.column));
+        auto *box = new QCheckBox(QString::fromUtf8(check.caption), rights);
+        box->setObjectName(QString::fromUtf8(check.column));
         rightsLayout->addWidget(box, gridRow, column++);
-        m_boxes.insert(QString::fromUtf8(spec.column), box);
+        m_boxes.insert(QString::fromUtf8(check.column), box);
     }
 
     auto *right = new QVBoxLayout;

@@ -11,14 +11,14 @@ class QPushButton;
 struct AppContext;
 
 // One check box of the rights window: its group, caption and the right column it edits.
-struct RightCheckSpec {
+struct RightCheckDef {
     const char *group;
     int line; // line within the group
     const char *caption;
     const char *column;
 };
 
-const std::vector<RightCheckSpec> &rightCheckBoxes();
+const std::vector<RightCheckDef> &rightCheckBoxes();
 
 class TfrmSetManager : public QDialog {
     Q_OBJECT

@@ -189,9 +189,9 @@ void TfrmCustomer::loadHistory()
             m_history[i]->clear();
     if (!card.isValid() || tab < 0)
         return;
-    const HistoryTab spec = historyTabs()[tab];
+    const HistoryTab history = historyTabs()[tab];
     try {
-        m_history[tab]->setQuery({QStringLiteral("select * from (%1) t").arg(spec.sql), {card}, spec.order, spec.key});
+        m_history[tab]->setQuery({QStringLiteral("select * from (%1) t").arg(history.sql), {card}, history.order, history.key});
     } catch (const DbError &e) {
         ui::Prompts::error(this, e.message());
     }

@@ -85,7 +85,7 @@ private slots:
                 QVERIFY2(w.toolButton(QString::fromUtf8(button)), button);
         }
         int menus = 0;
-        for (const MenuSpec &m : mainMenus())
+        for (const MenuDef &m : mainMenus())
             menus += m.hidden ? 0 : 1;
         QCOMPARE(menus, 10);
         QCOMPARE(w.functionButton(Qt::Key_F10)->text(), QStringLiteral("包月租还【F10]"));
@@ -114,8 +114,8 @@ private slots:
 
         // Exactly the governed items are disabled.
         QStringList disabled;
-        for (const MenuSpec &menu : mainMenus())
-            for (const MenuItemSpec &item : menu.items)
+        for (const MenuDef &menu : mainMenus())
+            for (const MenuItemDef &item : menu.items)
                 if (!item.hidden && !menu.hidden && !w.menuAction(QString::fromUtf8(item.caption))->isEnabled())
                     disabled << QString::fromUtf8(item.caption);
         QStringList expected{"会员资料管理", "会员开户明细", "会员租赁", "使用帮助  【F1】"};

@@ -34,8 +34,8 @@ private slots:
     void checkBoxTableCoversEveryRight()
     {
         QStringList columns;
-        for (const RightCheckSpec &spec : rightCheckBoxes())
-            columns << QString::fromUtf8(spec.column);
+        for (const RightCheckDef &check : rightCheckBoxes())
+            columns << QString::fromUtf8(check.column);
         QCOMPARE(columns.size(), 97);
         QStringList all = Operators::rightColumns();
         columns.sort();
