@@ -1,6 +1,6 @@
 // Shop information, goods numbering and the stock alarm with its low-stock list.
 
-#include "TestDb.h"
+#include "TestShop.h"
 #include "app/AppContext.h"
 #include "data/Money.h"
 #include "data/Schema.h"
@@ -28,34 +28,20 @@
 
 namespace {
 
-struct Shop {
-    explicit Shop(const QString &engine) : fresh(engine), folder(home.path()), dm(folder), ctx{dm, session}
+struct Shop : testdb::TestShop {
+    explicit Shop(const QString &engine) : TestShop(engine)
     {
-        folder.ensure();
-        dm.setDb(fresh.connectAgain());
         Schema::create(db());
     }
-    Db &db() { return *dm.db(); }
     InitSettings &ini() { return dm.initIni(); }
     QPair<int, int> numbering()
     {
         const auto row = db().row(R"(select "宽度", "值" from "系统信息")");
         return row ? qMakePair(row->value("宽度").toInt(), row->value("值").toInt()) : qMakePair(-1, -1);
     }
-    testdb::Fresh fresh;
-    QTemporaryDir home;
-    ShopFolder folder;
-    TDataModule1 dm;
-    OperatorSession session;
-    AppContext ctx;
 };
 
-void show(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
+using testdb::show;
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The rental terms and member parameter windows, driven offscreen: what they show, their
 // refusals with box, caption and focus, and what they write.
 
-#include "TestDb.h"
+#include "TestShop.h"
 #include "app/AppContext.h"
 #include "data/Clock.h"
 #include "data/Money.h"
@@ -33,38 +33,20 @@
 
 namespace {
 
-struct Shop {
-    explicit Shop(const QString &engine) : fresh(engine), folder(home.path()), dm(folder), ctx{dm, session}
+struct Shop : testdb::TestShop {
+    explicit Shop(const QString &engine) : TestShop(engine)
     {
-        folder.ensure();
-        dm.setDb(fresh.connectAgain());
         Schema::create(db());
     }
-    Db &db() { return *dm.db(); }
     InitSettings &ini() { return dm.initIni(); }
-    int count(const QString &table)
-    {
-        return db().scalar(QString("select count(*) from %1").arg(Dialect::quote(table))).toInt();
-    }
     void addTypes(const QString &table, const QStringList &names)
     {
         for (const QString &n : names)
             db().exec(QString(R"(insert into %1 ("类型名称") values (?))").arg(Dialect::quote(table)), {n});
     }
-    testdb::Fresh fresh;
-    QTemporaryDir home;
-    ShopFolder folder;
-    TDataModule1 dm;
-    OperatorSession session;
-    AppContext ctx;
 };
 
-void show(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
+using testdb::show;
 
 void type(QLineEdit *box, const QString &text)
 {

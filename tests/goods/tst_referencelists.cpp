@@ -1,7 +1,7 @@
 // The reference lists through their windows: add, change, delete and cancel, the checks and
 // their messages, the rent terms of the goods types, and the pick-lists.
 
-#include "TestDb.h"
+#include "TestShop.h"
 #include "app/AppContext.h"
 #include "data/Money.h"
 #include "data/Schema.h"
@@ -36,33 +36,18 @@
 
 namespace {
 
-struct Shop {
-    explicit Shop(const QString &engine) : fresh(engine), folder(home.path()), dm(folder), ctx{dm, session}
+struct Shop : testdb::TestShop {
+    explicit Shop(const QString &engine) : TestShop(engine)
     {
-        folder.ensure();
-        dm.setDb(fresh.connectAgain());
         Schema::create(db());
     }
-    Db &db() { return *dm.db(); }
     QVector<QVariantMap> rows(const QString &table, const QString &order)
     {
         return db().rows(QString("select * from %1 order by %2").arg(Dialect::quote(table), Dialect::quote(order)));
     }
-    int count(const QString &table) { return db().scalar(QString("select count(*) from %1").arg(Dialect::quote(table))).toInt(); }
-    testdb::Fresh fresh;
-    QTemporaryDir home;
-    ShopFolder folder;
-    TDataModule1 dm;
-    OperatorSession session;
-    AppContext ctx;
 };
 
-void show(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
+using testdb::show;
 
 void type(ui::ListEditor &w, const QString &column, const QString &text)
 {

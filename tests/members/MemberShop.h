@@ -3,7 +3,7 @@
 // operator "张三", member types and members added by the test, the operation log, and a
 // receipt printer that is a file of the shop folder.
 
-#include "TestDb.h"
+#include "TestShop.h"
 #include "app/AppContext.h"
 #include "app/OperatorSession.h"
 #include "app/ReceiptOptions.h"
@@ -16,17 +16,13 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-struct MemberShop {
-    explicit MemberShop(const QString &engine) : fresh(engine), folder(home.path()), dm(folder), ctx{dm, session}
+struct MemberShop : testdb::TestShop {
+    explicit MemberShop(const QString &engine) : TestShop(engine)
     {
-        folder.ensure();
-        Schema::create(fresh.db());
-        dm.setDb(fresh.connectAgain());
+        Schema::create(db());
         session.operatorName = QStringLiteral("张三");
         session.PrintTitle = QStringLiteral("岚溪书屋");
     }
-
-    Db &db() { return *dm.db(); }
 
     void addType(const QString &name, int loanLimit = 3)
     {
@@ -63,11 +59,6 @@ struct MemberShop {
 
     Money balance(const QString &card) { return Money::fromVariant(member(card).value("卡内金额")); }
 
-    int count(const QString &table)
-    {
-        return db().scalar(QStringLiteral("select count(*) from %1").arg(Dialect::quote(table))).toInt();
-    }
-
     QVector<QVariantMap> rows(const QString &table)
     {
         return db().rows(QStringLiteral("select * from %1").arg(Dialect::quote(table)));
@@ -100,12 +91,6 @@ struct MemberShop {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    testdb::Fresh fresh;
-    QTemporaryDir home;
-    ShopFolder folder;
-    TDataModule1 dm;
-    OperatorSession session;
-    AppContext ctx;
 };
 
 // The bytes a receipt of these lines gives: GBK, CR LF after each line; "\n" stands for a line

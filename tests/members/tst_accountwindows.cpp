@@ -40,12 +40,7 @@ struct Shop : MemberShop {
     }
 };
 
-void show(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
+using testdb::show;
 
 void type(QLineEdit *box, const QString &text)
 {

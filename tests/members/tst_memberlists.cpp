@@ -27,12 +27,7 @@
 
 namespace {
 
-void show(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
+using testdb::show;
 
 QStringList shownTitles(const ui::DataGrid &grid)
 {

@@ -66,12 +66,7 @@ MemberForm validForm()
     return f;
 }
 
-void show(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-}
+using testdb::show;
 
 void type(QLineEdit *box, const QString &text)
 {

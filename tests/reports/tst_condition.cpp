@@ -1,7 +1,7 @@
 // The condition builder: its output, run by a caller, selects the rows the condition means on
 // both engines; values are bound, fields and operators come only from fixed lists.
 
-#include "TestDb.h"
+#include "TestShop.h"
 #include "app/AppContext.h"
 #include "data/Clock.h"
 #include "data/Money.h"
@@ -59,21 +59,12 @@ ConditionBuilder goodsBuilder(Db &db)
     return b;
 }
 
-struct Shop {
-    explicit Shop(const QString &engine) : fresh(engine), folder(home.path()), dm(folder), ctx{dm, session}
+struct Shop : testdb::TestShop {
+    explicit Shop(const QString &engine) : TestShop(engine)
     {
-        folder.ensure();
-        dm.setDb(fresh.connectAgain());
         Schema::create(db());
         addGoods(db());
     }
-    Db &db() { return *dm.db(); }
-    testdb::Fresh fresh;
-    QTemporaryDir home;
-    ShopFolder folder;
-    TDataModule1 dm;
-    OperatorSession session;
-    AppContext ctx;
 };
 
 void choose(QComboBox *box, const QString &text)

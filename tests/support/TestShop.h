@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -20,7 +21,7 @@ namespace testdb {
 
 struct TestShop {
     explicit TestShop(const QString &engine = QStringLiteral("sqlite"))
-        : fresh(engine), folder(home.path()), dm(folder)
+        : fresh(engine), folder(home.path()), dm(folder), ctx{dm, session}
     {
         folder.ensure();
         dm.setDb(fresh.connectAgain());
@@ -40,7 +41,17 @@ struct TestShop {
     QTemporaryDir home;
     ShopFolder folder;
     TDataModule1 dm;
+    OperatorSession session;
+    AppContext ctx;
 };
+
+// Shows a window, makes it active and waits until it is on screen.
+inline void show(QWidget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
 
 // Runs `f` on the modal dialog of type T as soon as it is shown (for windows that exec()).
 template <class T>
