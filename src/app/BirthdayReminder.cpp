@@ -1,6 +1,7 @@
 #include "app/BirthdayReminder.h"
 #include "data/Clock.h"
 #include "data/Dialect.h"
+#include "ui/Prompts.h"
 
 namespace BirthdayReminder {
 
@@ -20,6 +21,25 @@ QString query(const Dialect &d, int days, QVariantList *params)
     *params = {-days, today.month(), -days, today.day()};
     return QStringLiteral(R"(select * from "会员管理" where %1 = ? and %2 = ? order by "会员卡号")")
         .arg(d.monthOf(shifted), d.dayOf(shifted));
+}
+
+void ask(QWidget *parent, const std::function<int(int days)> &list)
+{
+    const auto typed = ui::Prompts::textInput(parent, QStringLiteral("输入"), QStringLiteral("提前提醒天数：     "),
+                                              QStringLiteral("1"));
+    const QString answer = typed ? *typed : QStringLiteral("1");
+    if (answer.isEmpty())
+        return;
+    const auto days = parseDays(answer);
+    if (!days) {
+        ui::Prompts::warning(parent, QStringLiteral("天数输入错误！"), QStringLiteral("提示"));
+        return;
+    }
+    const int count = list(*days);
+    if (count == 0)
+        ui::Prompts::warning(parent, QStringLiteral("没有过生日的会员!"));
+    else
+        ui::Prompts::warning(parent, QStringLiteral("有%1个会员过生日!").arg(count));
 }
 
 } // namespace BirthdayReminder

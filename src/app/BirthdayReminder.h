@@ -3,9 +3,11 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 class Dialect;
+class QWidget;
 
 namespace BirthdayReminder {
 
@@ -15,5 +17,10 @@ std::optional<int> parseDays(const QString &typed);
 // select * from 会员管理 for the members whose birthday, moved back `days` days, has today's
 // month and day (so 0 lists today's birthdays, 1 tomorrow's). Values in order in *params.
 QString query(const Dialect &dialect, int days, QVariantList *params);
+
+// The reminder command: asks how many days ahead (cancelling counts as the default "1", an
+// empty answer does nothing, a non-number is refused), lists the members through `list`, which
+// returns their count, and says how many there are.
+void ask(QWidget *parent, const std::function<int(int days)> &list);
 
 } // namespace BirthdayReminder

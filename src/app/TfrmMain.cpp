@@ -280,36 +280,21 @@ void TfrmMain::registerOwnCommands()
     registerWindow<TfrmChangePass>(S("更改口令"));
     registerWindow<TfrmSetManager>(S("管理员权限设置"));
     registerWindow<Tfrmkaoqin>(S("查看历史操作日志"));
-    setCommand(S("打印端口设置"), [this] {
-        TfrmSetPos w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("打印内容设置"), [this] {
-        TfrmPrintText w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
+    registerSettingsWindow<TfrmSetPos>(S("打印端口设置"));
+    registerSettingsWindow<TfrmPrintText>(S("打印内容设置"));
     setCommand(S("打印小票|打开钱箱设置"), [this] {
         TfrmSetPosBox w(m_dm.printIni(), this);
         ui::ModalRunner::exec(w);
     });
-    for (const char *caption : {"读写卡器设置", "顾客显示屏设置"})
-        setCommand(S(caption), [this] {
-            TfrmSetDkq w(m_dm.initIni(), this);
-            ui::ModalRunner::exec(w);
-        });
+    registerSettingsWindow<TfrmSetDkq>(S("读写卡器设置"));
+    registerSettingsWindow<TfrmSetDkq>(S("顾客显示屏设置"));
     registerWindow<TfrmObjectType>(S("商品类型设置"));
     registerWindow<TfrmAreaType>(S("区域类型设置"));
     registerWindow<TfrmWhere>(S("存放位置设置"));
     registerWindow<TfrmSetcbs>(S("出版社信息设置"));
     registerWindow<TfrmProvider>(S("供应商信息设置"));
-    setCommand(S("库存报警数量设置"), [this] {
-        TfrmSetListNum w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("店铺信息设置"), [this] {
-        TfrmUserInfo w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
+    registerSettingsWindow<TfrmSetListNum>(S("库存报警数量设置"));
+    registerSettingsWindow<TfrmUserInfo>(S("店铺信息设置"));
     registerWindow<TfrmListNumQuery>(S("低于库存警戒线数量查询"));
     setLowStockShower([this] {
         auto *w = new TfrmListNumQuery(m_ctx, this);
@@ -317,25 +302,13 @@ void TfrmMain::registerOwnCommands()
         w->show();
     });
     registerWindow<TfrmCusSet>(S("会员参数设置"));
-    setCommand(S("租金计算方式设置"), [this] {
-        TfrmSetMoney w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
+    registerSettingsWindow<TfrmSetMoney>(S("租金计算方式设置"));
     registerWindow<TfrmSetGxr>(S("公休日/节假日设置"));
     registerWindow<TfrmSetCusPass>(S("会员密码功能设置"));
-    setCommand(S("会员销售设置"), [this] {
-        TfrmSetCusSell w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
+    registerSettingsWindow<TfrmSetCusSell>(S("会员销售设置"));
     registerWindow<Tfrmhysj>(S("会员升级设置"));
-    setCommand(S("卡内最低金额设置"), [this] {
-        TfrmCardmoney w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("零售积分点数设置"), [this] {
-        TfrmSetjf w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
+    registerSettingsWindow<TfrmCardmoney>(S("卡内最低金额设置"));
+    registerSettingsWindow<TfrmSetjf>(S("零售积分点数设置"));
     registerWindow<TfrmCustomerAddEdit>(S("会员登记"));
     registerWindow<TfrmCusMoneyIn>(S("会员充值"));
     registerWindow<TfrmCusTk>(S("会员退卡"));
@@ -358,10 +331,7 @@ void TfrmMain::registerOwnCommands()
         showModeless<TfrmCustomer>(S("会员资料管理"))->setEditingEnabled(true);
     });
     setCommand(S("租赁库存管理"), [this] { showModeless<TfrmBorrow>(QStringLiteral("租赁库存管理")); });
-    setCommand(S("网络设置"), [this] {
-        TfrmNetSet w(m_dm.initIni(), this);
-        ui::ModalRunner::exec(w);
-    });
+    registerSettingsWindow<TfrmNetSet>(S("网络设置"));
     setCommand(S("使用帮助  【F1】"), [this] {
         TfrmHelp w(this);
         ui::ModalRunner::exec(w);
@@ -610,31 +580,17 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 
 void TfrmMain::birthdayReminder()
 {
-    const auto typed = ui::Prompts::textInput(this, QStringLiteral("输入"), QStringLiteral("提前提醒天数：     "),
-                                              QStringLiteral("1"));
-    const QString answer = typed ? *typed : QStringLiteral("1");
-    if (answer.isEmpty())
-        return;
-    const auto days = BirthdayReminder::parseDays(answer);
-    if (!days) {
-        ui::Prompts::warning(this, QStringLiteral("天数输入错误！"), QStringLiteral("提示"));
-        return;
-    }
-    int count = 0;
-    if (m_showMembers) {
-        QVariantList params;
-        const QString sql = BirthdayReminder::query(m_ctx.db().dialect(), *days, &params);
-        count = m_showMembers(QStringLiteral("会员生日提醒"), sql, params);
-    } else {
+    BirthdayReminder::ask(this, [this](int days) {
+        if (m_showMembers) {
+            QVariantList params;
+            const QString sql = BirthdayReminder::query(m_ctx.db().dialect(), days, &params);
+            return m_showMembers(QStringLiteral("会员生日提醒"), sql, params);
+        }
         // The member catalogue lists them, with its editing commands off.
         auto *catalogue = showModeless<TfrmCustomer>(S("会员资料管理"));
         catalogue->setEditingEnabled(false);
-        count = catalogue->showBirthdays(*days);
-    }
-    if (count == 0)
-        ui::Prompts::warning(this, QStringLiteral("没有过生日的会员!"));
-    else
-        ui::Prompts::warning(this, QStringLiteral("有%1个会员过生日!").arg(count));
+        return catalogue->showBirthdays(days);
+    });
 }
 
 void TfrmMain::openCashDrawerCommand()

@@ -109,6 +109,15 @@ protected:
             ui::ModalRunner::exec(w);
         });
     }
+    // A modal settings window on the main profile file (constructor (InitSettings &, QWidget *)).
+    template <class W>
+    void registerSettingsWindow(const QString &caption)
+    {
+        setCommand(caption, [this] {
+            W w(m_dm.initIni(), this);
+            ui::ModalRunner::exec(w);
+        });
+    }
     // The same window listing today's rows.
     template <class W>
     void registerToday(const QString &caption)

@@ -254,20 +254,7 @@ int TfrmCustomer::showBirthdays(int days)
 
 void TfrmCustomer::birthdayClick()
 {
-    const auto typed = ui::Prompts::textInput(this, QStringLiteral("输入"), QStringLiteral("提前提醒天数：     "),
-                                              QStringLiteral("1"));
-    if (!typed || typed->isEmpty())
-        return;
-    const auto days = BirthdayReminder::parseDays(*typed);
-    if (!days) {
-        ui::Prompts::warning(this, QStringLiteral("天数输入错误！"), QStringLiteral("提示"));
-        return;
-    }
-    const int count = showBirthdays(*days);
-    if (count == 0)
-        ui::Prompts::warning(this, QStringLiteral("没有过生日的会员!"));
-    else
-        ui::Prompts::warning(this, QStringLiteral("有%1个会员过生日!").arg(count));
+    BirthdayReminder::ask(this, [this](int days) { return showBirthdays(days); });
 }
 
 void TfrmCustomer::reportClick()
