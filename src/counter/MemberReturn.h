@@ -5,7 +5,7 @@
 
 #include "counter/LineList.h"
 #include "counter/MemberCheck.h"
-#include "counter/RestDays.h"
+#include "data/RentRules.h"
 #include "data/Money.h"
 #include "devices/Receipt.h"
 #include "members/MemberLookup.h"
@@ -23,6 +23,8 @@ struct ReceiptFrame;
 }
 
 namespace counter {
+
+using RentRules::RestDays;
 
 enum class PayChoice {
     Card, // "卡内扣除"

@@ -5,6 +5,7 @@
 #include "data/Money.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -18,7 +19,24 @@ namespace RentRules {
 // the copy's price.
 Money rate(Money fixedAmount, Money percentage, bool fixed, Money price);
 
-// The rest days (公休日) from `from` to `to`, both included. Zero when `to` is before `from`.
+// The rest days (公休日), read once, counted over closed intervals: a return that prices
+// several loans reads the table once.
+class RestDays {
+public:
+    RestDays() = default;
+    explicit RestDays(QList<QDate> days);
+    // Every row of 公休日, as the table holds it now.
+    static RestDays read(Db &db);
+
+    // The rest days from `from` to `to`, both included; 0 when `to` is before `from`. A date
+    // listed twice counts twice, as the table's rows do.
+    int count(const QDate &from, const QDate &to) const;
+
+private:
+    QList<QDate> m_days; // ascending
+};
+
+// The rest days from `from` to `to`, both included, read afresh from the table.
 int restDays(Db &db, const QDate &from, const QDate &to);
 
 // Member rent within the loan period: one day's rent in all (true) or every day (false).
