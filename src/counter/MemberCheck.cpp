@@ -1,4 +1,5 @@
 #include "counter/MemberCheck.h"
+#include "data/RentalTerms.h"
 #include "counter/Refusal.h"
 #include "data/Db.h"
 
@@ -34,17 +35,15 @@ members::Member find(Db &db, const QString &card)
 
 bool passwordRequired(Db &db, PasswordFunction function)
 {
-    const char *column = function == PasswordFunction::Sale   ? "会员销售"
-                         : function == PasswordFunction::Rental ? "会员租赁"
-                                                                   : "会员归还";
-    const QVariant flag = db.scalar(QStringLiteral("select %1 from \"会员密码功能\"")
-                                        .arg(Dialect::quote(QString::fromUtf8(column))));
-    return flag.toBool();
+    const RentalTerms::PasswordFlags flags = RentalTerms::passwordFlags(db);
+    return function == PasswordFunction::Sale     ? flags.sale
+           : function == PasswordFunction::Rental ? flags.rental
+                                                  : flags.giveBack;
 }
 
 bool passwordMatches(const members::Member &member, const QString &typed)
 {
-    return typed.trimmed() == member.password;
+    return member.passwordMatches(typed);
 }
 
 bool isExpired(const members::Member &member, const QDate &today)

@@ -148,7 +148,7 @@ std::optional<Member> MemberAccounts::findForCharge(const QString &card, Refusal
 
 bool MemberAccounts::passwordMatches(const Member &member, const QString &typed)
 {
-    return typed.trimmed() == member.password;
+    return member.passwordMatches(typed);
 }
 
 std::optional<Refusal> MemberAccounts::parseCharge(const QString &amount, Money &out)

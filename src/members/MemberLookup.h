@@ -38,6 +38,8 @@ struct Member {
     QVariantMap row;          // every column of 会员管理
 
     bool isLost() const { return status == QStringLiteral("挂失"); }
+    // The member password as the counters compare it: blanks around the typed text ignored.
+    bool passwordMatches(const QString &typed) const { return typed.trimmed() == password; }
 };
 
 // The member with this card number (blanks around it ignored), or nullopt.
