@@ -3,6 +3,7 @@
 // each reader has its own accessor.
 
 #include "app/Profile.h"
+#include "data/Utf8.h"
 
 class InitSettings {
 public:
@@ -102,6 +103,5 @@ public:
     }
 
 private:
-    static QString S(const char *utf8) { return QString::fromUtf8(utf8); }
     Profile m_p;
 };

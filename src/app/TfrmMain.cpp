@@ -1,4 +1,5 @@
 #include "app/TfrmMain.h"
+#include "data/Utf8.h"
 #include "app/BirthdayReminder.h"
 #include "app/DatabaseBackup.h"
 #include "app/MainMenu.h"
@@ -80,11 +81,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The picture area: a label that reports double-clicks.
 class PictureArea : public QLabel {

@@ -1,4 +1,5 @@
 #include "counter/MemberRental.h"
+#include "data/Utf8.h"
 #include "app/OperationLog.h"
 #include "counter/Amounts.h"
 #include "counter/Refusal.h"
@@ -10,11 +11,6 @@
 namespace counter {
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 Money money(const QVariantMap &row, const char *column)
 {

@@ -1,4 +1,5 @@
 #include "counter/TfrmCusBorrow.h"
+#include "data/Utf8.h"
 #include "app/AppContext.h"
 #include "app/SmallDialogs.h"
 #include "counter/Amounts.h"
@@ -28,15 +29,6 @@
 using counter::AddWay;
 using counter::Amounts::plain;
 using counter::Refusal;
-
-namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
     : CounterWindow(parent), m_ctx(ctx), m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::会员租赁))

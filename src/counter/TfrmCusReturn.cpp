@@ -1,4 +1,5 @@
 #include "counter/TfrmCusReturn.h"
+#include "data/Utf8.h"
 #include "app/AppContext.h"
 #include "counter/Amounts.h"
 #include "counter/CounterList.h"
@@ -26,15 +27,6 @@
 using counter::Amounts::plain;
 using counter::PayChoice;
 using counter::Refusal;
-
-namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
     : CounterWindow(parent), m_ctx(ctx), m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::会员归还))

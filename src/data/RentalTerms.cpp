@@ -1,4 +1,5 @@
 #include "data/RentalTerms.h"
+#include "data/Utf8.h"
 #include "app/InitSettings.h"
 #include "data/Db.h"
 #include "data/RentRules.h"
@@ -8,11 +9,6 @@
 namespace RentalTerms {
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 void written(bool ok, const InitSettings &init)
 {

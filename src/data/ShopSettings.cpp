@@ -1,4 +1,5 @@
 #include "data/ShopSettings.h"
+#include "data/Utf8.h"
 #include "app/InitSettings.h"
 #include "app/Operators.h"
 #include "data/Db.h"
@@ -6,11 +7,6 @@
 #include <QDir>
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 void written(bool ok, const InitSettings &init)
 {

@@ -1,4 +1,5 @@
 #include "data/TfrmCusSet.h"
+#include "data/Utf8.h"
 #include "app/AppContext.h"
 #include "goods/ReferenceLists.h"
 #include "ui/FormKit.h"
@@ -17,11 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // A rent group: a fixed amount or a percentage of the copy's price.
 QGroupBox *rentGroup(QWidget *parent, const QString &title, const char *groupName, QRadioButton *&fixed,

@@ -1,4 +1,5 @@
 #include "data/TfrmSetCusPass.h"
+#include "data/Utf8.h"
 #include "app/AppContext.h"
 #include "data/RentalTerms.h"
 #include "ui/FormKit.h"
@@ -10,15 +11,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TfrmSetCusPass::TfrmSetCusPass(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {

@@ -1,4 +1,5 @@
 #include "data/TfrmSetCusSell.h"
+#include "data/Utf8.h"
 #include "app/InitSettings.h"
 #include "data/RentalTerms.h"
 #include "ui/FormKit.h"
@@ -9,15 +10,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TfrmSetCusSell::TfrmSetCusSell(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
 {

@@ -1,4 +1,5 @@
 #include "data/TfrmSetGxr.h"
+#include "data/Utf8.h"
 #include "app/AppContext.h"
 #include "data/Clock.h"
 #include "data/RentalTerms.h"
@@ -11,11 +12,6 @@
 #include <QWidget>
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 ui::ListEditorSetup restDaySetup()
 {

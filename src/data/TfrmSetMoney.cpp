@@ -1,4 +1,5 @@
 #include "data/TfrmSetMoney.h"
+#include "data/Utf8.h"
 #include "app/InitSettings.h"
 #include "data/RentalTerms.h"
 #include "ui/FormKit.h"
@@ -12,11 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // One rent mode: "once" or "every day", each with its example.
 QGroupBox *modeGroup(QWidget *parent, const QString &title, const char *groupName, QRadioButton *&once,

@@ -1,4 +1,5 @@
 #include "data/TfrmSetjf.h"
+#include "data/Utf8.h"
 #include "app/InitSettings.h"
 #include "data/RentalTerms.h"
 #include "ui/FormKit.h"
@@ -11,15 +12,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
 
 TfrmSetjf::TfrmSetjf(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
 {

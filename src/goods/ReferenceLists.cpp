@@ -1,4 +1,5 @@
 #include "goods/ReferenceLists.h"
+#include "data/Utf8.h"
 #include "data/Db.h"
 
 namespace ReferenceLists {
@@ -7,11 +8,6 @@ namespace {
 
 using ui::ListRefusal;
 using ui::PromptKind;
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 std::optional<ListRefusal> required(const Texts &texts, const char *column, const char *message, PromptKind kind)
 {

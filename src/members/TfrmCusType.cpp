@@ -1,12 +1,8 @@
 #include "members/TfrmCusType.h"
+#include "data/Utf8.h"
 #include "data/Money.h"
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 ui::ListEditorSetup listSetup()
 {

@@ -1,4 +1,5 @@
 #include "members/TfrmCustomerAddEdit.h"
+#include "data/Utf8.h"
 #include "app/AppContext.h"
 #include "app/Operators.h"
 #include "data/Clock.h"
@@ -30,11 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const QDate noBirthDate(1900, 1, 1);
 

@@ -1,4 +1,5 @@
 #include "reports/Condition.h"
+#include "data/Utf8.h"
 #include "data/Db.h"
 #include "data/Money.h"
 
@@ -7,11 +8,6 @@
 namespace reports {
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Whole or decimal digits only: what the number input accepts, minus the malformed.
 bool isPlainNumber(const QString &text)

@@ -1,4 +1,5 @@
 #include "reports/TfrmFindElse.h"
+#include "data/Utf8.h"
 #include "app/AppContext.h"
 #include "data/Clock.h"
 #include "goods/ReferenceLists.h"
@@ -22,11 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QComboBox *dropDown(QWidget *parent, const char *name)
 {

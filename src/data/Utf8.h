@@ -1,0 +1,9 @@
+#pragma once
+// Texts written in the source (UTF-8) as QString: S("会员卡号").
+
+#include <QString>
+
+inline QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
