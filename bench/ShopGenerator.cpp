@@ -1,6 +1,6 @@
 #include "ShopGenerator.h"
-#include "data/Db.h"
-#include "data/Money.h"
+#include "core/Db.h"
+#include "core/Money.h"
 #include "goods/NameCode.h"
 
 #include <QDate>

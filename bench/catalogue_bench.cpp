@@ -3,8 +3,8 @@
 // Usage: bench_catalogue [copies]   (default 200000). Run with QT_QPA_PLATFORM=offscreen.
 
 #include "ShopGenerator.h"
-#include "app/AppContext.h"
-#include "app/NewShop.h"
+#include "core/AppContext.h"
+#include "shell/NewShop.h"
 #include "goods/TfrmBorrow.h"
 #include "ui/Prompts.h"
 

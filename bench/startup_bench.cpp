@@ -3,12 +3,12 @@
 // Prints milliseconds per phase; it does not pass or fail.
 
 #include "ShopGenerator.h"
-#include "app/NewShop.h"
-#include "app/ShopFolder.h"
-#include "app/TDataModule1.h"
-#include "app/TfrmLogin.h"
-#include "app/TfrmMain.h"
-#include "data/Schema.h"
+#include "shell/NewShop.h"
+#include "core/ShopFolder.h"
+#include "core/TDataModule1.h"
+#include "shell/TfrmLogin.h"
+#include "shell/TfrmMain.h"
+#include "core/Schema.h"
 #include "ui/Prompts.h"
 
 #include <QApplication>

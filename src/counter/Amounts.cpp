@@ -22,14 +22,7 @@ int whole(const QString &text)
 
 QString plain(Money m)
 {
-    QString s = m.toString(4);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+    return m.plainText();
 }
 
 } // namespace counter::Amounts

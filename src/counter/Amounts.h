@@ -1,7 +1,7 @@
 #pragma once
 // Numbers as the counter windows show and read them.
 
-#include "data/Money.h"
+#include "core/Money.h"
 
 #include <QString>
 

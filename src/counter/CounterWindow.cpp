@@ -1,5 +1,5 @@
 #include "counter/CounterWindow.h"
-#include "data/Db.h"
+#include "core/Db.h"
 #include "devices/CounterOrder.h"
 #include "ui/Prompts.h"
 
@@ -93,7 +93,7 @@ void CounterWindow::guarded(const std::function<void()> &command)
         command();
     } catch (const counter::Refusal &r) {
         refuse(r);
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         ui::Prompts::error(this, e.message());
     } catch (const DbError &e) {
         ui::Prompts::error(this, e.message());
@@ -107,7 +107,7 @@ bool CounterWindow::devicesThenBook(devices::CounterOrder &order, const devices:
         return order.devicesThenBook(this, receipt, book).booked;
     } catch (const counter::Refusal &r) {
         refuse(r);
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         ui::Prompts::error(this, e.message());
     } catch (const DbError &e) {
         ui::Prompts::error(this, e.message());

@@ -1,7 +1,7 @@
 #include "counter/MemberCheck.h"
-#include "data/RentalTerms.h"
+#include "members/MemberSettings.h"
 #include "counter/Refusal.h"
-#include "data/Db.h"
+#include "core/Db.h"
 
 namespace counter::MemberCheck {
 
@@ -35,7 +35,7 @@ members::Member find(Db &db, const QString &card)
 
 bool passwordRequired(Db &db, PasswordFunction function)
 {
-    const RentalTerms::PasswordFlags flags = RentalTerms::passwordFlags(db);
+    const MemberSettings::PasswordFlags flags = MemberSettings::passwordFlags(db);
     return function == PasswordFunction::Sale     ? flags.sale
            : function == PasswordFunction::Rental ? flags.rental
                                                   : flags.giveBack;

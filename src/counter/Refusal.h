@@ -2,7 +2,7 @@
 // A counter refusal: the text the operator sees, the kind of box it comes in, and what the
 // window does after the box (select the card number, reset, close, ...).
 
-#include "app/Operators.h"
+#include "core/Operators.h"
 #include "ui/Prompts.h"
 
 #include <QString>
@@ -11,7 +11,7 @@ class QWidget;
 
 namespace counter {
 
-class Refusal : public OperatorError {
+class Refusal : public ::Refusal {
 public:
     enum class Then {
         Stay,        // nothing more
@@ -24,7 +24,7 @@ public:
 
     explicit Refusal(const QString &message, ui::PromptKind kind = ui::PromptKind::Error, Then then = Then::Stay,
                      const QString &caption = {})
-        : OperatorError(message), m_kind(kind), m_then(then), m_caption(caption)
+        : ::Refusal(message), m_kind(kind), m_then(then), m_caption(caption)
     {
     }
 

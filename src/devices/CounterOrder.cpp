@@ -1,5 +1,5 @@
 #include "devices/CounterOrder.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "devices/CashDrawer.h"
 #include "devices/ReceiptWriter.h"
 #include "ui/Prompts.h"

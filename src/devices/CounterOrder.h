@@ -9,7 +9,7 @@
 //   if (order.devicesThenBook(this, receipt, [&] { rental.book(...); }).booked)
 //       clearWindow();
 
-#include "app/ReceiptOptions.h"
+#include "core/ReceiptOptions.h"
 #include "devices/PortSettings.h"
 #include "devices/Receipt.h"
 

@@ -8,7 +8,7 @@
 //   baud=9600
 //   framing=8N1       data bits 5-8, parity N/E/O/S/M, stop bits 1 or 2
 
-#include "app/Profile.h"
+#include "core/Profile.h"
 
 #include <QSerialPort>
 #include <QString>

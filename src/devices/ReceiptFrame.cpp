@@ -1,6 +1,6 @@
 #include "devices/ReceiptFrame.h"
-#include "app/OperatorSession.h"
-#include "data/Clock.h"
+#include "core/OperatorSession.h"
+#include "core/Clock.h"
 
 namespace devices {
 

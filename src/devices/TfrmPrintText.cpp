@@ -1,6 +1,6 @@
 #include "devices/TfrmPrintText.h"
 #include "ui/FormKit.h"
-#include "app/InitSettings.h"
+#include "core/InitSettings.h"
 #include "ui/Prompts.h"
 
 #include <QFormLayout>

@@ -1,5 +1,5 @@
 #include "devices/TfrmSetPos.h"
-#include "app/InitSettings.h"
+#include "core/InitSettings.h"
 #include "devices/PortSettings.h"
 #include "devices/ReceiptWriter.h"
 #include "ui/Prompts.h"

@@ -1,7 +1,7 @@
 #include "devices/TfrmSetPosBox.h"
 #include "ui/FormKit.h"
-#include "app/Profile.h"
-#include "app/ReceiptOptions.h"
+#include "core/Profile.h"
+#include "core/ReceiptOptions.h"
 #include "ui/Prompts.h"
 
 #include <QCheckBox>

@@ -1,15 +1,13 @@
 #include "goods/ReferenceLists.h"
-#include "data/Utf8.h"
-#include "data/Db.h"
+#include "core/Utf8.h"
+#include "core/Db.h"
 
 namespace ReferenceLists {
 
 namespace {
 
-using ui::ListRefusal;
-using ui::PromptKind;
 
-std::optional<ListRefusal> required(const Texts &texts, const char *column, const char *message, PromptKind kind)
+std::optional<ListRefusal> required(const Texts &texts, const char *column, const char *message, Refusal::Box kind)
 {
     if (texts.value(S(column)).trimmed().isEmpty())
         return ListRefusal{S(message), S(column), kind};
@@ -42,17 +40,17 @@ QVariant textOrNull(const QString &text)
 std::optional<ListRefusal> checkGoodsType(const GoodsTypeInput &in)
 {
     const Texts &t = in.texts;
-    if (auto r = required(t, "类型名称", "类型名称必须填写！", PromptKind::Error))
+    if (auto r = required(t, "类型名称", "类型名称必须填写！", Refusal::Box::Error))
         return r;
     // The raw text is tested: a blank passes.
     if (in.directRent && t.value(S("每天租金")).isEmpty())
-        return ListRefusal{S("请直接输入每日租金！"), S("每天租金"), PromptKind::Information};
+        return ListRefusal{S("请直接输入每日租金！"), S("每天租金"), Refusal::Box::Information};
     if (!in.directRent && t.value(S("租金百分比")).isEmpty())
-        return ListRefusal{S("请输入租金价格百分比！"), S("租金百分比"), PromptKind::Information};
+        return ListRefusal{S("请输入租金价格百分比！"), S("租金百分比"), Refusal::Box::Information};
     if (in.directOverdue && t.value(S("超期租金")).isEmpty())
-        return ListRefusal{S("请直接输入每日超期租金！"), S("超期租金"), PromptKind::Information};
+        return ListRefusal{S("请直接输入每日超期租金！"), S("超期租金"), Refusal::Box::Information};
     if (!in.directOverdue && t.value(S("超期百分比")).isEmpty())
-        return ListRefusal{S("请输入超期租金价格百分比！"), S("超期百分比"), PromptKind::Information};
+        return ListRefusal{S("请输入超期租金价格百分比！"), S("超期百分比"), Refusal::Box::Information};
 
     // Numbers are checked here: the database would keep text in a number column.
     const QString term = t.value(S("租借期限")).trimmed();
@@ -60,16 +58,16 @@ std::optional<ListRefusal> checkGoodsType(const GoodsTypeInput &in)
         bool ok = false;
         const int days = term.toInt(&ok);
         if (!ok || days < 0)
-            return ListRefusal{S("租借期限必须是不小于0的整数！"), S("租借期限"), PromptKind::Information};
+            return ListRefusal{S("租借期限必须是不小于0的整数！"), S("租借期限"), Refusal::Box::Information};
     }
     if (in.directRent && !amountOk(t.value(S("每天租金"))))
-        return ListRefusal{S("每日租金必须是不小于0的数字！"), S("每天租金"), PromptKind::Information};
+        return ListRefusal{S("每日租金必须是不小于0的数字！"), S("每天租金"), Refusal::Box::Information};
     if (!in.directRent && !amountOk(t.value(S("租金百分比"))))
-        return ListRefusal{S("租金价格百分比必须是不小于0的数字！"), S("租金百分比"), PromptKind::Information};
+        return ListRefusal{S("租金价格百分比必须是不小于0的数字！"), S("租金百分比"), Refusal::Box::Information};
     if (in.directOverdue && !amountOk(t.value(S("超期租金"))))
-        return ListRefusal{S("每日超期租金必须是不小于0的数字！"), S("超期租金"), PromptKind::Information};
+        return ListRefusal{S("每日超期租金必须是不小于0的数字！"), S("超期租金"), Refusal::Box::Information};
     if (!in.directOverdue && !amountOk(t.value(S("超期百分比"))))
-        return ListRefusal{S("超期租金价格百分比必须是不小于0的数字！"), S("超期百分比"), PromptKind::Information};
+        return ListRefusal{S("超期租金价格百分比必须是不小于0的数字！"), S("超期百分比"), Refusal::Box::Information};
     return std::nullopt;
 }
 
@@ -91,12 +89,12 @@ QVariantMap goodsTypeRow(const GoodsTypeInput &in)
 
 std::optional<ListRefusal> checkAreaType(const Texts &texts)
 {
-    return required(texts, "类型名称", "类型名称必须填写！", PromptKind::Warning);
+    return required(texts, "类型名称", "类型名称必须填写！", Refusal::Box::Warning);
 }
 
 std::optional<ListRefusal> checkWhere(const Texts &texts)
 {
-    return required(texts, "位置名称", "位置名称必须填写！", PromptKind::Warning);
+    return required(texts, "位置名称", "位置名称必须填写！", Refusal::Box::Warning);
 }
 
 std::optional<ListRefusal> checkProvider(const Texts &texts)
@@ -104,13 +102,13 @@ std::optional<ListRefusal> checkProvider(const Texts &texts)
     const QString number = texts.value(S("供应商编号"));
     if (number.trimmed().isEmpty() || texts.value(S("供应商名称")).trimmed().isEmpty())
         return ListRefusal{S("供应商编号和名称必须填写！"), number.isEmpty() ? S("供应商编号") : S("供应商名称"),
-                           PromptKind::Warning};
+                           Refusal::Box::Warning};
     return std::nullopt;
 }
 
 std::optional<ListRefusal> checkPublisher(const Texts &texts)
 {
-    return required(texts, "出版社名称", "出版社名必须填写！", PromptKind::Error);
+    return required(texts, "出版社名称", "出版社名必须填写！", Refusal::Box::Error);
 }
 
 std::optional<WalkInTerms> walkInTerms(Db &db, const QString &typeName)
@@ -132,25 +130,5 @@ std::optional<WalkInTerms> walkInTerms(Db &db, const QString &typeName)
     return t;
 }
 
-QStringList names(Db &db, NameList list)
-{
-    const char *table = "";
-    const char *column = "";
-    switch (list) {
-    case NameList::GoodsTypes: table = "商品类型"; column = "类型名称"; break;
-    case NameList::AreaTypes: table = "区域类型"; column = "类型名称"; break;
-    case NameList::Places: table = "存放位置"; column = "位置名称"; break;
-    case NameList::Suppliers: table = "供应商"; column = "供应商名称"; break;
-    case NameList::Publishers: table = "出版社"; column = "出版社名称"; break;
-    case NameList::MemberTypes: table = "会员类型"; column = "类型名称"; break;
-    case NameList::Operators: table = "管理员"; column = "用户名"; break;
-    }
-    const QString c = Dialect::quote(S(column));
-    QStringList result;
-    for (const QVariantMap &row : db.rows(QStringLiteral("select %1 from %2 where %1 is not null order by %1")
-                                              .arg(c, Dialect::quote(S(table)))))
-        result << row.first().toString();
-    return result;
-}
 
 } // namespace ReferenceLists

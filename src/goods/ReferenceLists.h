@@ -3,8 +3,8 @@
 // storage places, suppliers and publishers. The checks of a typed row, the row written, and
 // the names a pick-list or a condition offers.
 
-#include "data/Money.h"
-#include "ui/ListTable.h"
+#include "core/Money.h"
+#include "core/ListTable.h"
 
 #include <QMap>
 #include <QString>
@@ -24,15 +24,15 @@ struct GoodsTypeInput {
     bool directRent = true;    // rent group: 直接输入 checked
     bool directOverdue = true; // overdue group: 直接输入 checked
 };
-std::optional<ui::ListRefusal> checkGoodsType(const GoodsTypeInput &input);
+std::optional<ListRefusal> checkGoodsType(const GoodsTypeInput &input);
 // The row written for a goods type that passed its checks: the flags, the chosen amount of
 // each group and the other one empty.
 QVariantMap goodsTypeRow(const GoodsTypeInput &input);
 
-std::optional<ui::ListRefusal> checkAreaType(const Texts &texts);
-std::optional<ui::ListRefusal> checkWhere(const Texts &texts);
-std::optional<ui::ListRefusal> checkProvider(const Texts &texts);
-std::optional<ui::ListRefusal> checkPublisher(const Texts &texts);
+std::optional<ListRefusal> checkAreaType(const Texts &texts);
+std::optional<ListRefusal> checkWhere(const Texts &texts);
+std::optional<ListRefusal> checkProvider(const Texts &texts);
+std::optional<ListRefusal> checkPublisher(const Texts &texts);
 
 // The rent terms of walk-in rentals for a goods type.
 struct WalkInTerms {
@@ -46,10 +46,5 @@ struct WalkInTerms {
     Money overduePercent;
 };
 std::optional<WalkInTerms> walkInTerms(Db &db, const QString &typeName);
-
-// The lists whose names are offered for choosing.
-enum class NameList { GoodsTypes, AreaTypes, Places, Suppliers, Publishers, MemberTypes, Operators };
-// The names of a list, ordered by name.
-QStringList names(Db &db, NameList list);
 
 } // namespace ReferenceLists

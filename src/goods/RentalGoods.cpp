@@ -1,7 +1,7 @@
 #include "goods/RentalGoods.h"
-#include "app/OperationLog.h"
-#include "data/Clock.h"
-#include "data/Db.h"
+#include "core/OperationLog.h"
+#include "core/Clock.h"
+#include "core/Db.h"
 #include "goods/NameCode.h"
 
 namespace {

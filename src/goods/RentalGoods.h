@@ -2,7 +2,7 @@
 // Rental copies (租赁商品): entering single copies and series, changing, deleting and moving a
 // copy to the sale stock. Each step is one transaction with its operation-log row.
 
-#include "data/Money.h"
+#include "core/Money.h"
 
 #include <QDate>
 #include <QList>

@@ -1,5 +1,5 @@
 #include "goods/TfrmBorrow.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "goods/RentalGoods.h"
 #include "goods/TfrmBorrowAddEdit.h"
 #include "ui/ModalRunner.h"
@@ -18,14 +18,14 @@ ui::CatalogueSetup borrowSetup()
     s.table = QStringLiteral("租赁商品");
     s.defaultOrder = QStringLiteral("商品编号");
     s.columns = {
-        {QStringLiteral("状态"), {}, ui::FooterKind::Text, QStringLiteral("合计")},
-        {QStringLiteral("商品编号"), {}, ui::FooterKind::Count},
+        {QStringLiteral("状态"), {}, FooterKind::Text, QStringLiteral("合计")},
+        {QStringLiteral("商品编号"), {}, FooterKind::Count},
         {QStringLiteral("商品名称")},
         {QStringLiteral("商品类型")},
         {QStringLiteral("区域类型")},
         {QStringLiteral("存放位置")},
-        {QStringLiteral("商品价格"), {}, ui::FooterKind::Sum, {}, 2},
-        {QStringLiteral("租出次数"), {}, ui::FooterKind::Sum},
+        {QStringLiteral("商品价格"), {}, FooterKind::Sum, {}, 2},
+        {QStringLiteral("租出次数"), {}, FooterKind::Sum},
         {QStringLiteral("主演")},
         {QStringLiteral("导演")},
         {QStringLiteral("供货商")},

@@ -1,13 +1,13 @@
 #include "goods/TfrmBorrowAddEdit.h"
-#include "app/AppContext.h"
-#include "app/PhotoStore.h"
-#include "data/Clock.h"
+#include "core/AppContext.h"
+#include "core/PhotoStore.h"
+#include "core/Clock.h"
 #include "goods/NameCode.h"
 #include "goods/TfrmSelectArea.h"
 #include "goods/TfrmSelectProvider.h"
 #include "goods/TfrmSelectType.h"
 #include "goods/TfrmSelectWhere.h"
-#include "reports/TfrmFindElse.h"
+#include "ui/TfrmFindElse.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
@@ -102,9 +102,9 @@ TfrmBorrowAddEdit::TfrmBorrowAddEdit(AppContext &ctx, Mode mode, qint64 id, QWid
     BitBtn5 = ui::button(lower, "BitBtn5", QStringLiteral("复制选中商品"));
     DBGrid1 = new ui::DataGrid(ctx.db(), lower);
     DBGrid1->setObjectName(QStringLiteral("DBGrid2"));
-    QVector<ui::GridColumn> columns;
+    QVector<GridColumn> columns;
     for (const char *f : {"商品编号", "商品名称", "商品类型", "区域类型", "存放位置", "商品价格", "主演", "导演", "供货商"})
-        columns << ui::GridColumn(QString::fromUtf8(f), {}, ui::FooterKind::None, {},
+        columns << GridColumn(QString::fromUtf8(f), {}, FooterKind::None, {},
                                   QString::fromUtf8(f) == QStringLiteral("商品价格") ? 2 : -1);
     DBGrid1->setColumns(columns);
     auto *lowerLayout = new QVBoxLayout(lower);

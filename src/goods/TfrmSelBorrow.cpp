@@ -1,5 +1,5 @@
 #include "goods/TfrmSelBorrow.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 
@@ -16,10 +16,10 @@ TfrmSelBorrow::TfrmSelBorrow(AppContext &ctx, QWidget *parent)
     DBGrid1 = new ui::DataGrid(ctx.db(), this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->view()->setAccessibleName(QStringLiteral("租赁商品"));
-    QVector<ui::GridColumn> columns;
+    QVector<GridColumn> columns;
     for (const char *field : {"状态", "商品编号", "商品名称", "商品价格", "商品类型", "区域类型", "存放位置", "主演",
                               "导演", "供货商"})
-        columns << ui::GridColumn(QString::fromUtf8(field), {}, ui::FooterKind::None, {},
+        columns << GridColumn(QString::fromUtf8(field), {}, FooterKind::None, {},
                                   QString::fromUtf8(field) == QStringLiteral("商品价格") ? 2 : -1);
     DBGrid1->setColumns(columns);
     BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定"), ui::ButtonRole::Default);

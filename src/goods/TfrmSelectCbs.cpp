@@ -1,5 +1,5 @@
 #include "goods/TfrmSelectCbs.h"
-#include "data/Db.h"
+#include "core/Db.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,9 +37,9 @@ TfrmSelectCbs::TfrmSelectCbs(Db &db, QWidget *parent) : ui::PickList(db, listSet
     connect(Edit1, &QLineEdit::textChanged, this, [this] { requery(); });
 }
 
-ui::GridQuery TfrmSelectCbs::listQuery() const
+GridQuery TfrmSelectCbs::listQuery() const
 {
-    ui::GridQuery q = ui::PickList::listQuery();
+    GridQuery q = ui::PickList::listQuery();
     const QString text = Edit1 ? Edit1->text() : QString();
     if (!text.isEmpty()) {
         q.sql += QStringLiteral(R"( where "出版社名称" %1 ?)").arg(grid()->model()->db().dialect().likeOperator());

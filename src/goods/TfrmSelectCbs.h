@@ -14,6 +14,6 @@ public:
     QLineEdit *Edit1 = nullptr; // 按出版社名查询：
 
 protected:
-    ui::GridQuery listQuery() const override;
+    GridQuery listQuery() const override;
     void showEvent(QShowEvent *event) override;
 };

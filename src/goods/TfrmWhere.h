@@ -9,5 +9,5 @@ public:
     explicit TfrmWhere(AppContext &ctx, QWidget *parent = nullptr);
 
 protected:
-    std::optional<ui::ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+    std::optional<ListRefusal> validate(const QMap<QString, QString> &texts) const override;
 };

@@ -1,8 +1,8 @@
 #include "members/MemberAccountWindow.h"
-#include "app/AppContext.h"
-#include "app/Operators.h"
+#include "core/AppContext.h"
+#include "core/Operators.h"
 #include "devices/CounterOrder.h"
-#include "members/CardReader.h"
+#include "devices/CardField.h"
 #include "members/MemberAccounts.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
@@ -165,7 +165,7 @@ bool MemberAccountWindow::book(ReceiptOperation operation, devices::Receipt &rec
     devices::CounterOrder order = devices::CounterOrder::forOperation(m_ctx, operation);
     try {
         order.bookThenDevices(this, receipt, booking);
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         ui::Prompts::error(this, e.message());
         return false;
     } catch (const DbError &e) {

@@ -5,7 +5,7 @@
 // window books against that member only: changing the card number forgets it, and "确定" then
 // looks the member up again with every check of the window.
 
-#include "app/ReceiptOptions.h"
+#include "core/ReceiptOptions.h"
 #include "devices/Receipt.h"
 #include "members/MemberLookup.h"
 

@@ -1,9 +1,9 @@
 #include "members/MemberAccounts.h"
-#include "app/OperationLog.h"
-#include "app/OperatorSession.h"
-#include "app/Operators.h"
-#include "data/Clock.h"
-#include "data/Db.h"
+#include "core/OperationLog.h"
+#include "core/OperatorSession.h"
+#include "core/Operators.h"
+#include "core/Clock.h"
+#include "core/Db.h"
 
 namespace members {
 
@@ -26,12 +26,7 @@ std::optional<int> points(const QString &text)
 
 QString amountText(const Money &amount)
 {
-    QString text = amount.toString(4);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+    return amount.plainText();
 }
 
 MemberAccounts::MemberAccounts(Db &db, const OperatorSession &session) : m_db(db), m_session(session)
@@ -88,7 +83,7 @@ Booked MemberAccounts::topUp(const Member &member, const TopUp &t)
         QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" + ?, "会员积分" = "会员积分" + ? where "会员卡号" = ?)"),
         {(t.amount + t.bonus).toVariant(), t.points, member.card});
     if (changed != 1)
-        throw OperatorError(notFoundMessage());
+        throw ::Refusal(notFoundMessage());
     m_db.exec(QStringLiteral(R"(insert into "会员充值" ("会员卡号", "充值金额", "奖励金额", "充值日期", "操作员", "时间") )"
                              R"(values (?, ?, ?, ?, ?, ?))"),
               {member.card, t.amount.toVariant(), t.bonus.toVariant(), Clock::today(), m_session.operatorName,
@@ -113,9 +108,9 @@ Money MemberAccounts::returnCard(const Member &member)
     Transaction tx(m_db);
     // Holds the member row, so that a counter booking on it waits until the card is gone.
     if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {member.card}) != 1)
-        throw OperatorError(notFoundMessage());
+        throw ::Refusal(notFoundMessage());
     if (hasOpenLoans(member.card))
-        throw OperatorError(openLoansMessage());
+        throw ::Refusal(openLoansMessage());
     const auto row = m_db.row(
         QStringLiteral(R"(select "会员姓名", "会员类型", "卡内金额" from "会员管理" where "会员卡号" = ?)"), {member.card});
     const Money paid = Money::fromVariant(row->value(QStringLiteral("卡内金额")));
@@ -167,7 +162,7 @@ std::optional<Refusal> MemberAccounts::parseCharge(const QString &amount, Money 
 Booked MemberAccounts::charge(const Member &member, const Money &amount)
 {
     if (amount.isNegative())
-        throw OperatorError(QStringLiteral("扣费金额不能为负数！"));
+        throw ::Refusal(QStringLiteral("扣费金额不能为负数！"));
     Transaction tx(m_db);
     const int changed = m_db.execCount(
         QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ? )"
@@ -178,7 +173,7 @@ Booked MemberAccounts::charge(const Member &member, const Money &amount)
                                         {member.card})
                                 .toInt()
                             > 0;
-        throw OperatorError(exists ? lostMessage(member.card) : chargeNotFoundMessage());
+        throw ::Refusal(exists ? lostMessage(member.card) : chargeNotFoundMessage());
     }
     m_db.exec(QStringLiteral(R"(insert into "会员扣费" ("会员卡号", "会员姓名", "会员类型", "扣费日期", "扣费金额", "操作员", "时间") )"
                              R"(values (?, ?, ?, ?, ?, ?, ?))"),
@@ -198,7 +193,7 @@ void MemberAccounts::setLost(const QString &card, bool lost)
     if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = ? where "会员卡号" = ?)"),
                        {lost ? lostState : validState, normalizedCard(card)})
         != 1)
-        throw OperatorError(QStringLiteral("没有找到该会员！"));
+        throw ::Refusal(QStringLiteral("没有找到该会员！"));
     kaoqinNote(m_db, m_session.operatorName, lost ? QStringLiteral("会员挂失") : QStringLiteral("解除挂失"));
     tx.commit();
 }
@@ -260,7 +255,7 @@ QString MemberAccounts::clearQuestion(ClearField field)
 void MemberAccounts::clearAll(ClearField field)
 {
     if (!m_session.menuItemAllowed(QStringLiteral("数据初始化")))
-        throw OperatorError(noRightMessage());
+        throw ::Refusal(noRightMessage());
     QString sql;
     QString operation;
     switch (field) {
@@ -286,13 +281,13 @@ void MemberAccounts::clearAll(ClearField field)
 void MemberAccounts::deleteMember(const QString &card)
 {
     if (!m_session.删除会员)
-        throw OperatorError(QStringLiteral("您没有删除会员记录的权限！"));
+        throw ::Refusal(QStringLiteral("您没有删除会员记录的权限！"));
     const QString key = normalizedCard(card);
     Transaction tx(m_db);
     if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {key}) != 1)
-        throw OperatorError(QStringLiteral("没有找到该会员！"));
+        throw ::Refusal(QStringLiteral("没有找到该会员！"));
     if (hasOpenLoans(key))
-        throw OperatorError(QStringLiteral("该会员还有未归还的商品，不能删除！"));
+        throw ::Refusal(QStringLiteral("该会员还有未归还的商品，不能删除！"));
     m_db.exec(QStringLiteral(R"(delete from "会员管理" where "会员卡号" = ?)"), {key});
     kaoqinNote(m_db, m_session.operatorName, QStringLiteral("删除会员记录"));
     tx.commit();

@@ -4,7 +4,7 @@
 // list offers. Each booking is one transaction with its log row, on the member that the
 // window looked up (its card number), with balances changed relatively.
 
-#include "data/Money.h"
+#include "core/Money.h"
 #include "members/MemberLookup.h"
 #include "members/Refusal.h"
 

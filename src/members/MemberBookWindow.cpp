@@ -1,8 +1,8 @@
 #include "members/MemberBookWindow.h"
-#include "app/AppContext.h"
-#include "data/Clock.h"
-#include "goods/ReferenceLists.h"
-#include "reports/WriteExcel.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/NameLists.h"
+#include "ui/WriteExcel.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
@@ -106,7 +106,7 @@ void MemberBookWindow::clearClick()
 {
     ComboBox1->clear();
     try {
-        ComboBox1->addItems(ReferenceLists::names(m_ctx.db(), ReferenceLists::NameList::Operators));
+        ComboBox1->addItems(NameLists::names(m_ctx.db(), NameLists::NameList::Operators));
     } catch (const DbError &e) {
         ui::Prompts::error(this, e.message());
     }
@@ -120,7 +120,7 @@ void MemberBookWindow::clearClick()
     DateTimePicker2->setEnabled(false);
 }
 
-void MemberBookWindow::run(const ui::GridQuery &query)
+void MemberBookWindow::run(const GridQuery &query)
 {
     try {
         DBGrid1->setQuery(query);
@@ -148,7 +148,7 @@ void MemberBookWindow::showToday()
 
 void MemberBookWindow::excelClick()
 {
-    reports::WriteExcel(this, m_ctx.folder(), *DBGrid1, m_setup.exportTitle);
+    ui::WriteExcel(this, m_ctx.folder(), *DBGrid1, m_setup.exportTitle);
 }
 
 void MemberBookWindow::printClick()

@@ -28,7 +28,7 @@ struct BookWindowSetup {
     QString caption;
     Book book = Book::TopUps;
     QString dateCaption;              // "充值日期：", ...
-    QVector<ui::GridColumn> columns;  // the grid
+    QVector<GridColumn> columns;  // the grid
     QString exportTitle;              // the spreadsheet's title, also the printed title
 };
 
@@ -64,7 +64,7 @@ protected:
     // Prints the rows listed; the grid as shown unless a window prints a report of its own.
     virtual void print();
     void showEvent(QShowEvent *event) override;
-    void run(const ui::GridQuery &query);
+    void run(const GridQuery &query);
 
     AppContext &m_ctx;
 

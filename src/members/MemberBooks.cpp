@@ -1,8 +1,8 @@
 #include "members/MemberBooks.h"
-#include "app/OperationLog.h"
-#include "app/OperatorSession.h"
-#include "app/Operators.h"
-#include "data/Db.h"
+#include "core/OperationLog.h"
+#include "core/OperatorSession.h"
+#include "core/Operators.h"
+#include "core/Db.h"
 #include "members/MemberAccounts.h"
 
 #include <QStringList>
@@ -68,7 +68,7 @@ QString bookDateColumn(Book book)
     return {};
 }
 
-ui::GridQuery bookQuery(const Dialect &dialect, Book book, const BookConditions &c)
+GridQuery bookQuery(const Dialect &dialect, Book book, const BookConditions &c)
 {
     const BookSource s = source(book);
     QStringList terms;
@@ -88,7 +88,7 @@ ui::GridQuery bookQuery(const Dialect &dialect, Book book, const BookConditions 
         terms << QStringLiteral("%1 >= ? and %1 <= ?").arg(date);
         params << c.from << c.to;
     }
-    ui::GridQuery query;
+    GridQuery query;
     query.sql = QStringLiteral("select * from ") + s.from;
     if (!terms.isEmpty())
         query.sql += QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
@@ -98,7 +98,7 @@ ui::GridQuery bookQuery(const Dialect &dialect, Book book, const BookConditions 
     return query;
 }
 
-ui::GridQuery bookOfDay(const Dialect &dialect, Book book, const QDate &day)
+GridQuery bookOfDay(const Dialect &dialect, Book book, const QDate &day)
 {
     BookConditions c;
     c.dated = true;
@@ -111,9 +111,9 @@ MemberOpenings::MemberOpenings(Db &db, const OperatorSession &session) : m_db(db
 {
 }
 
-ui::GridQuery MemberOpenings::listQuery()
+GridQuery MemberOpenings::listQuery()
 {
-    ui::GridQuery query;
+    GridQuery query;
     query.sql = QStringLiteral(R"(select * from "会员开户")");
     query.orderBy = q("编号");
     query.tieBreak = q("编号");
@@ -128,7 +128,7 @@ void MemberOpenings::remove(const QVariant &number)
 void MemberOpenings::clearAll()
 {
     if (!m_session.menuItemAllowed(QStringLiteral("数据初始化")))
-        throw OperatorError(MemberAccounts::noRightMessage());
+        throw ::Refusal(MemberAccounts::noRightMessage());
     Transaction tx(m_db);
     m_db.exec(QStringLiteral(R"(delete from "会员开户")"));
     kaoqinNote(m_db, m_session.operatorName, QStringLiteral("清空会员开户明细"));

@@ -2,7 +2,7 @@
 // The books of the member account operations as query windows list them (top-ups, card
 // returns, charges), and the list of card openings.
 
-#include "ui/SqlGridModel.h"
+#include "core/GridQuery.h"
 
 #include <QDate>
 #include <QString>
@@ -32,16 +32,16 @@ QString bookDateColumn(Book book);
 // The rows of a book matching the conditions, ordered by card number (top-ups also by date).
 // Top-ups carry the member's name and type; members no longer registered are left out, as
 // their top-ups have no name to show.
-ui::GridQuery bookQuery(const Dialect &dialect, Book book, const BookConditions &conditions);
+GridQuery bookQuery(const Dialect &dialect, Book book, const BookConditions &conditions);
 // The rows of one day.
-ui::GridQuery bookOfDay(const Dialect &dialect, Book book, const QDate &day);
+GridQuery bookOfDay(const Dialect &dialect, Book book, const QDate &day);
 
 // 会员开户: one row per registration.
 class MemberOpenings {
 public:
     MemberOpenings(Db &db, const OperatorSession &session);
 
-    static ui::GridQuery listQuery();
+    static GridQuery listQuery();
     // Deletes the row with this 编号 ("单个删除").
     void remove(const QVariant &number);
     // "清空全部": needs the right 数据初始化; logs "清空会员开户明细".

@@ -1,5 +1,5 @@
 #include "members/MemberLookup.h"
-#include "data/Db.h"
+#include "core/Db.h"
 
 namespace members {
 

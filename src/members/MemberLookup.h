@@ -1,7 +1,7 @@
 #pragma once
 // A member as the counters and account windows see it: the 会员管理 row with its type's terms.
 
-#include "data/Money.h"
+#include "core/Money.h"
 
 #include <QDate>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "members/MemberPasswordWindow.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "members/MemberAccounts.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"

@@ -2,7 +2,7 @@
 // The receipts of member registration and the member account operations. Each is printed
 // after its rows are stored; the date lines carry the clock's current moment.
 
-#include "data/Money.h"
+#include "core/Money.h"
 #include "devices/Receipt.h"
 
 #include <QString>

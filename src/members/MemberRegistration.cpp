@@ -1,9 +1,9 @@
 #include "members/MemberRegistration.h"
-#include "app/OperationLog.h"
-#include "app/OperatorSession.h"
-#include "app/Operators.h"
-#include "data/Clock.h"
-#include "data/Db.h"
+#include "core/OperationLog.h"
+#include "core/OperatorSession.h"
+#include "core/Operators.h"
+#include "core/Clock.h"
+#include "core/Db.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,10 +103,10 @@ QString MemberRegistration::storePhoto(const QString &photoDir, const QString &c
     const QFileInfo from(source);
     const QString failed = QStringLiteral("图片保存失败！");
     if (!from.isFile())
-        throw OperatorError(failed);
+        throw ::Refusal(failed);
     QDir dir(photoDir);
     if (!dir.mkpath(QStringLiteral(".")))
-        throw OperatorError(failed);
+        throw ::Refusal(failed);
     // The member's present photo chosen again: nothing to copy.
     if (!current.isEmpty() && from.canonicalFilePath() == QFileInfo(dir.filePath(current)).canonicalFilePath())
         return current;
@@ -121,10 +121,10 @@ QString MemberRegistration::storePhoto(const QString &photoDir, const QString &c
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw OperatorError(failed);
+        throw ::Refusal(failed);
     QSaveFile out(dir.filePath(name));
     if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
-        throw OperatorError(failed);
+        throw ::Refusal(failed);
     return name;
 }
 

@@ -2,7 +2,7 @@
 // Registering a member and correcting a member's record: the checks of the typed record, the
 // member row with its 会员开户 row and log row in one transaction, and the member's photo.
 
-#include "data/Money.h"
+#include "core/Money.h"
 #include "members/MemberLookup.h"
 #include "members/Refusal.h"
 
@@ -73,7 +73,7 @@ public:
     // Copies a picture into the photo folder under a name of the member's own ("member-<card>"
     // with the picture's suffix, and "-2", "-3", ... while another file has the name), so that
     // no other member's photo is replaced. `current` is the member's present photo, which may be
-    // replaced. Returns the file name; throws OperatorError when the file cannot be stored.
+    // replaced. Returns the file name; throws ::Refusal when the file cannot be stored.
     static QString storePhoto(const QString &photoDir, const QString &card, const QString &source,
                               const QString &current = {});
 

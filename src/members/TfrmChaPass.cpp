@@ -1,5 +1,5 @@
 #include "members/TfrmChaPass.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "members/MemberLookup.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"

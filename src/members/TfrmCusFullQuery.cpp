@@ -11,11 +11,11 @@ members::BookWindowSetup windowSetup()
     s.caption = QStringLiteral("会员充值查询");
     s.book = members::Book::TopUps;
     s.dateCaption = QStringLiteral("充值日期：");
-    s.columns = {{QStringLiteral("会员卡号"), {}, ui::FooterKind::Text, QStringLiteral("合计 ")},
-                 {QStringLiteral("会员姓名"), {}, ui::FooterKind::Count},
+    s.columns = {{QStringLiteral("会员卡号"), {}, FooterKind::Text, QStringLiteral("合计 ")},
+                 {QStringLiteral("会员姓名"), {}, FooterKind::Count},
                  {QStringLiteral("会员类型")},
-                 {QStringLiteral("充值金额"), {}, ui::FooterKind::Sum},
-                 {QStringLiteral("奖励金额"), {}, ui::FooterKind::Sum},
+                 {QStringLiteral("充值金额"), {}, FooterKind::Sum},
+                 {QStringLiteral("奖励金额"), {}, FooterKind::Sum},
                  {QStringLiteral("充值日期")},
                  {QStringLiteral("时间")},
                  {QStringLiteral("操作员")}};

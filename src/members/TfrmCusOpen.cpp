@@ -1,8 +1,8 @@
 #include "members/TfrmCusOpen.h"
-#include "app/AppContext.h"
-#include "app/Operators.h"
+#include "core/AppContext.h"
+#include "core/Operators.h"
 #include "members/MemberBooks.h"
-#include "reports/WriteExcel.h"
+#include "ui/WriteExcel.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
@@ -21,11 +21,11 @@ TfrmCusOpen::TfrmCusOpen(AppContext &ctx, QWidget *parent) : QDialog(parent), m_
     DBGrid1 = new ui::DataGrid(ctx.db(), this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("会员开户明细"));
-    DBGrid1->setColumns({{QStringLiteral("编号"), {}, ui::FooterKind::Text, QStringLiteral("合计")},
+    DBGrid1->setColumns({{QStringLiteral("编号"), {}, FooterKind::Text, QStringLiteral("合计")},
                          {QStringLiteral("会员卡号")},
                          {QStringLiteral("会员姓名")},
                          {QStringLiteral("会员类型")},
-                         {QStringLiteral("开户金额"), {}, ui::FooterKind::Sum},
+                         {QStringLiteral("开户金额"), {}, FooterKind::Sum},
                          {QStringLiteral("办卡日期")},
                          {QStringLiteral("操作员")}});
 
@@ -86,7 +86,7 @@ void TfrmCusOpen::BitBtn2Click()
         return;
     try {
         members::MemberOpenings(m_ctx.db(), m_ctx.session).clearAll();
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         ui::Prompts::warning(this, e.message());
         return;
     } catch (const DbError &e) {
@@ -98,7 +98,7 @@ void TfrmCusOpen::BitBtn2Click()
 
 void TfrmCusOpen::BitBtn3Click()
 {
-    reports::WriteExcel(this, m_ctx.folder(), *DBGrid1, QStringLiteral("会员开户明细"));
+    ui::WriteExcel(this, m_ctx.folder(), *DBGrid1, QStringLiteral("会员开户明细"));
 }
 
 void TfrmCusOpen::BitBtn4Click()

@@ -1,5 +1,5 @@
 #include "members/TfrmCusTk.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "members/MemberAccounts.h"
 #include "members/MemberReceipts.h"
 #include "ui/Prompts.h"

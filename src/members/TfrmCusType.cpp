@@ -1,6 +1,6 @@
 #include "members/TfrmCusType.h"
-#include "data/Utf8.h"
-#include "data/Money.h"
+#include "core/Utf8.h"
+#include "core/Money.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ TfrmCusType::TfrmCusType(AppContext &ctx, QWidget *parent) : ui::ListEditor(ctx,
 {
 }
 
-std::optional<ui::ListRefusal> TfrmCusType::check(const QMap<QString, QString> &t)
+std::optional<ListRefusal> TfrmCusType::check(const QMap<QString, QString> &t)
 {
     const auto refuse = [](const char *message, const char *field) {
-        return ui::ListRefusal{S(message), S(field), ui::PromptKind::Error};
+        return ListRefusal{S(message), S(field), Refusal::Box::Error};
     };
     if (t.value(S("类型名称")).trimmed().isEmpty())
         return refuse("类型名称必须填写！", "类型名称");
@@ -88,7 +88,7 @@ QVariantMap TfrmCusType::row(const QMap<QString, QString> &t)
     return row;
 }
 
-std::optional<ui::ListRefusal> TfrmCusType::validate(const QMap<QString, QString> &texts) const
+std::optional<ListRefusal> TfrmCusType::validate(const QMap<QString, QString> &texts) const
 {
     return check(texts);
 }

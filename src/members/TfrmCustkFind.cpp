@@ -9,10 +9,10 @@ members::BookWindowSetup windowSetup()
     s.caption = QStringLiteral("会员退卡查询 ");
     s.book = members::Book::CardReturns;
     s.dateCaption = QStringLiteral("退卡日期：");
-    s.columns = {{QStringLiteral("会员卡号"), {}, ui::FooterKind::Text, QStringLiteral("合计")},
+    s.columns = {{QStringLiteral("会员卡号"), {}, FooterKind::Text, QStringLiteral("合计")},
                  {QStringLiteral("会员姓名")},
                  {QStringLiteral("会员类型")},
-                 {QStringLiteral("退卡金额"), {}, ui::FooterKind::Sum},
+                 {QStringLiteral("退卡金额"), {}, FooterKind::Sum},
                  {QStringLiteral("退卡日期")},
                  {QStringLiteral("时间")},
                  {QStringLiteral("操作员")}};

@@ -1,7 +1,7 @@
 #include "members/TfrmCustomer.h"
-#include "app/AppContext.h"
-#include "app/BirthdayReminder.h"
-#include "app/Operators.h"
+#include "core/AppContext.h"
+#include "members/BirthdayReminder.h"
+#include "core/Operators.h"
 #include "members/MemberAccounts.h"
 #include "members/TfrmCustomerAddEdit.h"
 #include "ui/ModalRunner.h"
@@ -39,16 +39,16 @@ ui::CatalogueSetup customerSetup()
     s.keyField = QStringLiteral("会员卡号");
     s.defaultOrder = QStringLiteral("会员卡号");
     s.columns = {
-        {QStringLiteral("状态"), {}, ui::FooterKind::Text, QStringLiteral("合计")},
-        {QStringLiteral("会员卡号"), {}, ui::FooterKind::Count},
+        {QStringLiteral("状态"), {}, FooterKind::Text, QStringLiteral("合计")},
+        {QStringLiteral("会员卡号"), {}, FooterKind::Count},
         {QStringLiteral("会员姓名")},
         {QStringLiteral("会员类型")},
         {QStringLiteral("会员性别")},
         {QStringLiteral("出生日期")},
-        {QStringLiteral("卡内金额"), {}, ui::FooterKind::Sum, {}, 2},
-        {QStringLiteral("欠帐金额"), {}, ui::FooterKind::Sum, {}, 2},
-        {QStringLiteral("会员积分"), {}, ui::FooterKind::Sum},
-        {QStringLiteral("开户金额"), {}, ui::FooterKind::Sum, {}, 2},
+        {QStringLiteral("卡内金额"), {}, FooterKind::Sum, {}, 2},
+        {QStringLiteral("欠帐金额"), {}, FooterKind::Sum, {}, 2},
+        {QStringLiteral("会员积分"), {}, FooterKind::Sum},
+        {QStringLiteral("开户金额"), {}, FooterKind::Sum, {}, 2},
         {QStringLiteral("有无期限")},
         {QStringLiteral("截止日期")},
         {QStringLiteral("办卡日期")},
@@ -78,12 +78,11 @@ struct HistoryTab {
     QString sql;
     QString order;
     QString key;
-    QVector<ui::GridColumn> columns;
+    QVector<GridColumn> columns;
 };
 
 QVector<HistoryTab> historyTabs()
 {
-    using ui::FooterKind;
     return {
         {QStringLiteral("会员销售记录"),
          QStringLiteral(R"(select s."id", s."会员卡号", m."会员姓名", s."商品编号", g."商品名称", s."定价", s."会员折扣",
@@ -235,7 +234,7 @@ void TfrmCustomer::deleteClick()
         return;
     try {
         members::MemberAccounts(context().db(), context().session).deleteMember(card.toString());
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         ui::Prompts::error(this, e.message());
         return;
     }
@@ -279,7 +278,7 @@ void TfrmCustomer::clearClick(int field)
         return;
     try {
         members::MemberAccounts(context().db(), context().session).clearAll(which);
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         ui::Prompts::error(this, e.message());
         return;
     }

@@ -1,11 +1,11 @@
 #include "members/TfrmCustomerAddEdit.h"
-#include "data/Utf8.h"
-#include "app/AppContext.h"
-#include "app/Operators.h"
-#include "data/Clock.h"
+#include "core/Utf8.h"
+#include "core/AppContext.h"
+#include "core/Operators.h"
+#include "core/Clock.h"
 #include "devices/CounterOrder.h"
 #include "goods/TfrmSelectCusType.h"
-#include "members/CardReader.h"
+#include "devices/CardField.h"
 #include "members/MemberAccounts.h"
 #include "members/MemberReceipts.h"
 #include "members/MemberRegistration.h"
@@ -372,7 +372,7 @@ void TfrmCustomerAddEdit::BitBtn1Click()
         e.refusal().show(this);
         focusRefused(e.refusal().field);
         return;
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         ui::Prompts::error(this, e.message());
         return;
     } catch (const DbError &e) {
@@ -386,7 +386,7 @@ void TfrmCustomerAddEdit::BitBtn1Click()
 
 void TfrmCustomerAddEdit::Button1Click()
 {
-    if (members::writeCardFrom(m_ctx.cardReader, members::normalizedCard(field(S("会员卡号"))->text()), this))
+    if (devices::writeCardFrom(m_ctx.cardReader, members::normalizedCard(field(S("会员卡号"))->text()), this))
         field(S("会员姓名"))->setFocus();
 }
 

@@ -1,6 +1,6 @@
 #include "members/TfrmGsjg.h"
-#include "app/AppContext.h"
-#include "app/Operators.h"
+#include "core/AppContext.h"
+#include "core/Operators.h"
 #include "members/MemberAccounts.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
@@ -43,12 +43,12 @@ TfrmGsjg::TfrmGsjg(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ct
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("会员"));
     DBGrid1->setColumns({{QStringLiteral("状态")},
-                         {QStringLiteral("会员卡号"), {}, ui::FooterKind::Count},
+                         {QStringLiteral("会员卡号"), {}, FooterKind::Count},
                          {QStringLiteral("会员姓名")},
                          {QStringLiteral("会员类型")},
                          {QStringLiteral("会员性别")},
                          {QStringLiteral("出生日期")},
-                         {QStringLiteral("卡内金额"), {}, ui::FooterKind::Sum},
+                         {QStringLiteral("卡内金额"), {}, FooterKind::Sum},
                          {QStringLiteral("办卡日期")},
                          {QStringLiteral("证件号码")},
                          {QStringLiteral("联系电话")},
@@ -82,7 +82,7 @@ void TfrmGsjg::showEvent(QShowEvent *event)
 
 void TfrmGsjg::list(const char *column, const QString &value)
 {
-    ui::GridQuery query;
+    GridQuery query;
     // The member's password stays out of the grid.
     query.sql = QStringLiteral(R"(select "状态", "会员卡号", "会员姓名", "会员类型", "会员性别", "出生日期", "卡内金额", )"
                                R"("办卡日期", "证件号码", "联系电话", "工作单位" from "会员管理" where %1 = ?)")
@@ -112,7 +112,7 @@ void TfrmGsjg::BitBtn1Click()
         return;
     try {
         members::MemberAccounts(m_ctx.db(), m_ctx.session).setLost(card, lost);
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         ui::Prompts::error(this, e.message());
         return;
     } catch (const DbError &e) {

@@ -9,10 +9,10 @@ members::BookWindowSetup windowSetup()
     s.caption = QStringLiteral("会员扣费查询");
     s.book = members::Book::Charges;
     s.dateCaption = QStringLiteral("扣费日期：");
-    s.columns = {{QStringLiteral("会员卡号"), {}, ui::FooterKind::Text, QStringLiteral("合计")},
-                 {QStringLiteral("会员姓名"), {}, ui::FooterKind::Count},
+    s.columns = {{QStringLiteral("会员卡号"), {}, FooterKind::Text, QStringLiteral("合计")},
+                 {QStringLiteral("会员姓名"), {}, FooterKind::Count},
                  {QStringLiteral("会员类型")},
-                 {QStringLiteral("扣费金额"), {}, ui::FooterKind::Sum},
+                 {QStringLiteral("扣费金额"), {}, FooterKind::Sum},
                  {QStringLiteral("操作员")},
                  {QStringLiteral("扣费日期")},
                  {QStringLiteral("时间")}};

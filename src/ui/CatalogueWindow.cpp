@@ -1,8 +1,8 @@
 #include "ui/CatalogueWindow.h"
-#include "app/AppContext.h"
-#include "app/PhotoStore.h"
-#include "reports/TfrmFindElse.h"
-#include "reports/WriteExcel.h"
+#include "core/AppContext.h"
+#include "core/PhotoStore.h"
+#include "ui/TfrmFindElse.h"
+#include "ui/WriteExcel.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -212,7 +212,7 @@ void CatalogueWindow::conditionSearch()
         return;
     GridQuery query = m_findElse->condition().gridQuery(m_setup.table, Dialect::quote(m_setup.defaultOrder),
                                                         Dialect::quote(m_setup.keyField));
-    const reports::Condition &c = m_findElse->condition();
+    const query::Condition &c = m_findElse->condition();
     query.sql = QStringLiteral("select %1 from %2").arg(m_setup.selectList, Dialect::quote(m_setup.table));
     if (!c.isEmpty())
         query.sql += QStringLiteral(" where ") + c.where;
@@ -221,7 +221,7 @@ void CatalogueWindow::conditionSearch()
 
 void CatalogueWindow::exportExcel()
 {
-    reports::WriteExcel(this, m_ctx.folder(), *m_grid, m_setup.excelTitle);
+    ui::WriteExcel(this, m_ctx.folder(), *m_grid, m_setup.excelTitle);
 }
 
 QVariant CatalogueWindow::currentKey() const

@@ -1,7 +1,8 @@
 #include "ui/CellText.h"
-#include "data/Money.h"
+#include "core/Money.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QTime>
 
@@ -29,20 +30,12 @@ bool isNumberType(int id)
 // "12.5000" -> "12.5", "3.000" -> "3"; other texts unchanged.
 QString trimDecimal(const QString &text)
 {
-    const int dot = text.indexOf(QLatin1Char('.'));
-    if (dot < 0)
+    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]{1,4}(0*)$"));
+    const QRegularExpressionMatch match = decimal.match(text);
+    if (!match.hasMatch())
         return text;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!(c.isDigit() || c == QLatin1Char('.') || (i == 0 && c == QLatin1Char('-'))))
-            return text;
-    }
-    int end = int(text.size());
-    while (end > dot + 1 && text.at(end - 1) == QLatin1Char('0'))
-        --end;
-    if (end == dot + 1)
-        end = dot;
-    return text.left(end);
+    const auto amount = Money::parse(text.left(text.size() - match.capturedLength(1)));
+    return amount ? amount->plainText() : text;
 }
 
 } // namespace

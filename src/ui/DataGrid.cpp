@@ -1,5 +1,5 @@
 #include "ui/DataGrid.h"
-#include "data/Db.h"
+#include "core/Db.h"
 #include "ui/GridPrint.h"
 
 #include <QHeaderView>

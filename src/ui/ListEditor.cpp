@@ -1,8 +1,9 @@
 #include "ui/ListEditor.h"
-#include "app/AppContext.h"
-#include "app/Operators.h"
-#include "reports/WriteExcel.h"
-#include "ui/ListTable.h"
+#include "core/AppContext.h"
+#include "core/Operators.h"
+#include "ui/WriteExcel.h"
+#include "core/ListTable.h"
+#include "ui/ShowError.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,19 +19,6 @@
 #include <QVBoxLayout>
 
 namespace ui {
-
-namespace {
-
-void showBox(QWidget *parent, PromptKind kind, const QString &text)
-{
-    switch (kind) {
-    case PromptKind::Error: Prompts::error(parent, text); break;
-    case PromptKind::Information: Prompts::information(parent, text); break;
-    default: Prompts::warning(parent, text); break;
-    }
-}
-
-} // namespace
 
 ListEditor::ListEditor(AppContext &ctx, const ListEditorSetup &setup, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_setup(setup)
@@ -254,7 +242,7 @@ void ListEditor::deleteClick()
     } catch (const DbError &e) {
         Prompts::error(this, e.message());
         return;
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         Prompts::error(this, e.message());
         return;
     }
@@ -267,7 +255,7 @@ void ListEditor::saveClick()
         return;
     const QMap<QString, QString> typed = texts();
     if (const auto refusal = validate(typed)) {
-        showBox(this, refusal->kind, refusal->message);
+        showRefusal(this, Refusal(refusal->message, refusal->kind));
         if (QLineEdit *box = m_fields.value(refusal->field))
             box->setFocus();
         return;
@@ -282,11 +270,15 @@ void ListEditor::saveClick()
     } catch (const DbError &e) {
         Prompts::error(this, e.message());
         return;
-    } catch (const OperatorError &e) {
+    } catch (const ::Refusal &e) {
         Prompts::error(this, e.message());
         return;
     }
-    showBox(this, m_setup.successKind, QStringLiteral("操作成功！"));
+    const QString done = QStringLiteral("操作成功！");
+    if (m_setup.successKind == PromptKind::Information)
+        Prompts::information(this, done);
+    else
+        Prompts::warning(this, done);
     setEditing(false);
     reload(m_setup.nameColumn.isEmpty() ? QVariant() : values.value(m_setup.nameColumn));
 }
@@ -303,7 +295,7 @@ void ListEditor::excelClick()
 {
     if (m_setup.excelTitle.isEmpty())
         return;
-    reports::WriteExcel(this, m_ctx.folder(), *m_grid, m_setup.excelTitle);
+    ui::WriteExcel(this, m_ctx.folder(), *m_grid, m_setup.excelTitle);
 }
 
 void ListEditor::closeEvent(QCloseEvent *event)

@@ -6,7 +6,7 @@
 // fields, grid columns and messages in a ListEditorSetup and checks a row in validate().
 
 #include "ui/DataGrid.h"
-#include "ui/ListTable.h"
+#include "core/ListTable.h"
 #include "ui/Prompts.h"
 
 #include <QDialog>

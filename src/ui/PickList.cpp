@@ -1,5 +1,5 @@
 #include "ui/PickList.h"
-#include "data/Db.h"
+#include "core/Db.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 

@@ -1,5 +1,5 @@
 #include "ui/ReportColumns.h"
-#include "data/Clock.h"
+#include "core/Clock.h"
 #include "ui/GridPrint.h"
 #include "ui/SqlGridModel.h"
 

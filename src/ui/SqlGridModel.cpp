@@ -1,6 +1,6 @@
 #include "ui/SqlGridModel.h"
-#include "data/Db.h"
-#include "data/Money.h"
+#include "core/Db.h"
+#include "core/Money.h"
 #include "ui/CellText.h"
 
 #include <QBrush>
@@ -31,20 +31,6 @@ bool isNumeric(const QSqlRecord &record, int column)
 }
 
 } // namespace
-
-QString GridQuery::orderClause(const QString &order) const
-{
-    QString clause = order.isEmpty() ? orderBy : order;
-    if (!tieBreak.isEmpty() && clause.trimmed() != tieBreak.trimmed())
-        clause = clause.isEmpty() ? tieBreak : clause + QStringLiteral(", ") + tieBreak;
-    return clause;
-}
-
-QString GridQuery::orderedSql(const QString &order) const
-{
-    const QString clause = orderClause(order);
-    return clause.isEmpty() ? sql : sql + QStringLiteral(" order by ") + clause;
-}
 
 SqlGridModel::SqlGridModel(Db &db, QObject *parent) : QAbstractTableModel(parent), m_db(db)
 {

@@ -2,13 +2,13 @@
 // simulated backend, the factory, the read and write buttons, the settings window and the
 // reader opened at login.
 
-#include "app/InitSettings.h"
-#include "app/OperatorSession.h"
-#include "app/ShopFolder.h"
-#include "app/TDataModule1.h"
-#include "app/TfrmLogin.h"
-#include "members/CardReader.h"
-#include "members/TfrmSetDkq.h"
+#include "core/InitSettings.h"
+#include "core/OperatorSession.h"
+#include "core/ShopFolder.h"
+#include "core/TDataModule1.h"
+#include "shell/TfrmLogin.h"
+#include "devices/CardField.h"
+#include "devices/TfrmSetDkq.h"
 #include "ui/Prompts.h"
 
 #include <QCheckBox>
@@ -24,7 +24,7 @@
 
 #include <cstring>
 
-using namespace members;
+using namespace devices;
 
 namespace {
 

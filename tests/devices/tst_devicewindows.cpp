@@ -2,9 +2,9 @@
 // print and drawer switches per operation.
 
 #include "Pty.h"
-#include "app/InitSettings.h"
-#include "app/ReceiptOptions.h"
-#include "app/ShopFolder.h"
+#include "core/InitSettings.h"
+#include "core/ReceiptOptions.h"
+#include "core/ShopFolder.h"
 #include "devices/TfrmPrintText.h"
 #include "devices/TfrmSetPos.h"
 #include "devices/TfrmSetPosBox.h"

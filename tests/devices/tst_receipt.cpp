@@ -3,9 +3,9 @@
 // pseudo-terminal; the cash drawer command.
 
 #include "Pty.h"
-#include "app/Profile.h"
-#include "app/ShopFolder.h"
-#include "data/Clock.h"
+#include "core/Profile.h"
+#include "core/ShopFolder.h"
+#include "core/Clock.h"
 #include "devices/CashDrawer.h"
 #include "devices/PortOutput.h"
 #include "devices/PortSettings.h"

@@ -2,10 +2,11 @@
 // their messages, the rent terms of the goods types, and the pick-lists.
 
 #include "TestShop.h"
-#include "app/AppContext.h"
-#include "data/Money.h"
-#include "data/Schema.h"
+#include "core/AppContext.h"
+#include "core/Money.h"
+#include "core/Schema.h"
 #include "goods/ReferenceLists.h"
+#include "core/NameLists.h"
 #include "goods/TfrmAreaType.h"
 #include "goods/TfrmObjectType.h"
 #include "goods/TfrmProvider.h"
@@ -400,7 +401,7 @@ private slots:
         Db &db = shop.db();
         for (const char *place : {"A架", "A架", "B架"})
             db.exec(R"(insert into "存放位置" ("位置名称") values (?))", {place});
-        ui::ListTable places(db, "存放位置");
+        ListTable places(db, "存放位置");
         const QVariantMap a{{"位置名称", "A架"}};
         places.remove(a);
         QCOMPARE(db.scalar(R"(select count(*) from "存放位置" where "位置名称" = ?)", {"A架"}).toInt(), 1);
@@ -420,7 +421,7 @@ private slots:
         type(w, "位置名称", "D架");
         shop.fresh.db().exec(R"(delete from "存放位置" where "位置名称" = ?)", {"B架"});
         w.actSave->trigger();
-        QCOMPARE(prompts.texts(), QStringList({ui::ListTable::rowGoneMessage()}));
+        QCOMPARE(prompts.texts(), QStringList({ListTable::rowGoneMessage()}));
         QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
         QVERIFY(editing(w));
         QCOMPARE(db.scalar(R"(select count(*) from "存放位置" where "位置名称" = ?)", {"D架"}).toInt(), 0);
@@ -428,7 +429,7 @@ private slots:
         prompts.clear();
         prompts.answerYes();
         w.actDelete->trigger(); // the grid still shows B架
-        QCOMPARE(prompts.texts().last(), ui::ListTable::rowGoneMessage());
+        QCOMPARE(prompts.texts().last(), ListTable::rowGoneMessage());
         QCOMPARE(shop.count("存放位置"), 2);
     }
 
@@ -555,8 +556,8 @@ private slots:
         Shop shop("sqlite");
         shop.db().exec(R"(insert into "供应商" ("供应商编号", "供应商名称") values (?, ?), (?, ?), (?, ?))",
                        {"1", "乙", "2", QVariant(), "3", "甲"});
-        QCOMPARE(ReferenceLists::names(shop.db(), ReferenceLists::NameList::Suppliers), QStringList({"乙", "甲"}));
-        QVERIFY(ReferenceLists::names(shop.db(), ReferenceLists::NameList::Operators).isEmpty());
+        QCOMPARE(NameLists::names(shop.db(), NameLists::NameList::Suppliers), QStringList({"乙", "甲"}));
+        QVERIFY(NameLists::names(shop.db(), NameLists::NameList::Operators).isEmpty());
         QVERIFY(!ReferenceLists::walkInTerms(shop.db(), "没有"));
     }
 };

@@ -2,7 +2,7 @@
 // to the sale stock, deleting, rights, quick find by initials, through the logic and the windows.
 
 #include "TestShop.h"
-#include "data/Clock.h"
+#include "core/Clock.h"
 #include "goods/RentalGoods.h"
 #include "goods/TfrmBorrow.h"
 #include "goods/TfrmBorrowAddEdit.h"

@@ -4,13 +4,13 @@
 // receipt printer that is a file of the shop folder.
 
 #include "TestShop.h"
-#include "app/AppContext.h"
-#include "app/OperatorSession.h"
-#include "app/ReceiptOptions.h"
-#include "app/ShopFolder.h"
-#include "app/TDataModule1.h"
-#include "data/Money.h"
-#include "data/Schema.h"
+#include "core/AppContext.h"
+#include "core/OperatorSession.h"
+#include "core/ReceiptOptions.h"
+#include "core/ShopFolder.h"
+#include "core/TDataModule1.h"
+#include "core/Money.h"
+#include "core/Schema.h"
 
 #include <QFile>
 #include <QStringEncoder>

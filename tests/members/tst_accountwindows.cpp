@@ -3,8 +3,8 @@
 // engines.
 
 #include "MemberShop.h"
-#include "data/Clock.h"
-#include "members/CardReader.h"
+#include "core/Clock.h"
+#include "devices/CardReader.h"
 #include "members/TfrmChaPass.h"
 #include "members/TfrmCusMoneyIn.h"
 #include "members/TfrmCusPass.h"
@@ -340,7 +340,7 @@ private slots:
         w.Button1->click();
         QCOMPARE(prompts.texts(), QStringList{"读卡器初始化失败！"});
 
-        members::SimulatedCardReader reader(shop.home.filePath("card.txt"));
+        devices::SimulatedCardReader reader(shop.home.filePath("card.txt"));
         reader.open(1);
         reader.write(2, "M003");
         shop.ctx.cardReader = &reader;

@@ -2,7 +2,7 @@
 // birthday list.
 
 #include "TestShop.h"
-#include "data/Clock.h"
+#include "core/Clock.h"
 #include "members/TfrmCustomer.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"

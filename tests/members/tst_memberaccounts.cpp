@@ -3,8 +3,8 @@
 // bookings on one member from two connections at once.
 
 #include "MemberShop.h"
-#include "app/Operators.h"
-#include "data/Clock.h"
+#include "core/Operators.h"
+#include "core/Clock.h"
 #include "members/MemberAccounts.h"
 #include "members/MemberBooks.h"
 #include "members/MemberReceipts.h"
@@ -137,7 +137,7 @@ private slots:
         try {
             shop.accounts().topUp(m, {Money::fromYuan(100), Money(), 0});
             QFAIL("booked");
-        } catch (const OperatorError &e) {
+        } catch (const ::Refusal &e) {
             QCOMPARE(e.message(), MemberAccounts::notFoundMessage());
         }
         QCOMPARE(shop.count("会员充值"), 0);
@@ -184,7 +184,7 @@ private slots:
         try {
             shop.accounts().returnCard(m);
             QFAIL("returned");
-        } catch (const OperatorError &e) {
+        } catch (const ::Refusal &e) {
             QCOMPARE(e.message(), QString("该会员还有未归还的商品，不能退卡！"));
         }
         QVERIFY(!shop.member("M001").isEmpty());
@@ -265,7 +265,7 @@ private slots:
         try {
             shop.accounts().charge(lookUp(shop, "M001"), Money::fromYuan(-5));
             QFAIL("negative charge booked");
-        } catch (const OperatorError &e) {
+        } catch (const ::Refusal &e) {
             QCOMPARE(e.message(), QString("扣费金额不能为负数！"));
         }
         QCOMPARE(shop.balance("M001"), Money::fromYuan(-10));
@@ -295,7 +295,7 @@ private slots:
         try {
             shop.accounts().charge(m, Money::fromYuan(10));
             QFAIL("booked");
-        } catch (const OperatorError &e) {
+        } catch (const ::Refusal &e) {
             QCOMPARE(e.message(), message);
         }
         QCOMPARE(shop.count("会员扣费"), 0);
@@ -312,7 +312,7 @@ private slots:
         shop.accounts().setLost(" M001", false);
         QCOMPARE(shop.member("M001").value("状态").toString(), QString("正常"));
         QCOMPARE(shop.log(), (QStringList{"会员挂失", "解除挂失"}));
-        QVERIFY_THROWS_EXCEPTION(OperatorError, shop.accounts().setLost("M009", true));
+        QVERIFY_THROWS_EXCEPTION(::Refusal, shop.accounts().setLost("M009", true));
         QCOMPARE(shop.log().size(), 2);
     }
 
@@ -412,7 +412,7 @@ private slots:
         try {
             shop.accounts().clearAll(which);
             QFAIL("cleared without the right");
-        } catch (const OperatorError &e) {
+        } catch (const ::Refusal &e) {
             QCOMPARE(e.message(), QString("您没有操作此项功能的权限！"));
         }
         QVERIFY(!total().isZero());
@@ -435,12 +435,12 @@ private slots:
         shop.addLoan("M002");
 
         shop.session.删除会员 = false;
-        QVERIFY_THROWS_EXCEPTION(OperatorError, shop.accounts().deleteMember("M001"));
+        QVERIFY_THROWS_EXCEPTION(::Refusal, shop.accounts().deleteMember("M001"));
         shop.session.删除会员 = true;
         try {
             shop.accounts().deleteMember("M002");
             QFAIL("deleted with open loans");
-        } catch (const OperatorError &e) {
+        } catch (const ::Refusal &e) {
             QCOMPARE(e.message(), QString("该会员还有未归还的商品，不能删除！"));
         }
         shop.accounts().deleteMember(" M001 ");
@@ -468,7 +468,7 @@ private slots:
         shop.db().exec(R"(insert into "会员充值" ("会员卡号", "充值金额", "奖励金额", "充值日期", "操作员") values ('GONE', 5, 0, '2024-03-05', '张三'))");
 
         const auto list = [&](const members::BookConditions &c) -> QStringList {
-            const ui::GridQuery q = members::bookQuery(shop.db().dialect(), members::Book::TopUps, c);
+            const GridQuery q = members::bookQuery(shop.db().dialect(), members::Book::TopUps, c);
             QStringList out;
             for (const QVariantMap &row : shop.db().rows(q.orderedSql(), q.params)) {
                 if (row.contains("密码"))
@@ -497,7 +497,7 @@ private slots:
         c.card = "' or '1'='1";
         QCOMPARE(list(c), QStringList());
 
-        const ui::GridQuery day = members::bookOfDay(shop.db().dialect(), members::Book::TopUps, QDate(2024, 3, 5));
+        const GridQuery day = members::bookOfDay(shop.db().dialect(), members::Book::TopUps, QDate(2024, 3, 5));
         QCOMPARE(shop.db().rows(day.orderedSql(), day.params).size(), 2);
     }
 
@@ -519,7 +519,7 @@ private slots:
             shop.accounts().returnCard(lookUp(shop, "A1"));
         }
         const auto cards = [&](members::Book book, const members::BookConditions &c) {
-            const ui::GridQuery q = members::bookQuery(shop.db().dialect(), book, c);
+            const GridQuery q = members::bookQuery(shop.db().dialect(), book, c);
             QStringList out;
             for (const QVariantMap &row : shop.db().rows(q.orderedSql(), q.params))
                 out << row.value("会员卡号").toString();
@@ -534,7 +534,7 @@ private slots:
         c.dated = true;
         c.from = c.to = QDate(2024, 3, 6);
         QCOMPARE(cards(members::Book::CardReturns, c), QStringList{"A1"});
-        const ui::GridQuery day = members::bookOfDay(shop.db().dialect(), members::Book::CardReturns, QDate(2024, 3, 5));
+        const GridQuery day = members::bookOfDay(shop.db().dialect(), members::Book::CardReturns, QDate(2024, 3, 5));
         QCOMPARE(shop.db().rows(day.orderedSql(), day.params).size(), 1);
     }
 
@@ -547,7 +547,7 @@ private slots:
             shop.db().exec(R"(insert into "会员开户" ("会员卡号", "会员姓名", "会员类型", "开户金额", "办卡日期", "操作员") values (?, 'n', '普通', 10, '2024-03-01', '张三'))",
                            {QString(card)});
         members::MemberOpenings openings(shop.db(), shop.session);
-        const ui::GridQuery q = members::MemberOpenings::listQuery();
+        const GridQuery q = members::MemberOpenings::listQuery();
         const auto all = shop.db().rows(q.orderedSql(), q.params);
         QCOMPARE(all.size(), 3);
         openings.remove(all[1].value("编号"));
@@ -555,7 +555,7 @@ private slots:
         QCOMPARE(shop.db().scalar(R"(select count(*) from "会员开户" where "会员卡号" = 'B')").toInt(), 0);
 
         shop.session.disabledMenuItems.insert("数据初始化");
-        QVERIFY_THROWS_EXCEPTION(OperatorError, openings.clearAll());
+        QVERIFY_THROWS_EXCEPTION(::Refusal, openings.clearAll());
         QCOMPARE(shop.count("会员开户"), 2);
         shop.session.disabledMenuItems.clear();
         openings.clearAll();

@@ -2,8 +2,8 @@
 // account books, on both engines.
 
 #include "MemberShop.h"
-#include "app/Operators.h"
-#include "data/Clock.h"
+#include "core/Operators.h"
+#include "core/Clock.h"
 #include "members/MemberAccounts.h"
 #include "members/TfrmCusFullQuery.h"
 #include "members/TfrmCusOpen.h"
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(refusal ? refusal->message : QString(), message);
         QCOMPARE(refusal ? refusal->field : QString(), field);
         if (refusal)
-            QCOMPARE(refusal->kind, ui::PromptKind::Error);
+            QCOMPARE(refusal->kind, Refusal::Box::Error);
     }
 
     void typeEditor_data() { testdb::addEngineRows(); }

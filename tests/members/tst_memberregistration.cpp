@@ -3,9 +3,9 @@
 // and the opening receipt, on both engines.
 
 #include "MemberShop.h"
-#include "app/Operators.h"
-#include "data/Clock.h"
-#include "members/CardReader.h"
+#include "core/Operators.h"
+#include "core/Clock.h"
+#include "devices/CardReader.h"
 #include "members/MemberAccounts.h"
 #include "members/MemberRegistration.h"
 #include "members/TfrmCustomerAddEdit.h"
@@ -272,7 +272,7 @@ private slots:
         // Characters a file name cannot hold are replaced.
         QCOMPARE(MemberRegistration::storePhoto(photo, "../x/y", red), QString("member-___x_y.png"));
         QVERIFY(!QFile::exists(dir.filePath("x")));
-        QVERIFY_THROWS_EXCEPTION(OperatorError, MemberRegistration::storePhoto(photo, "004", dir.filePath("missing.png")));
+        QVERIFY_THROWS_EXCEPTION(::Refusal, MemberRegistration::storePhoto(photo, "004", dir.filePath("missing.png")));
     }
 
     // A refused registration leaves no photo behind.
@@ -300,7 +300,7 @@ private slots:
         Shop shop(engine);
         PinnedClock clock(moment);
         const QString printer = shop.usePrinterFile(ReceiptOperation::会员开户);
-        members::SimulatedCardReader reader(shop.home.filePath("card.txt"));
+        devices::SimulatedCardReader reader(shop.home.filePath("card.txt"));
         reader.open(1);
         shop.ctx.cardReader = &reader;
         ui::ScriptedPrompts prompts;

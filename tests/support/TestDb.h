@@ -2,7 +2,7 @@
 // Test databases on both engines: a fresh SQLite file, and, when the PG* variables name a
 // server, a fresh PostgreSQL schema of its own. Logic tests run once per engine.
 
-#include "data/Db.h"
+#include "core/Db.h"
 
 #include <QString>
 #include <QStringList>

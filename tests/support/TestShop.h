@@ -3,12 +3,12 @@
 // database of the given engine, with the tables created.
 
 #include "TestDb.h"
-#include "app/AppContext.h"
-#include "app/NewShop.h"
-#include "app/OperatorSession.h"
-#include "app/Operators.h"
-#include "app/TDataModule1.h"
-#include "data/Schema.h"
+#include "core/AppContext.h"
+#include "shell/NewShop.h"
+#include "core/OperatorSession.h"
+#include "core/Operators.h"
+#include "core/TDataModule1.h"
+#include "core/Schema.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

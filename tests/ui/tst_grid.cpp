@@ -2,8 +2,8 @@
 // again, the same cell texts on both engines, and printing every row.
 
 #include "TestDb.h"
-#include "data/Money.h"
-#include "data/Schema.h"
+#include "core/Money.h"
+#include "core/Schema.h"
 #include "ui/DataGrid.h"
 #include "ui/ModalRunner.h"
 
@@ -28,7 +28,7 @@ void addGoods(Db &db, int count)
     tx.commit();
 }
 
-ui::GridQuery allGoods()
+GridQuery allGoods()
 {
     return {R"(select * from "销售商品")", {}, R"("商品编号")", R"("id")"};
 }
@@ -65,10 +65,10 @@ private slots:
         ui::DataGrid grid(fresh.db());
         grid.resize(1200, 400);
         grid.model()->setPageSize(100);
-        grid.setColumns({{"库存总量", {}, ui::FooterKind::Sum},
-                         {"商品编号", {}, ui::FooterKind::Text, "合计"},
-                         {"商品名称", {}, ui::FooterKind::Count},
-                         {"销售价格", "定价", ui::FooterKind::Sum, {}, 2}});
+        grid.setColumns({{"库存总量", {}, FooterKind::Sum},
+                         {"商品编号", {}, FooterKind::Text, "合计"},
+                         {"商品名称", {}, FooterKind::Count},
+                         {"销售价格", "定价", FooterKind::Sum, {}, 2}});
         grid.setQuery(allGoods());
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -163,7 +163,7 @@ private slots:
                 {QDate(2026, 3, 4), QTime(8, 5, 9), "admin", "登录软件", "成功"});
 
         ui::DataGrid types(db);
-        types.setColumns({{"类型名称"}, {"每天租金", "每日租金", ui::FooterKind::Sum}, {"租金百分比"}, {"租借期限"}});
+        types.setColumns({{"类型名称"}, {"每天租金", "每日租金", FooterKind::Sum}, {"租金百分比"}, {"租借期限"}});
         types.setQuery({R"(select * from "商品类型")", {}, R"("类型名称")", {}});
         QVERIFY(types.sortBy("租借期限", Qt::AscendingOrder));
         QCOMPARE(cell(types, 0, "类型名称"), QString("图书")); // empty first going up
@@ -179,7 +179,7 @@ private slots:
                  QString("每日租金"));
 
         ui::DataGrid log(db);
-        log.setColumns({{"日期"}, {"时间", {}, ui::FooterKind::None}, {"操作员"}});
+        log.setColumns({{"日期"}, {"时间", {}, FooterKind::None}, {"操作员"}});
         log.setQuery({R"(select * from "考勤日志")", {}, R"("日期")", {}});
         QCOMPARE(cell(log, 0, "日期"), QString("2026-03-04"));
         QCOMPARE(cell(log, 0, "时间"), QString("08:05:09"));
@@ -197,7 +197,7 @@ private slots:
         Schema::create(fresh.db());
         addGoods(fresh.db(), 5);
         ui::DataGrid grid(fresh.db());
-        grid.setColumns({{"商品名称", "名称"}, {"商品编号"}, {"库存总量", {}, ui::FooterKind::Sum}});
+        grid.setColumns({{"商品名称", "名称"}, {"商品编号"}, {"库存总量", {}, FooterKind::Sum}});
         grid.setQuery(allGoods());
         grid.resize(800, 300);
         grid.show();

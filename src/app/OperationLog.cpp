@@ -1,9 +1,0 @@
-#include "app/OperationLog.h"
-#include "data/Clock.h"
-#include "data/Db.h"
-
-void kaoqinNote(Db &db, const QString &operatorName, const QString &operation)
-{
-    db.exec(QStringLiteral(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果") values (?, ?, ?, ?, ?))"),
-            {Clock::today(), Clock::now(), operatorName, operation, QStringLiteral("成功")});
-}

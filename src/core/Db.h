@@ -1,0 +1,108 @@
+#pragma once
+// The shop database connection: bound parameters only, errors as exceptions, one Dialect.
+
+#include "core/Dialect.h"
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// A statement the database refused, with the database's own message.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString &message, const QString &sql = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql) {}
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+
+private:
+    QString m_message;
+    QString m_sql;
+};
+
+struct PostgresParams {
+    QString host;     // host name or address; empty for the local socket
+    int port = 0;     // 0 for the default port
+    QString user;
+    QString password;
+    QString database;
+    QString options;  // extra libpq connection options, for example "options='-c search_path=x'"
+
+    // "host" or "host:port" as kept in the profile key sn.
+    static void splitHostPort(const QString &sn, QString &host, int &port);
+};
+
+class Db {
+public:
+    // Opens (creating when missing) the SQLite file. WAL mode, busy timeout, foreign text as UTF-8.
+    // Throws DbError when the file cannot be opened.
+    static std::unique_ptr<Db> openSqlite(const QString &path);
+    // Opens a PostgreSQL database. Throws DbError when the server cannot be reached.
+    static std::unique_ptr<Db> openPostgres(const PostgresParams &params);
+
+    ~Db();
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    const Dialect &dialect() const { return m_dialect; }
+    bool isEmbedded() const { return m_dialect.isEmbedded(); }
+    QSqlDatabase &connection() { return m_db; }
+    QString connectionName() const { return m_name; }
+    // A new connection to the same database.
+    std::unique_ptr<Db> openAnother() const;
+    // The server, user and database of a PostgreSQL connection.
+    PostgresParams postgresParams() const { return m_pg; }
+    // The file of a SQLite connection.
+    QString sqlitePath() const { return m_sqlitePath; }
+
+    // Runs one statement with its values bound in order to the `?` placeholders.
+    // Money values (Money::toVariant) are bound as exact decimals; QDate as yyyy-MM-dd; QTime as hh:mm:ss.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // Rows affected by a command.
+    int execCount(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // First row by column name, or nullopt.
+    std::optional<QVariantMap> row(const QString &sql, const QVariantList &params = {});
+    // All rows by column name.
+    QVector<QVariantMap> rows(const QString &sql, const QVariantList &params = {});
+
+    // Converts one parameter value the way exec binds it.
+    QVariant bindable(const QVariant &value) const;
+
+    // Transactions: use the Transaction guard below. Nested begin() calls join the outer one.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
+private:
+    Db(QSqlDatabase db, QString name, Dialect::Engine engine);
+    QSqlDatabase m_db;
+    QString m_name;
+    Dialect m_dialect;
+    PostgresParams m_pg;
+    QString m_sqlitePath;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Commits when commit() is called; rolls back when it goes out of scope first (an exception).
+class Transaction {
+public:
+    explicit Transaction(Db &db) : m_db(db) { m_db.begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Db &m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The few places where SQLite and PostgreSQL differ. No other file asks which engine is in use.
+
+#include "core/Schema.h"
+#include <QString>
+#include <QVariant>
+
+class Dialect {
+public:
+    enum class Engine { Sqlite, Postgres };
+
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+    Engine engine() const { return m_engine; }
+    bool isEmbedded() const { return m_engine == Engine::Sqlite; }
+
+    // Column type of a kind in DDL (without constraints).
+    QString columnType(ColumnKind kind) const;
+    // Full definition of an autonumber key column, for example "id" integer primary key autoincrement.
+    QString autoNumberColumn(const QString &quotedName) const;
+    // Literal of a boolean in DDL defaults.
+    QString boolLiteral(bool value) const;
+
+    // Case-insensitive pattern match operator: "like" on SQLite, "ilike" on PostgreSQL.
+    QString likeOperator() const;
+    // Whole days from the date expression `from` to the date expression `to` (to - from).
+    QString daysBetween(const QString &fromExpr, const QString &toExpr) const;
+    // Month (1..12) and day of month of a date expression, as whole numbers.
+    QString monthOf(const QString &dateExpr) const;
+    QString dayOf(const QString &dateExpr) const;
+    // The date `daysExpr` days after the date expression (daysExpr: a whole-number expression,
+    // for example a bound "?"; negative goes back).
+    QString addDays(const QString &dateExpr, const QString &daysExpr) const;
+
+    // A query giving the names of the tables of the current database (schema) in one column.
+    QString listTablesSql() const;
+    // A query giving the column names of the table bound as its one parameter, in table order.
+    QString listColumnsSql() const;
+
+    // Schema version bookkeeping.
+    QString readVersionSql() const;
+    QString writeVersionSql(int version) const;
+    int versionFromValue(const QVariant &value) const;
+
+    // Quotes an identifier that comes from the schema description or a checked column list.
+    static QString quote(const QString &identifier);
+
+private:
+    Engine m_engine;
+};

@@ -1,0 +1,15 @@
+#include "core/GridQuery.h"
+
+QString GridQuery::orderClause(const QString &order) const
+{
+    QString clause = order.isEmpty() ? orderBy : order;
+    if (!tieBreak.isEmpty() && clause.trimmed() != tieBreak.trimmed())
+        clause = clause.isEmpty() ? tieBreak : clause + QStringLiteral(", ") + tieBreak;
+    return clause;
+}
+
+QString GridQuery::orderedSql(const QString &order) const
+{
+    const QString clause = orderClause(order);
+    return clause.isEmpty() ? sql : sql + QStringLiteral(" order by ") + clause;
+}

@@ -1,0 +1,34 @@
+#include "core/ShopFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString ShopFolder::resolveRoot(const QString &homeArgument)
+{
+    if (!homeArgument.isEmpty())
+        return QDir(homeArgument).absolutePath();
+    const QString env = qEnvironmentVariable("LANXI_HOME");
+    if (!env.isEmpty())
+        return QDir(env).absolutePath();
+    return QDir::homePath() + QStringLiteral("/.local/share/lanxi");
+}
+
+ShopFolder::ShopFolder(const QString &root)
+    : m_root(QDir::cleanPath(root))
+{
+}
+
+QString ShopFolder::path(const QString &relative) const
+{
+    return m_root + QLatin1Char('/') + relative;
+}
+
+bool ShopFolder::ensure() const
+{
+    QDir dir;
+    if (!dir.mkpath(m_root))
+        return false;
+    for (const char *sub : {"setini", "database", "photo", "Backup", "Excel"})
+        dir.mkpath(path(QString::fromLatin1(sub)));
+    return true;
+}

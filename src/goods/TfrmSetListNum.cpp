@@ -1,0 +1,100 @@
+#include "goods/TfrmSetListNum.h"
+#include "ui/FormKit.h"
+#include "core/InitSettings.h"
+#include "core/Operators.h"
+#include "core/ShopSettings.h"
+#include "ui/Prompts.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmSetListNum::TfrmSetListNum(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+{
+    setObjectName(QStringLiteral("frmSetListNum"));
+    setWindowTitle(QStringLiteral("库存最低警戒线数量设置"));
+
+    auto *numberBox = new QGroupBox(QStringLiteral("最低警戒线数量设置"), this);
+    numberBox->setObjectName(QStringLiteral("GroupBox1"));
+    Edit1 = new QLineEdit(numberBox);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    auto *numberLabel = new QLabel(QStringLiteral("库存最低数量："), numberBox);
+    numberLabel->setBuddy(Edit1);
+    auto *form = new QFormLayout(numberBox);
+    form->addRow(numberLabel, Edit1);
+
+    auto *startBox = new QGroupBox(QStringLiteral("启动设置"), this);
+    startBox->setObjectName(QStringLiteral("GroupBox2"));
+    auto *question1 = new QLabel(QStringLiteral("是否在启动软件时自动显示"), startBox);
+    auto *question2 = new QLabel(QStringLiteral("低于库存警戒线数量的商品"), startBox);
+    RadioButton1 = new QRadioButton(QStringLiteral("是"), startBox);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("否"), startBox);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton1->setChecked(true);
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(RadioButton1);
+    choice->addWidget(RadioButton2);
+    auto *startLayout = new QVBoxLayout(startBox);
+    startLayout->addWidget(question1);
+    startLayout->addWidget(question2);
+    startLayout->addLayout(choice);
+
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("关闭"), ui::ButtonRole::Cancel);
+    auto *buttons = ui::buttonRow({BitBtn1, BitBtn2});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(numberBox);
+    layout->addWidget(startBox);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetListNum::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmSetListNum::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const Profile &p = m_init.profile();
+    const QString section = QStringLiteral("SetListNum");
+    // Each choice follows its key; a missing key leaves the choice as it is.
+    const bool yes = p.hasKey(section, QStringLiteral("CheckYes")) ? m_init.checkYesInSettings() : RadioButton1->isChecked();
+    const bool no = p.hasKey(section, QStringLiteral("CheckNo")) ? m_init.checkNo() : RadioButton2->isChecked();
+    for (QRadioButton *r : {RadioButton1, RadioButton2})
+        r->setAutoExclusive(false);
+    RadioButton1->setChecked(yes);
+    RadioButton2->setChecked(no && !yes);
+    for (QRadioButton *r : {RadioButton1, RadioButton2})
+        r->setAutoExclusive(true);
+    Edit1->setText(QString::number(m_init.listNumInSettings()));
+}
+
+void TfrmSetListNum::BitBtn1Click()
+{
+    try {
+        ShopSettings::checkListNum(Edit1->text());
+    } catch (const ::Refusal &e) {
+        ui::Prompts::error(this, e.message());
+        Edit1->setFocus();
+        return;
+    }
+    if (!ui::Prompts::question(this, QStringLiteral("确定所设置的操作吗？(Y/N)")))
+        return;
+    try {
+        ShopSettings::saveStockAlarm(m_init, RadioButton1->isChecked(), RadioButton2->isChecked(), Edit1->text());
+    } catch (const ::Refusal &e) {
+        ui::Prompts::error(this, e.message());
+        return;
+    }
+    ui::Prompts::information(this, QStringLiteral("设置成功！"));
+    accept();
+}

@@ -1,0 +1,58 @@
+#include "members/TfrmCardmoney.h"
+#include "core/Utf8.h"
+#include "core/InitSettings.h"
+#include "members/MemberSettings.h"
+#include "ui/FormKit.h"
+#include "ui/Prompts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmCardmoney::TfrmCardmoney(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+{
+    setObjectName(S("frmCardmoney"));
+    setWindowTitle(S("会员卡内最低金额设置"));
+
+    auto *group = new QGroupBox(S("请输入会员卡内最低金额"), this);
+    group->setObjectName(S("GroupBox1"));
+    Edit1 = ui::lineEdit(group, "Edit1");
+    Edit1->setAccessibleName(S("请输入会员卡内最低金额"));
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(Edit1, 1);
+    row->addWidget(new QLabel(S("元"), group));
+
+    BitBtn1 = ui::button(this, "BitBtn1", S("保存"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", S("取消"), ui::ButtonRole::Cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmCardmoney::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmCardmoney::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Edit1->setText(MemberSettings::cardMoneyText(m_init));
+}
+
+void TfrmCardmoney::BitBtn1Click()
+{
+    try {
+        MemberSettings::saveCardMoney(m_init, Edit1->text());
+    } catch (const ::Refusal &e) {
+        ui::Prompts::warning(this, e.message());
+        Edit1->setFocus();
+        return;
+    }
+    ui::Prompts::information(this, S("保存成功！"));
+    accept();
+}

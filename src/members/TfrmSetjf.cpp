@@ -1,0 +1,66 @@
+#include "members/TfrmSetjf.h"
+#include "core/Utf8.h"
+#include "core/InitSettings.h"
+#include "members/MemberSettings.h"
+#include "ui/FormKit.h"
+#include "ui/Prompts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmSetjf::TfrmSetjf(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+{
+    setObjectName(S("frmSetjf"));
+    setWindowTitle(S("会员积分点数设置"));
+
+    auto *group = new QGroupBox(S("积分点数设置"), this);
+    group->setObjectName(S("GroupBox1"));
+    Edit1 = ui::lineEdit(group, "Edit1");
+    Edit2 = ui::lineEdit(group, "Edit2");
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(ui::caption(S("每消费"), Edit1));
+    row->addWidget(Edit1);
+    row->addWidget(new QLabel(S("元"), group));
+    row->addWidget(ui::caption(S("积"), Edit2));
+    row->addWidget(Edit2);
+    row->addWidget(new QLabel(S("分"), group));
+
+    BitBtn1 = ui::button(this, "BitBtn1", S("保存"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", S("取消"), ui::ButtonRole::Cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetjf::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmSetjf::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Edit1->setText(QString::number(m_init.perMoney()));
+    Edit2->setText(QString::number(m_init.perFen()));
+}
+
+void TfrmSetjf::BitBtn1Click()
+{
+    try {
+        MemberSettings::savePoints(m_init, Edit1->text(), Edit2->text());
+    } catch (const ::Refusal &e) {
+        ui::Prompts::warning(this, e.message());
+        bool ok = false;
+        const int perMoney = Edit1->text().trimmed().toInt(&ok);
+        (ok && perMoney >= 0 ? Edit2 : Edit1)->setFocus();
+        return;
+    }
+    ui::Prompts::information(this, S("保存成功！"));
+    accept();
+}

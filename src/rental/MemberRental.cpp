@@ -1,0 +1,286 @@
+#include "rental/MemberRental.h"
+#include "core/Utf8.h"
+#include "core/OperationLog.h"
+#include "counter/Amounts.h"
+#include "counter/Refusal.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "rental/RentRules.h"
+#include "devices/ReceiptFrame.h"
+
+namespace counter {
+
+namespace {
+
+Money money(const QVariantMap &row, const char *column)
+{
+    return Money::fromVariant(row.value(S(column)));
+}
+
+// The select of the copies that have rental terms for the member type, by the way of entry.
+QString copiesWhere(const Dialect &dialect, AddWay way)
+{
+    switch (way) {
+    case AddWay::ByNumber:
+        return QStringLiteral(R"(c."商品编号" %1 ?)").arg(dialect.likeOperator());
+    case AddWay::ByNameCode:
+        return QStringLiteral(R"(c."名称拼音" %1 ?)").arg(dialect.likeOperator());
+    case AddWay::ByRange:
+        break;
+    }
+    return QStringLiteral(R"(c."商品编号" = ?)");
+}
+
+QVariant copiesValue(AddWay way, const QString &text)
+{
+    const QString t = text.trimmed();
+    return way == AddWay::ByRange ? QVariant(t) : QVariant(QLatin1Char('%') + t + QLatin1Char('%'));
+}
+
+} // namespace
+
+QStringList RentalLine::cells() const
+{
+    return {goodsNumber,
+            goodsName,
+            Amounts::fixed2(dailyRent),
+            QString::number(period),
+            due.toString(QStringLiteral("yyyy-MM-dd")),
+            Amounts::plain(deposit),
+            Amounts::fixed2(rent),
+            Amounts::fixed2(overdueRent),
+            QString::number(copyId),
+            Amounts::plain(price)};
+}
+
+Money RentalBasket::depositTotal() const
+{
+    Money sum;
+    for (const RentalLine &l : *this)
+        sum += l.deposit;
+    return sum;
+}
+
+Money RentalBasket::rentTotal() const
+{
+    Money sum;
+    for (const RentalLine &l : *this)
+        sum += l.rent;
+    return sum;
+}
+
+Money RentalBasket::priceTotal() const
+{
+    Money sum;
+    for (const RentalLine &l : *this)
+        sum += l.price;
+    return sum;
+}
+
+bool RentalBasket::containsCopy(int copyId) const
+{
+    return any([copyId](const RentalLine &l) { return l.copyId == copyId; });
+}
+
+MemberRental::MemberRental(Db &db, bool oncePerPeriod) : m_db(db), m_once(oncePerPeriod)
+{
+}
+
+members::Member MemberRental::findMember(const QString &card)
+{
+    return MemberCheck::find(m_db, card);
+}
+
+bool MemberRental::passwordRequired()
+{
+    return MemberCheck::passwordRequired(m_db, PasswordFunction::Rental);
+}
+
+RentalMember MemberRental::withLoans(const members::Member &member)
+{
+    RentalMember r;
+    r.member = member;
+    const auto rows = m_db.rows(QStringLiteral(R"(select l."商品编号", c."商品名称", l."租出日期", l."押金", c."商品价格"
+                                                  from "会员租赁" l join "租赁商品" c on l."mainid" = c."id"
+                                                  where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
+                                {member.card});
+    for (const QVariantMap &row : rows) {
+        r.loans << OpenLoan{row.value(S("商品编号")).toString(), row.value(S("商品名称")).toString(),
+                            row.value(S("租出日期")).toDate()};
+        r.openDeposits += money(row, "押金");
+        r.heldPrice += money(row, "商品价格");
+    }
+    r.openLoans = int(rows.size());
+    return r;
+}
+
+bool MemberRental::limitReached(const RentalMember &member, const RentalBasket &basket)
+{
+    return basket.size() >= member.member.loanLimit - member.openLoans;
+}
+
+QString MemberRental::limitQuestion(const RentalMember &member)
+{
+    return S("该会员可借数量为：") + QString::number(member.member.loanLimit) + S(",是否允许继续借阅？");
+}
+
+QString MemberRental::limitWarning(const RentalMember &member)
+{
+    return S("该会员可借数量为：") + QString::number(member.member.loanLimit) + S("！");
+}
+
+QList<int> MemberRental::findCopies(AddWay way, const QString &text, const QString &memberType, int limit)
+{
+    // The match runs over the index of the matched column alone; the terms are joined to the
+    // few copies it gives.
+    QString sql = QStringLiteral(R"(select c."id" from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
+                                    where s."会员类型" = ? and c."id" in (select c."id" from "租赁商品" c where %1)
+                                    order by c."商品编号", c."id")")
+                      .arg(copiesWhere(m_db.dialect(), way));
+    QVariantList params{memberType.trimmed(), copiesValue(way, text)};
+    if (limit > 0) {
+        sql += QStringLiteral(" limit ?");
+        params << limit;
+    }
+    QList<int> ids;
+    for (const QVariantMap &row : m_db.rows(sql, params))
+        ids << row.value(S("id")).toInt();
+    return ids;
+}
+
+void MemberRental::choiceQuery(AddWay way, const QString &text, const QString &memberType, QString *sql,
+                               QVariantList *params) const
+{
+    *sql = QStringLiteral(R"(select c.* from "租赁商品" c where %1
+                             and c."商品类型" in (select "商品类型" from "会员设置" where "会员类型" = ?))")
+               .arg(copiesWhere(m_db.dialect(), way));
+    *params = {copiesValue(way, text), memberType.trimmed()};
+}
+
+QString MemberRental::notFoundMessage(AddWay way)
+{
+    return way == AddWay::ByRange ? S("没有找到该商品，请检查商品编号是否正确！")
+                                  : S("没有找到该商品，请检查商品编号是否正确！或会员参数中的数值是否设置！");
+}
+
+RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay way, DepositChoice deposit,
+                                 const QString &typedDeposit, const RentalBasket &basket, const QDate &today)
+{
+    const auto row = m_db.row(
+        QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品价格", c."状态", s."租借期限", s."每天租金",
+                                 s."价格百分比", s."isZcBai", s."超期租金", s."超期价格百分比", s."isZcChaoBai", s."允许租借"
+                          from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
+                          where c."id" = ? and s."会员类型" = ?)"),
+        {copyId, memberType.trimmed()});
+    if (!row)
+        throw Refusal(notFoundMessage(way), ui::PromptKind::Error, Refusal::Then::SelectGoods);
+    if (row->value(S("状态")).toString() != S("待租"))
+        throw Refusal(S("该商品已经借出！"), ui::PromptKind::Warning, Refusal::Then::SelectGoods);
+    if (row->value(S("允许租借")).toString() != S("是"))
+        throw Refusal(S("当前会员不允许租借此类商品！"), ui::PromptKind::Warning, Refusal::Then::SelectGoods,
+                      S("警告"));
+
+    RentalLine line;
+    line.copyId = copyId;
+    line.goodsNumber = row->value(S("商品编号")).toString();
+    line.goodsName = row->value(S("商品名称")).toString();
+    line.price = money(*row, "商品价格");
+    line.period = row->value(S("租借期限")).toInt();
+    const Money daily = RentRules::rate(money(*row, "每天租金"), money(*row, "价格百分比"),
+                                        row->value(S("isZcBai")).toBool(), line.price);
+    const Money overdue = RentRules::rate(money(*row, "超期租金"), money(*row, "超期价格百分比"),
+                                          row->value(S("isZcChaoBai")).toBool(), line.price);
+    if (basket.containsCopy(copyId))
+        throw Refusal(S("此商品已经被选中！"), ui::PromptKind::Error, Refusal::Then::SelectGoods);
+
+    const QDate end = today.addDays(line.period);
+    line.due = way == AddWay::ByRange ? end : end.addDays(RentRules::restDays(m_db, today, end));
+    line.dailyRent = daily.rounded(2);
+    line.overdueRent = overdue.rounded(2);
+    line.rent = (m_once ? daily : daily.times(line.period)).rounded(2);
+    switch (deposit) {
+    case DepositChoice::Price:
+        line.deposit = line.price;
+        break;
+    case DepositChoice::Typed:
+        line.deposit = Amounts::parse(typedDeposit);
+        break;
+    case DepositChoice::Zero:
+        break;
+    }
+    return line;
+}
+
+void MemberRental::changeLine(RentalLine &line, std::optional<Money> dailyRent, std::optional<QDate> due) const
+{
+    if (dailyRent) {
+        line.dailyRent = dailyRent->rounded(2);
+        line.rent = (m_once ? *dailyRent : dailyRent->times(line.period)).rounded(2);
+    }
+    if (due)
+        line.due = *due;
+}
+
+bool MemberRental::depositsShort(const RentalMember &member, const RentalBasket &basket)
+{
+    return basket.priceTotal() + member.heldPrice
+           > member.openDeposits + basket.depositTotal() + member.member.balance;
+}
+
+QString MemberRental::takenMessage(const QString &goodsNumber)
+{
+    return S("商品【") + goodsNumber + S("】已经借出，本次租赁没有保存！");
+}
+
+void MemberRental::book(const members::Member &member, const RentalBasket &basket, const QString &operatorName)
+{
+    const QDate today = Clock::today();
+    const QTime now = Clock::now();
+    Transaction tx(m_db);
+    for (const RentalLine &line : basket) {
+        const int taken = m_db.execCount(
+            QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
+                              where "id" = ? and "状态" = '待租')"),
+            {line.copyId});
+        if (taken != 1)
+            throw Refusal(takenMessage(line.goodsNumber));
+        m_db.exec(QStringLiteral(R"(insert into "会员租赁" ("会员卡号", "商品编号", "租出日期", "应还日期", "押金", "租金",
+                                    "付款方式", "操作员", "每天租金", "超期租金", "mainid", "时间")
+                                    values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  {member.card, line.goodsNumber, today, line.due, line.deposit.toVariant(), line.rent.toVariant(),
+                   S("归还时付款"), operatorName, line.dailyRent.toVariant(), line.overdueRent.toVariant(), line.copyId,
+                   now});
+    }
+    m_db.exec(QStringLiteral(R"(insert into "零租押金" ("押金总额", "证件名称", "操作员", "租赁日期") values (?, ?, ?, ?))"),
+              {basket.depositTotal().toVariant(), S("无"), operatorName, today});
+    kaoqinNote(m_db, operatorName, S("会员租赁"));
+    tx.commit();
+}
+
+devices::Receipt MemberRental::receipt(const devices::ReceiptFrame &session, const members::Member &member,
+                                       const RentalBasket &basket, const QString &paid, const QString &change,
+                                       const QString &operatorName)
+{
+    devices::ReceiptFrame f = session;
+    f.operation = S("操作类型: 会员租赁");
+    f.heading = S("商品名            应还日期  租金");
+    f.widths = {16, 12};
+    f.rows.clear();
+    for (const RentalLine &line : basket)
+        f.rows << QStringList{line.goodsName, line.due.toString(QStringLiteral("yyyy-MM-dd")), Amounts::fixed2(line.rent)};
+    f.summary = {S("共计数量: ") + QString::number(basket.size()),
+                 S("押金总额: ") + Amounts::plain(basket.depositTotal()),
+                 S("租金总额: ") + Amounts::plain(basket.rentTotal()),
+                 S("顾客支付: ") + paid,
+                 S("找赎金额: ") + change,
+                 S("付款方式: 归还时付款"),
+                 S("操作类型: 会员租赁"),
+                 S("会员卡号: ") + member.card,
+                 S("卡内金额: ") + Amounts::plain(member.balance),
+                 S("操作员:   ") + operatorName,
+                 S("租赁日期: ") + devices::ReceiptFrame::stamp()};
+    f.feedLines = 2;
+    return f.receipt();
+}
+
+} // namespace counter

@@ -1,0 +1,133 @@
+#pragma once
+// Member rental: the member with the checks of the rental counter, the copies found through
+// the member type's rental terms, the lines with their daily rent, due date, deposit and
+// rent, and the booking of the loans.
+
+#include "counter/LineList.h"
+#include "counter/MemberCheck.h"
+#include "core/Money.h"
+#include "devices/Receipt.h"
+#include "members/MemberLookup.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class Db;
+
+namespace devices {
+struct ReceiptFrame;
+}
+
+namespace counter {
+
+// How a copy was entered.
+enum class AddWay {
+    ByNumber,   // 商品编号 like the typed text
+    ByNameCode, // 名称拼音 like the typed text
+    ByRange,    // 商品编号 = number-episode
+};
+
+enum class DepositChoice {
+    Price, // "押金自动为商品价格"
+    Typed, // "输入押金"
+    Zero,  // "押金自动为0"
+};
+
+// One line of the rental list.
+struct RentalLine {
+    int copyId = 0;          // 租赁商品.id
+    QString goodsNumber;     // 商品编号
+    QString goodsName;       // 商品名称
+    Money dailyRent;         // 每天租金, two decimals
+    int period = 0;          // 租借期限 in days
+    QDate due;               // 应还日期
+    Money deposit;           // 押金
+    Money rent;              // 租金 at rental, two decimals
+    Money overdueRent;       // 超期租金 per day, two decimals
+    Money price;             // 商品价格
+
+    // The list's cells: 商品编号, 商品名称, 每天租金, 期限, 应还日期, 押金, 租金, 超期租金, ID, 商品价格.
+    QStringList cells() const;
+};
+
+class RentalBasket : public LineList<RentalLine> {
+public:
+    Money depositTotal() const;
+    Money rentTotal() const;
+    Money priceTotal() const;
+    bool containsCopy(int copyId) const;
+};
+
+// A loan the member has not returned yet.
+struct OpenLoan {
+    QString goodsNumber;
+    QString goodsName;
+    QDate rentDate;
+};
+
+// The member as the rental counter sees it after the lookup.
+struct RentalMember {
+    members::Member member;
+    int openLoans = 0;    // number of open loans
+    Money openDeposits;   // their deposits
+    Money heldPrice;      // the prices of their copies
+    QList<OpenLoan> loans;
+};
+
+class MemberRental {
+public:
+    MemberRental(Db &db, bool oncePerPeriod);
+
+    bool oncePerPeriod() const { return m_once; }
+
+    // Steps of the member lookup. find() refuses monthly, unknown and lost cards (Refusal).
+    members::Member findMember(const QString &card);
+    bool passwordRequired();
+    // The open loans with their count, deposits and prices.
+    RentalMember withLoans(const members::Member &member);
+
+    // n >= L - O: the member may not take another copy.
+    static bool limitReached(const RentalMember &member, const RentalBasket &basket);
+    static QString limitQuestion(const RentalMember &member); // "该会员可借数量为：5,是否允许继续借阅？"
+    static QString limitWarning(const RentalMember &member);  // "该会员可借数量为：5！"
+
+    // The copies that match the entry and have rental terms for the member type, in
+    // goods-number order: at most `limit` ids (0: all). By range, `text` is "number-episode".
+    QList<int> findCopies(AddWay way, const QString &text, const QString &memberType, int limit = 2);
+    // The same copies as a select over 租赁商品 for the choice window.
+    void choiceQuery(AddWay way, const QString &text, const QString &memberType, QString *sql,
+                     QVariantList *params) const;
+    static QString notFoundMessage(AddWay way);
+
+    // The line for a copy found for the member. Refuses a copy that is out ("该商品已经借出！"),
+    // a goods type the member type may not rent, and a copy already in the list. `typedDeposit`
+    // is read only for DepositChoice::Typed (a non-number is refused).
+    RentalLine lineFor(int copyId, const QString &memberType, AddWay way, DepositChoice deposit,
+                       const QString &typedDeposit, const RentalBasket &basket, const QDate &today);
+
+    // "修改信息": a new daily rent (and the rent that follows from it) and/or a new due date.
+    void changeLine(RentalLine &line, std::optional<Money> dailyRent, std::optional<QDate> due) const;
+
+    // The copies' prices and those already held are more than the deposits and the balance.
+    static bool depositsShort(const RentalMember &member, const RentalBasket &basket);
+
+    // Books the loans in one transaction: each copy only while it is still "待租", the loan rows,
+    // the deposit row and the log row. A copy taken meanwhile refuses the whole booking
+    // (Refusal) and leaves nothing.
+    void book(const members::Member &member, const RentalBasket &basket, const QString &operatorName);
+    static QString takenMessage(const QString &goodsNumber);
+
+    // The rental receipt.
+    static devices::Receipt receipt(const devices::ReceiptFrame &session, const members::Member &member,
+                                    const RentalBasket &basket, const QString &paid, const QString &change,
+                                    const QString &operatorName);
+
+private:
+    Db &m_db;
+    bool m_once;
+};
+
+} // namespace counter

@@ -1,0 +1,321 @@
+#include "rental/MemberReturn.h"
+#include "core/Utf8.h"
+#include "core/OperationLog.h"
+#include "counter/Amounts.h"
+#include "counter/Refusal.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "devices/ReceiptFrame.h"
+
+namespace counter {
+
+namespace {
+
+Money money(const QVariantMap &row, const char *column)
+{
+    return Money::fromVariant(row.value(S(column)));
+}
+
+const QString notOverdueText = QStringLiteral("0.0");
+
+// The columns of an open loan with its copy's name.
+const char *const loanSelect = R"(select l."mainid", l."会员卡号", l."商品编号", c."商品名称", l."每天租金", l."超期租金",
+                                         l."押金", l."租金", l."租出日期", l."应还日期", l."付款方式"
+                                  from "会员租赁" l join "租赁商品" c on l."mainid" = c."id")";
+
+ReturnLine lineFromRow(const QVariantMap &row)
+{
+    ReturnLine line;
+    line.mainid = row.value(S("mainid")).toInt();
+    line.card = row.value(S("会员卡号")).toString();
+    line.goodsNumber = row.value(S("商品编号")).toString();
+    line.goodsName = row.value(S("商品名称")).toString();
+    line.dailyRent = money(row, "每天租金");
+    line.deposit = money(row, "押金");
+    line.rentDate = row.value(S("租出日期")).toDate();
+    line.dueDate = row.value(S("应还日期")).toDate();
+    line.payMode = row.value(S("付款方式")).toString();
+    return line;
+}
+
+} // namespace
+
+QString payWord(PayChoice pay)
+{
+    switch (pay) {
+    case PayChoice::Card: return S("卡内扣除");
+    case PayChoice::Cash: return S("现金支付");
+    case PayChoice::Debt: break;
+    }
+    return S("欠帐");
+}
+
+LoanRent rentOf(Money d, Money o, const QDate &R, const QDate &U, const QDate &T, bool oncePerPeriod,
+                const RestDays &restDays)
+{
+    LoanRent r;
+    if (oncePerPeriod) {
+        r.rent = d;
+    } else {
+        qint64 days;
+        if (T <= U) {
+            const qint64 k = R.daysTo(T);
+            const int n = restDays.count(R, T);
+            days = k == 0 ? 1 - n : k - n;
+        } else {
+            days = R.daysTo(U) - restDays.count(R, U);
+        }
+        r.rent = days > 0 ? d.times(days) : Money();
+    }
+    r.rentText = Amounts::plain(r.rent);
+    if (T > U) {
+        const qint64 days = U.daysTo(T) - restDays.count(U, T);
+        r.overdue = days > 0 ? o.times(days).rounded(2) : Money();
+        r.overdueText = Amounts::fixed2(r.overdue);
+    } else {
+        r.overdueText = notOverdueText;
+    }
+    return r;
+}
+
+QStringList ReturnLine::cells() const
+{
+    return {goodsNumber,
+            goodsName,
+            Amounts::fixed2(dailyRent),
+            Amounts::plain(deposit),
+            rentDate.toString(QStringLiteral("yyyy-MM-dd")),
+            dueDate.toString(QStringLiteral("yyyy-MM-dd")),
+            charge.rentText,
+            charge.overdueText,
+            payMode,
+            QString::number(mainid)};
+}
+
+Money ReturnBasket::depositTotal() const
+{
+    Money sum;
+    for (const ReturnLine &l : *this)
+        if (l.ticked)
+            sum += l.deposit;
+    return sum;
+}
+
+Money ReturnBasket::chargeTotal() const
+{
+    Money sum;
+    for (const ReturnLine &l : *this)
+        if (l.ticked)
+            sum += l.charge.rent + l.charge.overdue;
+    return sum;
+}
+
+int ReturnBasket::tickedCount() const
+{
+    int n = 0;
+    for (const ReturnLine &l : *this)
+        n += l.ticked ? 1 : 0;
+    return n;
+}
+
+bool ReturnBasket::containsLoan(int mainid) const
+{
+    return any([mainid](const ReturnLine &l) { return l.mainid == mainid; });
+}
+
+void ReturnBasket::tickAll(bool on)
+{
+    for (int i = 0; i < size(); ++i)
+        (*this)[i].ticked = on;
+}
+
+MemberReturn::MemberReturn(Db &db, bool oncePerPeriod) : m_db(db), m_once(oncePerPeriod)
+{
+}
+
+members::Member MemberReturn::findMember(const QString &card)
+{
+    return MemberCheck::find(m_db, card);
+}
+
+bool MemberReturn::passwordRequired()
+{
+    return MemberCheck::passwordRequired(m_db, PasswordFunction::Return);
+}
+
+int MemberReturn::pointsDivisor(const members::Member &member)
+{
+    return MemberCheck::pointsDivisor(m_db, member.type);
+}
+
+ReturnBasket MemberReturn::loansOf(const members::Member &member, const QDate &today)
+{
+    const auto rows = m_db.rows(QString::fromUtf8(loanSelect)
+                                    + QStringLiteral(R"( where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
+                                {member.card});
+    if (rows.isEmpty())
+        throw Refusal(S("该会员还没有租借商品！"), ui::PromptKind::Warning, Refusal::Then::Reset);
+    const RestDays rest = RestDays::read(m_db);
+    ReturnBasket basket;
+    for (const QVariantMap &row : rows) {
+        ReturnLine line = lineFromRow(row);
+        line.charge = rentOf(line.dailyRent, money(row, "超期租金"), line.rentDate, line.dueDate, today, m_once, rest);
+        basket.insert(line);
+    }
+    return basket;
+}
+
+QList<CopyLoan> MemberReturn::loansOfCopy(const QString &goodsNumber)
+{
+    QList<CopyLoan> loans;
+    for (const QVariantMap &row :
+         m_db.rows(QStringLiteral(R"(select l."会员卡号", l."mainid" from "会员租赁" l join "租赁商品" c on l."mainid" = c."id"
+                                     where c."商品编号" = ? order by l."会员卡号", l."mainid")"),
+                   {goodsNumber.trimmed()}))
+        loans << CopyLoan{row.value(S("会员卡号")).toString(), row.value(S("mainid")).toInt()};
+    if (loans.isEmpty())
+        throw Refusal(S("没有找到该商品！"), ui::PromptKind::Warning, Refusal::Then::SelectGoods);
+    return loans;
+}
+
+void MemberReturn::copyLoansQuery(const QString &goodsNumber, QString *sql, QVariantList *params)
+{
+    *sql = QStringLiteral(R"(select l."会员卡号", c."商品编号", c."商品名称", c."商品价格", c."商品类型", l."租出日期", l."mainid"
+                             from "会员租赁" l join "租赁商品" c on l."mainid" = c."id" where c."商品编号" = ?)");
+    *params = {goodsNumber.trimmed()};
+}
+
+std::optional<ReturnLine> MemberReturn::rangeLine(const QString &goodsNumber, const QDate &today)
+{
+    const auto row = m_db.row(QString::fromUtf8(loanSelect)
+                                  + QStringLiteral(R"( where c."商品编号" = ? order by l."mainid")"),
+                              {goodsNumber.trimmed()});
+    if (!row)
+        return std::nullopt;
+    ReturnLine line = lineFromRow(*row);
+    line.charge.rent = money(*row, "租金");
+    line.charge.rentText = Amounts::plain(line.charge.rent);
+    if (today > line.dueDate) {
+        line.charge.overdue = money(*row, "超期租金").times(line.dueDate.daysTo(today));
+        line.charge.overdueText = Amounts::plain(line.charge.overdue);
+    } else {
+        line.charge.overdueText = notOverdueText;
+    }
+    return line;
+}
+
+void MemberReturn::checkPayment(const std::optional<members::Member> &member, const ReturnBasket &basket,
+                                PayChoice pay)
+{
+    if (pay == PayChoice::Cash || basket.chargeTotal().isZero())
+        return;
+    if (!member)
+        throw Refusal(S("请先输入会员卡号！"), ui::PromptKind::Error, Refusal::Then::FocusCard);
+    for (const ReturnLine &l : basket)
+        if (l.ticked && l.card != member->card)
+            throw Refusal(S("商品【") + l.goodsNumber + S("】不是该会员租借的，不能") + payWord(pay) + S("！请选择现金支付。"));
+}
+
+QString MemberReturn::goneMessage(const QString &goodsNumber)
+{
+    return S("商品【") + goodsNumber + S("】已经归还，本次归还没有保存！");
+}
+
+int MemberReturn::pointsFor(Money charge, int divisor)
+{
+    if (divisor <= 0 || charge.units() <= 0)
+        return 0;
+    return int(charge.units() / (qint64(divisor) * Money::scale));
+}
+
+void MemberReturn::book(const std::optional<members::Member> &member, const ReturnBasket &basket,
+                        const Settlement &settlement, const QString &operatorName)
+{
+    checkPayment(member, basket, settlement.pay);
+    // Points and a debt settlement belong to the member whose loans these are.
+    bool ownLoans = member.has_value();
+    for (const ReturnLine &l : basket)
+        if (l.ticked && member && l.card != member->card)
+            ownLoans = false;
+
+    const QDate today = Clock::today();
+    const QTime now = Clock::now();
+    const Money charge = basket.chargeTotal();
+    Transaction tx(m_db);
+    for (const ReturnLine &line : basket) {
+        if (!line.ticked)
+            continue;
+        if (m_db.execCount(QStringLiteral(R"(delete from "会员租赁" where "mainid" = ? and "会员卡号" = ?)"),
+                           {line.mainid, line.card})
+            != 1)
+            throw Refusal(goneMessage(line.goodsNumber));
+        const QString pay = line.payMode != S("归还时付款") ? line.payMode : payWord(settlement.pay);
+        m_db.exec(QStringLiteral(R"(insert into "会员归还" ("会员卡号", "商品编号", "租出日期", "归还日期", "应收租金", "操作员",
+                                    "付款方式", "mainid", "退还押金", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  {line.card, line.goodsNumber, line.rentDate, today, (line.charge.rent + line.charge.overdue).toVariant(),
+                   operatorName, pay, line.mainid, line.deposit.toVariant(), now});
+        m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
+    }
+
+    if (member) {
+        const auto memberUpdate = [&](const QString &set, const QVariantList &values) {
+            QVariantList params = values;
+            params << member->card;
+            if (m_db.execCount(QStringLiteral(R"(update "会员管理" set %1 where "会员卡号" = ?)").arg(set), params) != 1)
+                throw Refusal(MemberCheck::notFoundMessage());
+        };
+        const std::optional<Money> settled = ownLoans ? settlement.debtSettled : std::nullopt;
+        switch (settlement.pay) {
+        case PayChoice::Card:
+            memberUpdate(QStringLiteral(R"("卡内金额" = "卡内金额" - ?)"), {charge.toVariant()});
+            if (settled)
+                memberUpdate(QStringLiteral(R"("卡内金额" = "卡内金额" - ?, "欠帐金额" = "欠帐金额" - ?)"),
+                             {settled->toVariant(), settled->toVariant()});
+            break;
+        case PayChoice::Cash:
+            if (settled)
+                memberUpdate(QStringLiteral(R"("欠帐金额" = "欠帐金额" - ?)"), {settled->toVariant()});
+            break;
+        case PayChoice::Debt:
+            memberUpdate(QStringLiteral(R"("欠帐金额" = "欠帐金额" + ?)"), {charge.toVariant()});
+            break;
+        }
+        const int points = ownLoans ? pointsFor(charge, settlement.pointsDivisor) : 0;
+        if (points > 0)
+            memberUpdate(QStringLiteral(R"("会员积分" = "会员积分" + ?)"), {points});
+    }
+
+    m_db.exec(QStringLiteral(R"(insert into "退押金" ("退押金额", "操作员", "退还日期") values (?, ?, ?))"),
+              {basket.depositTotal().toVariant(), operatorName, today});
+    kaoqinNote(m_db, operatorName, S("会员归还"));
+    tx.commit();
+}
+
+devices::Receipt MemberReturn::receipt(const devices::ReceiptFrame &session, const ReturnBasket &basket,
+                                       const Settlement &settlement, const QString &card, Money balance,
+                                       const QString &operatorName)
+{
+    devices::ReceiptFrame f = session;
+    f.operation = S("操作类型: 会员归还");
+    f.heading = S("商品名            租出日期  租金");
+    f.widths = {16, 12};
+    f.rows.clear();
+    for (const ReturnLine &line : basket)
+        if (line.ticked)
+            f.rows << QStringList{line.goodsName, line.rentDate.toString(QStringLiteral("yyyy-MM-dd")), line.charge.rentText};
+    const Money charge = basket.chargeTotal();
+    Money after = balance;
+    if (settlement.pay == PayChoice::Card)
+        after -= charge + settlement.debtSettled.value_or(Money());
+    const QString payLine = settlement.pay == PayChoice::Debt ? S("付款方式: 欠账") : S("付款方式: ") + payWord(settlement.pay);
+    f.summary = {S("租金总额: ") + Amounts::plain(charge),
+                 payLine,
+                 S("会员卡号: ") + card,
+                 S("卡内金额: ") + Amounts::plain(after),
+                 S("操作员:   ") + operatorName,
+                 S("归还日期: ") + devices::ReceiptFrame::stamp()};
+    f.feedLines = 2;
+    return f.receipt();
+}
+
+} // namespace counter

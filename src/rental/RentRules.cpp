@@ -1,0 +1,75 @@
+#include "rental/RentRules.h"
+#include "core/InitSettings.h"
+#include "core/Db.h"
+
+#include <algorithm>
+
+namespace RentRules {
+
+Money rate(Money fixedAmount, Money percentage, bool fixed, Money price)
+{
+    if (fixed)
+        return fixedAmount;
+    // percentage / 100 with two decimals is the percentage rounded to a whole number, in hundredths
+    const Money factor = Money::fromUnits(percentage.rounded(0).units() / 100);
+    return price.times(factor);
+}
+
+RestDays::RestDays(QList<QDate> days) : m_days(std::move(days))
+{
+    std::sort(m_days.begin(), m_days.end());
+}
+
+RestDays RestDays::read(Db &db)
+{
+    QList<QDate> days;
+    for (const QVariantMap &row : db.rows(QStringLiteral(R"(select "日期" from "公休日" order by "日期")")))
+        if (const QDate d = row.value(QStringLiteral("日期")).toDate(); d.isValid())
+            days << d;
+    return RestDays(std::move(days));
+}
+
+int RestDays::count(const QDate &from, const QDate &to) const
+{
+    if (to < from)
+        return 0;
+    const auto lo = std::lower_bound(m_days.begin(), m_days.end(), from);
+    const auto hi = std::upper_bound(m_days.begin(), m_days.end(), to);
+    return int(hi - lo);
+}
+
+int restDays(Db &db, const QDate &from, const QDate &to)
+{
+    return RestDays::read(db).count(from, to);
+}
+
+bool memberRentOncePerPeriod(const InitSettings &init)
+{
+    if (!init.profile().hasKey(QStringLiteral("RadioButton3"), QStringLiteral("Checked"))
+        && !init.profile().hasKey(QStringLiteral("RadioButton4"), QStringLiteral("Checked")))
+        return true;
+    return !init.radioChecked(4);
+}
+
+bool walkInRentOncePerPeriod(const InitSettings &init)
+{
+    if (!init.profile().hasKey(QStringLiteral("RadioButton1"), QStringLiteral("Checked"))
+        && !init.profile().hasKey(QStringLiteral("RadioButton2"), QStringLiteral("Checked")))
+        return true;
+    return !init.radioChecked(2);
+}
+
+std::optional<QString> upgradeTarget(Db &db, const QString &currentType, Money saleTotal)
+{
+    const auto rule = db.row(QStringLiteral(R"(select "金额标准", "升级后类型" from "会员升级" where "升级前类型" = ?
+                                               order by "金额标准", "升级后类型")"),
+                             {currentType});
+    if (!rule)
+        return std::nullopt;
+    const Money threshold = Money::fromVariant(rule->value(QStringLiteral("金额标准")));
+    if (saleTotal > Money() && saleTotal > threshold)
+        return rule->value(QStringLiteral("升级后类型")).toString();
+    return std::nullopt;
+}
+
+} // namespace RentRules

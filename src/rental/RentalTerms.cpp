@@ -1,0 +1,292 @@
+#include "rental/RentalTerms.h"
+#include "core/Utf8.h"
+#include "core/InitSettings.h"
+#include "core/Db.h"
+#include "core/SettingsInput.h"
+#include "rental/RentRules.h"
+
+#include <QDir>
+
+namespace RentalTerms {
+
+using namespace SettingsInput;
+
+namespace {
+
+
+// A stored number; nullopt for null and for anything that is not a number.
+std::optional<Money> numberOf(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return Money::parse(v.toString());
+    case QMetaType::QByteArray:
+        return Money::parse(QString::fromLatin1(v.toByteArray()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Money::fromVariant(v);
+    default:
+        return std::nullopt;
+    }
+}
+
+QString shownNumber(const QVariant &v, const QString &otherwise)
+{
+    const auto m = numberOf(v);
+    return m ? plainNumber(*m) : otherwise;
+}
+
+int wholeDays(const QVariant &v)
+{
+    const auto m = numberOf(v);
+    if (!m || m->units() % Money::scale != 0)
+        return 0;
+    return int(m->units() / Money::scale);
+}
+
+
+
+
+// Empty, or a number equal to zero.
+bool emptyOrZero(const QString &text)
+{
+    if (blank(text))
+        return true;
+    const auto m = Money::parse(text.trimmed());
+    return m && m->isZero();
+}
+
+const QString selectPair = S(R"(select * from "会员设置" where "会员类型" = ? and "商品类型" = ?)");
+
+} // namespace
+
+QString plainNumber(Money value)
+{
+    return value.plainText();
+}
+
+// ---- Terms of a pair ---------------------------------------------------------------------------
+
+Money Terms::dailyRate(Money price) const
+{
+    return RentRules::rate(dailyRent, rentPercent, fixedRent, price);
+}
+
+Money Terms::overdueRate(Money price) const
+{
+    return RentRules::rate(overdueRent, overduePercent, fixedOverdue, price);
+}
+
+Money Terms::monthlyOverdueRate(Money price) const
+{
+    return RentRules::rate(monthlyOverdueRent, monthlyPercent, fixedMonthlyOverdue, price);
+}
+
+std::optional<Terms> find(Db &db, const QString &memberType, const QString &goodsType)
+{
+    const auto row = db.row(selectPair, {memberType, goodsType});
+    if (!row)
+        return std::nullopt;
+    const auto money = [&](const char *column) { return numberOf(row->value(S(column))).value_or(Money()); };
+    Terms t;
+    t.memberType = memberType;
+    t.goodsType = goodsType;
+    t.fixedRent = row->value(S("isZcBai")).toBool();
+    t.dailyRent = money("每天租金");
+    t.rentPercent = money("价格百分比");
+    t.fixedOverdue = row->value(S("isZcChaoBai")).toBool();
+    t.overdueRent = money("超期租金");
+    t.overduePercent = money("超期价格百分比");
+    t.fixedMonthlyOverdue = row->value(S("isBaoChaoBai")).toBool();
+    t.monthlyOverdueRent = money("包月超期租金");
+    t.monthlyPercent = money("包月价格百分比");
+    t.loanDays = wholeDays(row->value(S("租借期限")));
+    t.monthlyDays = wholeDays(row->value(S("包月期限")));
+    t.allowed = row->value(S("允许租借")).toString();
+    t.discount = numberOf(row->value(S("会员折扣"))).value_or(Money::fromYuan(1));
+    return t;
+}
+
+Money memberDiscount(Db &db, const QString &memberType, const QString &goodsType)
+{
+    const auto t = find(db, memberType, goodsType);
+    return t ? t->discount : Money::fromYuan(1);
+}
+
+ShownTerms show(Db &db, const QString &memberType, const QString &goodsType)
+{
+    ShownTerms shown;
+    shown.input.memberType = memberType;
+    shown.input.goodsType = goodsType;
+    const auto row = db.row(selectPair, {memberType, goodsType});
+    if (!row)
+        return shown;
+    shown.found = true;
+    TermsInput &in = shown.input;
+    const auto number = [&](const char *column) { return shownNumber(row->value(S(column)), S("0")); };
+    in.discount = shownNumber(row->value(S("会员折扣")), S("1"));
+    in.fixedRent = row->value(S("isZcBai")).toBool();
+    in.dailyRent = number("每天租金");
+    in.rentPercent = number("价格百分比");
+    in.fixedOverdue = row->value(S("isZcChaoBai")).toBool();
+    in.overdueRent = number("超期租金");
+    in.overduePercent = number("超期价格百分比");
+    in.fixedMonthlyOverdue = row->value(S("isBaoChaoBai")).toBool();
+    in.monthlyOverdueRent = number("包月超期租金");
+    in.monthlyPercent = number("包月价格百分比");
+    in.loanDays = number("租借期限");
+    in.monthlyDays = number("包月期限");
+    const QString allowed = row->value(S("允许租借")).toString();
+    in.allowed = allowed == S("是") || allowed == S("否") ? allowed : QString();
+    return shown;
+}
+
+std::optional<::Refusal> check(const TermsInput &in)
+{
+    if (in.memberType.isEmpty())
+        return ::Refusal(S("请先选中会员类型和商品类型！"), ::Refusal::Box::Warning, S("ListBox1"));
+    if (in.goodsType.isEmpty())
+        return ::Refusal(S("请先选中会员类型和商品类型！"), ::Refusal::Box::Warning, S("ListBox2"));
+
+    if (blank(in.discount))
+        return ::Refusal(S("请输入会员折扣！"), ::Refusal::Box::Warning, S("Edit9"), ::Refusal::Then::Stay, S("提示"));
+    const auto discount = Money::parse(in.discount.trimmed());
+    // A negative factor would make negative prices: refused like any other wrong number.
+    if (!discount || discount->isNegative())
+        return ::Refusal(S("会员折扣输入错误！"), ::Refusal::Box::Warning, S("Edit9"), ::Refusal::Then::Stay, S("提示"));
+    if (*discount > Money::fromYuan(1))
+        return ::Refusal(S("会员折扣不能大于１"), ::Refusal::Box::Warning, S("Edit9"), ::Refusal::Then::Stay, S("提示"));
+
+    // One rent group: the chosen side must be given (and for the ordinary rents not be 0) and
+    // be a number not below zero.
+    struct Side {
+        bool chosen;
+        const QString &text;
+        bool zeroAllowed;
+        const char *missing;
+        const char *wrong;
+        const char *field;
+    };
+    const Side sides[] = {
+        {in.fixedRent, in.dailyRent, false, "输入正常每日租金！", "正常每日租金必须是不小于0的数字！", "Edit2"},
+        {!in.fixedRent, in.rentPercent, false, "输入正常每日租金价格百分比！",
+         "正常每日租金价格百分比必须是不小于0的数字！", "Edit3"},
+        {in.fixedOverdue, in.overdueRent, false, "输入正常每日超期租金！", "正常每日超期租金必须是不小于0的数字！",
+         "Edit5"},
+        {!in.fixedOverdue, in.overduePercent, false, "输入正常每日超期租金价格百分比！",
+         "正常每日超期租金价格百分比必须是不小于0的数字！", "Edit6"},
+        {in.fixedMonthlyOverdue, in.monthlyOverdueRent, true, "输入包月每日超期租金！",
+         "包月每日超期租金必须是不小于0的数字！", "Edit7"},
+        {!in.fixedMonthlyOverdue, in.monthlyPercent, true, "输入包月每日超期租金价格百分比！",
+         "包月每日超期租金价格百分比必须是不小于0的数字！", "Edit8"},
+    };
+    for (const Side &s : sides) {
+        if (!s.chosen)
+            continue;
+        if (s.zeroAllowed ? blank(s.text) : emptyOrZero(s.text))
+            return ::Refusal(S(s.missing), ::Refusal::Box::Warning, S(s.field));
+        if (!amountOf(s.text))
+            return ::Refusal(S(s.wrong), ::Refusal::Box::Warning, S(s.field));
+    }
+
+    if (in.allowed != S("是") && in.allowed != S("否"))
+        return ::Refusal(S("请选择是否允许租借！"), ::Refusal::Box::Warning, S("ComboBox1"), ::Refusal::Then::Stay, S("警告"));
+
+    // The periods are whole days.
+    if (!wholeOf(in.loanDays))
+        return ::Refusal(S("正常租借期限必须是不小于0的整数！"), ::Refusal::Box::Warning, S("Edit4"));
+    if (!wholeOf(in.monthlyDays))
+        return ::Refusal(S("包月租借期限必须是不小于0的整数！"), ::Refusal::Box::Warning, S("Edit1"));
+    return std::nullopt;
+}
+
+void save(Db &db, const TermsInput &in)
+{
+    if (const auto refusal = check(in))
+        throw *refusal;
+    const auto side = [](bool chosen, const QString &text) {
+        return (chosen ? *amountOf(text) : Money()).toVariant();
+    };
+    const QVariantList values = {
+        side(in.fixedRent, in.dailyRent),
+        side(!in.fixedRent, in.rentPercent),
+        in.fixedRent,
+        side(in.fixedOverdue, in.overdueRent),
+        side(!in.fixedOverdue, in.overduePercent),
+        in.fixedOverdue,
+        side(in.fixedMonthlyOverdue, in.monthlyOverdueRent),
+        side(!in.fixedMonthlyOverdue, in.monthlyPercent),
+        in.fixedMonthlyOverdue,
+        *wholeOf(in.loanDays),
+        *wholeOf(in.monthlyDays),
+        in.allowed,
+        Money::parse(in.discount.trimmed())->toVariant(),
+    };
+    Transaction tx(db);
+    const int changed = db.execCount(S(R"(update "会员设置" set "每天租金" = ?, "价格百分比" = ?, "isZcBai" = ?,
+                                              "超期租金" = ?, "超期价格百分比" = ?, "isZcChaoBai" = ?,
+                                              "包月超期租金" = ?, "包月价格百分比" = ?, "isBaoChaoBai" = ?,
+                                              "租借期限" = ?, "包月期限" = ?, "允许租借" = ?, "会员折扣" = ?
+                                          where "会员类型" = ? and "商品类型" = ?)"),
+                                     values + QVariantList{in.memberType, in.goodsType});
+    if (changed == 0)
+        db.exec(S(R"(insert into "会员设置" ("每天租金", "价格百分比", "isZcBai", "超期租金", "超期价格百分比",
+                                           "isZcChaoBai", "包月超期租金", "包月价格百分比", "isBaoChaoBai",
+                                           "租借期限", "包月期限", "允许租借", "会员折扣", "会员类型", "商品类型")
+                     values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                values + QVariantList{in.memberType, in.goodsType});
+    tx.commit();
+}
+
+QString savedMessage(const TermsInput &in)
+{
+    return S("[") + in.memberType + S("] 的 [") + in.goodsType + S("] 商品类型参数设置完毕！");
+}
+
+// ---- Rent mode ---------------------------------------------------------------------------------
+
+RentMode rentMode(const InitSettings &init)
+{
+    return {RentRules::walkInRentOncePerPeriod(init), RentRules::memberRentOncePerPeriod(init)};
+}
+
+void saveRentMode(InitSettings &init, const RentMode &mode)
+{
+    written(init.setRadioChecked(1, mode.walkInOncePerPeriod), init);
+    written(init.setRadioChecked(2, !mode.walkInOncePerPeriod), init);
+    written(init.setRadioChecked(3, mode.memberOncePerPeriod), init);
+    written(init.setRadioChecked(4, !mode.memberOncePerPeriod), init);
+}
+
+// ---- Rest days ---------------------------------------------------------------------------------
+
+std::optional<ListRefusal> checkRestDay(Db &db, const QDate &date, const std::optional<QDate> &original)
+{
+    if (!date.isValid())
+        return ListRefusal{S("日期输入错误！"), S("日期"), ::Refusal::Box::Warning};
+    if (original && *original == date)
+        return std::nullopt;
+    if (db.scalar(S(R"(select count(*) from "公休日" where "日期" = ?)"), {date}).toInt() > 0)
+        return ListRefusal{S("该日期已经设置为公休日！"), S("日期"), ::Refusal::Box::Warning};
+    return std::nullopt;
+}
+
+QVariantMap restDayRow(const QDate &date, const QString &note)
+{
+    return {{S("日期"), date}, {S("说明"), note.isEmpty() ? QVariant() : QVariant(note)}};
+}
+
+QString restDayOrder()
+{
+    return S(R"("日期")");
+}
+
+} // namespace RentalTerms

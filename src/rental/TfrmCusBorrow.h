@@ -1,0 +1,96 @@
+#pragma once
+// "会员租赁": the counter window that lends copies to a member. The member is looked up by
+// card, copies are collected by goods number, name code or a range of episodes, and F5 books
+// them as open loans (MemberRental).
+
+#include "counter/CounterWindow.h"
+#include "counter/MemberBox.h"
+#include "rental/MemberRental.h"
+#include "devices/CounterOrder.h"
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+struct AppContext;
+
+namespace counter {
+class CounterList;
+}
+
+class TfrmCusBorrow : public CounterWindow {
+    Q_OBJECT
+public:
+    explicit TfrmCusBorrow(AppContext &ctx, QWidget *parent = nullptr);
+
+    // The member checked by the last lookup, with the open loans; none when the card field
+    // no longer names it.
+    const std::optional<counter::RentalMember> &member() const { return m_member; }
+    const counter::RentalBasket &lines() const { return m_basket; }
+
+    QLineEdit *Edit1 = nullptr;         // 会员卡号:【F2】
+    QPushButton *SpeedButton1 = nullptr; // member lookup
+    QPushButton *Button1 = nullptr;     // 读卡
+    QLineEdit *Edit2 = nullptr;         // 会员姓名
+    QLineEdit *Edit3 = nullptr;         // 会员类型
+    QLineEdit *Edit4 = nullptr;         // 卡内金额
+    QLineEdit *Edit5 = nullptr;         // 限借数量
+    QLineEdit *Edit12 = nullptr;        // open loans
+    QLineEdit *Edit13 = nullptr;        // their deposits
+    QLineEdit *Edit6 = nullptr;         // 商品编号:【F3】
+    QPushButton *SpeedButton2 = nullptr; // add by goods number
+    QLineEdit *Edit7 = nullptr;         // 商品拼音:【F4】
+    QPushButton *SpeedButton3 = nullptr; // add by name code
+    QLineEdit *Edit8 = nullptr;         // 连续剧从
+    QLineEdit *Edit9 = nullptr;         // 到
+    QPushButton *SpeedButton4 = nullptr; // add the range
+    QRadioButton *RadioButton1 = nullptr; // 押金自动为商品价格
+    QRadioButton *RadioButton2 = nullptr; // 输入押金
+    QRadioButton *RadioButton3 = nullptr; // 押金自动为0
+    QLineEdit *Edit10 = nullptr;        // the typed deposit
+    counter::CounterList *ListView1 = nullptr; // the rental list
+    counter::CounterList *ListView2 = nullptr; // the member's open loans
+    QLineEdit *Edit14 = nullptr;        // 押金金额:￥
+    QLineEdit *Edit15 = nullptr;        // 合计数量:
+    QPushButton *BitBtn1 = nullptr;     // 租 出【F5】
+    QPushButton *BitBtn2 = nullptr;     // 取消记录【F6】
+    QPushButton *BitBtn3 = nullptr;     // 清空文本【F7】
+    QPushButton *BitBtn4 = nullptr;     // 修改信息【F8】
+    QPushButton *BitBtn5 = nullptr;     // 关闭ESC
+
+public slots:
+    void lookupMember();
+    void readCard();
+    void addByNumber();
+    void addByNameCode();
+    void addRange();
+    void rentOut();        // F5
+    void removeLine();     // F6
+    void resetWindow();    // F7
+    void changeLine();     // F8
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void afterRefusal(counter::Refusal::Then then) override;
+
+private:
+    counter::MemberRental logic();
+    bool ask(const QString &question);
+    void addCopy(counter::AddWay way, QLineEdit *entry);
+    bool admitOneMore(counter::AddWay way);
+    counter::DepositChoice depositChoice() const;
+    void depositChoiceChanged();
+    void cardEdited(const QString &text);
+    void clearMember();
+    void showLines();
+
+    AppContext &m_ctx;
+    counter::MemberBox m_memberBox;
+    devices::CounterOrder m_order;
+    bool m_once = true;
+    std::optional<counter::RentalMember> m_member;
+    counter::RentalBasket m_basket;
+    QString m_linesCard; // the member whose terms the lines carry
+    QLineEdit *m_lastEntry = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "rental/TfrmSetMoney.h"
+#include "core/Utf8.h"
+#include "core/InitSettings.h"
+#include "rental/RentalTerms.h"
+#include "ui/FormKit.h"
+#include "ui/Prompts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// One rent mode: "once" or "every day", each with its example.
+QGroupBox *modeGroup(QWidget *parent, const QString &title, const char *groupName, QRadioButton *&once,
+                     const char *onceName, QRadioButton *&everyDay, const char *everyDayName)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(groupName));
+    once = new QRadioButton(S("期限之内共收取一天的租金  "), box);
+    once->setObjectName(QString::fromLatin1(onceName));
+    everyDay = new QRadioButton(S("期限之内每天都收取租金"), box);
+    everyDay->setObjectName(QString::fromLatin1(everyDayName));
+    once->setChecked(true);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(once);
+    layout->addWidget(new QLabel(S("[例：如果租借期限是5天，每天租金1元，则5天之内共收租金1元]"), box));
+    layout->addWidget(everyDay);
+    layout->addWidget(new QLabel(S("[例：如果租借期限是5天，每天租金1元，则5天之内共收租金5元]"), box));
+    return box;
+}
+
+} // namespace
+
+TfrmSetMoney::TfrmSetMoney(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+{
+    setObjectName(S("frmSetMoney"));
+    setWindowTitle(S("租金计算方式设置"));
+
+    auto *walkIn = modeGroup(this, S("请选择【零租】租金计算方式"), "GroupBox1", RadioButton1, "RadioButton1",
+                             RadioButton2, "RadioButton2");
+    auto *member = modeGroup(this, S("请选择【会员】租金计算方式"), "GroupBox2", RadioButton3, "RadioButton3",
+                             RadioButton4, "RadioButton4");
+    BitBtn1 = ui::button(this, "BitBtn1", S("确定(&E)"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", S("关闭"), ui::ButtonRole::Cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(walkIn);
+    layout->addWidget(member);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetMoney::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmSetMoney::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The choice the counters apply: missing keys give "once".
+    const RentalTerms::RentMode mode = RentalTerms::rentMode(m_init);
+    (mode.walkInOncePerPeriod ? RadioButton1 : RadioButton2)->setChecked(true);
+    (mode.memberOncePerPeriod ? RadioButton3 : RadioButton4)->setChecked(true);
+}
+
+void TfrmSetMoney::BitBtn1Click()
+{
+    try {
+        RentalTerms::saveRentMode(m_init, {RadioButton1->isChecked(), RadioButton3->isChecked()});
+    } catch (const ::Refusal &e) {
+        ui::Prompts::error(this, e.message());
+        return;
+    }
+    ui::Prompts::warning(this, S("设置之后请不要随意修改，否则将影响租金计算的正确性！"));
+    accept();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The member sale price rule ([cusSell]).
+
+class InitSettings;
+
+namespace SalePriceRule {
+
+// ---- Member sale price rule ([cusSell]) ------------------------------------------------------
+
+enum class Rule {
+    MemberPrice,        // cusPrice: the stored member price
+    ListTimesDiscount,  // cusZhekou: list price times 会员折扣
+    ListTimesSaleAndMemberDiscount, // lingZhekou: list price times 销售折扣 times 会员折扣
+};
+// The first key that is true in the order cusPrice, cusZhekou, lingZhekou; cusZhekou when none is.
+Rule salePriceRule(const InitSettings &init);
+// Writes the three keys, exactly one true. Throws ::Refusal when the file cannot be written.
+void saveSalePriceRule(InitSettings &init, Rule rule);
+
+} // namespace SalePriceRule

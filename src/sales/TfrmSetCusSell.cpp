@@ -1,0 +1,70 @@
+#include "sales/TfrmSetCusSell.h"
+#include "core/Utf8.h"
+#include "core/InitSettings.h"
+#include "sales/SalePriceRule.h"
+#include "core/Refusal.h"
+#include "ui/FormKit.h"
+#include "ui/Prompts.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmSetCusSell::TfrmSetCusSell(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+{
+    setObjectName(S("frmSetCusSell"));
+    setWindowTitle(S("会员销售设置"));
+
+    auto *group = new QGroupBox(this);
+    group->setObjectName(S("GroupBox1"));
+    RadioButton1 = new QRadioButton(S("直接使用销售库存中设置的会员售价销售"), group);
+    RadioButton1->setObjectName(S("RadioButton1"));
+    RadioButton2 = new QRadioButton(S("用销售库存中的定价*会员参数中的会员折扣"), group);
+    RadioButton2->setObjectName(S("RadioButton2"));
+    RadioButton3 = new QRadioButton(S("用销售库存中的定价*销售折扣*会员参数中的会员折扣"), group);
+    RadioButton3->setObjectName(S("RadioButton3"));
+    RadioButton2->setChecked(true);
+    auto *choices = new QVBoxLayout(group);
+    choices->addWidget(RadioButton1);
+    choices->addWidget(RadioButton2);
+    choices->addWidget(RadioButton3);
+
+    BitBtn1 = ui::button(this, "BitBtn1", S("保存(&E)"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", S("关闭"), ui::ButtonRole::Cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetCusSell::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmSetCusSell::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    switch (SalePriceRule::salePriceRule(m_init)) {
+    case SalePriceRule::Rule::MemberPrice: RadioButton1->setChecked(true); break;
+    case SalePriceRule::Rule::ListTimesDiscount: RadioButton2->setChecked(true); break;
+    case SalePriceRule::Rule::ListTimesSaleAndMemberDiscount: RadioButton3->setChecked(true); break;
+    }
+}
+
+void TfrmSetCusSell::BitBtn1Click()
+{
+    const auto rule = RadioButton1->isChecked()   ? SalePriceRule::Rule::MemberPrice
+                      : RadioButton3->isChecked() ? SalePriceRule::Rule::ListTimesSaleAndMemberDiscount
+                                                  : SalePriceRule::Rule::ListTimesDiscount;
+    try {
+        SalePriceRule::saveSalePriceRule(m_init, rule);
+    } catch (const ::Refusal &e) {
+        ui::Prompts::error(this, e.message());
+        return;
+    }
+    ui::Prompts::information(this, S("保存成功！"));
+    accept();
+}

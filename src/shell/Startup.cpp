@@ -1,0 +1,142 @@
+#include "shell/Startup.h"
+#include "shell/NewShop.h"
+#include "core/ShopFolder.h"
+#include "core/TDataModule1.h"
+#include "shell/TfrmMain.h"
+#include "shell/Tfrmqidong.h"
+#include "core/Schema.h"
+#include "ui/Prompts.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <cstring>
+
+namespace {
+
+const char appTitle[] = "岚溪图书光盘东东出租销售系统";
+
+void describe(QCommandLineParser &parser, QCommandLineOption &home, QCommandLineOption &initShop)
+{
+    parser.setApplicationDescription(QString::fromUtf8(appTitle));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(home);
+    parser.addOption(initShop);
+}
+
+bool wantsConsoleOnly(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char *flag : {"--init-shop", "-h", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], flag) == 0 || std::strncmp(argv[i], "--init-shop=", 12) == 0)
+                return true;
+    return false;
+}
+
+QCommandLineOption homeOption()
+{
+    return QCommandLineOption(QStringLiteral("home"),
+                              QStringLiteral("商店文件夹（默认 $LANXI_HOME，否则 ~/.local/share/lanxi）。"),
+                              QStringLiteral("DIR"));
+}
+
+QCommandLineOption initShopOption()
+{
+    return QCommandLineOption(QStringLiteral("init-shop"),
+                              QStringLiteral("建立商店数据库和拥有全部权限的管理员 NAME（密码从标准输入读取），然后退出。"),
+                              QStringLiteral("NAME"));
+}
+
+int runConsole(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("lanxi"));
+    app.setApplicationVersion(QStringLiteral(LANXI_VERSION));
+    QCommandLineParser parser;
+    QCommandLineOption home = homeOption();
+    QCommandLineOption initShop = initShopOption();
+    describe(parser, home, initShop);
+    parser.process(app);
+    QTextStream in(stdin), out(stdout), err(stderr);
+    const QString name = parser.value(initShop);
+    if (name.trimmed().isEmpty()) {
+        err << "--init-shop 需要一个用户名。" << Qt::endl;
+        return 2;
+    }
+    const ShopFolder folder(ShopFolder::resolveRoot(parser.value(home)));
+    return NewShop::initShopCommand(folder, name, in, out, err);
+}
+
+int runGui(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("lanxi"));
+    app.setApplicationVersion(QStringLiteral(LANXI_VERSION));
+    QCommandLineParser parser;
+    QCommandLineOption home = homeOption();
+    QCommandLineOption initShop = initShopOption();
+    describe(parser, home, initShop);
+    parser.process(app);
+
+    auto *splash = new Tfrmqidong;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    QApplication::setApplicationDisplayName(QString::fromUtf8(appTitle));
+
+    const ShopFolder folder(ShopFolder::resolveRoot(parser.value(home)));
+    if (!folder.ensure()) {
+        delete splash;
+        ui::Prompts::error(nullptr, QStringLiteral("无法创建商店文件夹：") + folder.root());
+        return 1;
+    }
+
+    TDataModule1 dm(folder);
+    Startup::openDataModule(dm, splash);
+
+    if (Db *db = dm.db()) {
+        try {
+            if (Schema::version(*db) > Schema::currentVersion) {
+                delete splash;
+                ui::Prompts::error(nullptr, QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。"));
+                return 1;
+            }
+            splash->hide();
+            if (!NewShop::prepareOnFirstStart(*db, nullptr)) {
+                delete splash;
+                return 0;
+            }
+        } catch (const DbError &e) {
+            ui::Prompts::error(nullptr, e.message());
+        }
+    }
+
+    TfrmMain mainWindow(dm);
+    delete splash;
+    mainWindow.showMaximized();
+    return app.exec();
+}
+
+} // namespace
+
+namespace Startup {
+
+bool openDataModule(TDataModule1 &dm, QWidget *dialogParent)
+{
+    dm.DataModuleCreate();
+    if (dm.connectionError.isEmpty())
+        return true;
+    ui::Prompts::error(dialogParent, QStringLiteral("数据库连接错误！"));
+    return false;
+}
+
+int run(int argc, char **argv)
+{
+    if (wantsConsoleOnly(argc, argv))
+        return runConsole(argc, argv);
+    return runGui(argc, argv);
+}
+
+} // namespace Startup

@@ -1,0 +1,372 @@
+#include "ui/WriteExcel.h"
+#include "core/ShopFolder.h"
+#include "core/Db.h"
+#include "ui/CellText.h"
+#include "ui/DataGrid.h"
+#include "ui/Prompts.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <xlsxwriter.h>
+
+namespace ui {
+
+namespace {
+
+constexpr int titleRow = 0;    // D1
+constexpr int titleColumn = 3;
+constexpr int headerRow = 2;   // row 3
+constexpr int firstDataRow = 3; // row 4
+constexpr int maxCellText = 32767; // characters a cell can hold
+
+bool isPasswordField(const QString &name)
+{
+    const QString password = QStringLiteral("密码");
+    return name == password || name.endsWith(QLatin1Char('.') + password);
+}
+
+// Characters other than tab and line breaks below U+0020 cannot stand in the sheet's XML.
+QByteArray cellBytes(QString text)
+{
+    if (text.size() > maxCellText)
+        text.truncate(maxCellText);
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return text.toUtf8();
+}
+
+// Width in character cells: CJK characters take two.
+int textWidth(const QString &text)
+{
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x2E80 ? 2 : 1;
+    return width;
+}
+
+QString tooManyRowsMessage(qint64 rows, qint64 limit)
+{
+    return QStringLiteral("共有%1条记录，超过了Excel工作表最多能存放的%2条记录，无法导出！请缩小查询范围后分批导出。")
+        .arg(rows)
+        .arg(limit);
+}
+
+} // namespace
+
+// ---- sources ----
+
+QueryExportSource::QueryExportSource(Db &db, const GridQuery &query, const QVector<GridColumn> &columns,
+                                     int chunkRows)
+    : m_db(db), m_query(query), m_columns(columns), m_chunkRows(qMax(1, chunkRows))
+{
+}
+
+void QueryExportSource::readChunk()
+{
+    QVariantList params = m_query.params;
+    params << QVariant(qint64(m_chunkRows)) << QVariant(m_offset);
+    QSqlQuery q = m_db.exec(m_query.orderedSql() + QStringLiteral(" limit ? offset ?"), params);
+    const QSqlRecord record = q.record();
+    QVector<const GridColumn *> describe;
+    for (int i = 0; i < record.count(); ++i) {
+        const GridColumn *d = nullptr;
+        for (const GridColumn &c : m_columns)
+            if (c.field == record.fieldName(i))
+                d = &c;
+        describe << d;
+        if (!m_started)
+            m_fields << record.fieldName(i);
+    }
+    m_started = true;
+    m_buffer.clear();
+    m_next = 0;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < record.count(); ++i)
+            cells << ui::SqlGridModel::displayText(q.value(i), record.field(i).metaType(), describe[i]);
+        m_buffer.append(cells);
+    }
+    m_offset += m_buffer.size();
+    m_atEnd = m_buffer.size() < m_chunkRows;
+}
+
+QStringList QueryExportSource::fieldNames()
+{
+    if (!m_started)
+        readChunk();
+    return m_fields;
+}
+
+qint64 QueryExportSource::rowCount()
+{
+    if (m_count < 0)
+        m_count = m_db.scalar(QStringLiteral("select count(*) from (%1) as lanxi_export").arg(m_query.sql), m_query.params)
+                      .toLongLong();
+    return m_count;
+}
+
+bool QueryExportSource::next(QStringList &cells)
+{
+    if (!m_started)
+        readChunk();
+    if (m_next >= m_buffer.size()) {
+        if (m_atEnd)
+            return false;
+        readChunk();
+        if (m_buffer.isEmpty())
+            return false;
+    }
+    cells = m_buffer[m_next++];
+    return true;
+}
+
+ModelExportSource::ModelExportSource(QAbstractItemModel &model) : m_model(model)
+{
+}
+
+QStringList ModelExportSource::fieldNames()
+{
+    QStringList names;
+    for (int c = 0; c < m_model.columnCount(); ++c)
+        names << m_model.headerData(c, Qt::Horizontal).toString();
+    return names;
+}
+
+qint64 ModelExportSource::rowCount()
+{
+    while (m_model.canFetchMore({}))
+        m_model.fetchMore({});
+    return m_model.rowCount();
+}
+
+bool ModelExportSource::next(QStringList &cells)
+{
+    if (m_row >= m_model.rowCount() && m_model.canFetchMore({}))
+        m_model.fetchMore({});
+    if (m_row >= m_model.rowCount())
+        return false;
+    cells.clear();
+    for (int c = 0; c < m_model.columnCount(); ++c)
+        cells << m_model.data(m_model.index(m_row, c), Qt::DisplayRole).toString();
+    ++m_row;
+    return true;
+}
+
+// ---- writer ----
+
+qint64 ExcelWriter::sheetRowLimit()
+{
+    return qint64(LXW_ROW_MAX) - firstDataRow;
+}
+
+QString ExcelWriter::fileNameFor(const QString &title)
+{
+    QString name = title.trimmed();
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name)
+        if (forbidden.contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("导出数据");
+    return name + QStringLiteral(".xlsx");
+}
+
+ExcelResult ExcelWriter::write(const QString &path, const QString &title, ExportSource &source,
+                               const std::function<bool(qint64, qint64)> &progress, qint64 rowLimit)
+{
+    ExcelResult result;
+    result.path = path;
+
+    const QStringList fields = source.fieldNames();
+    QList<int> kept;
+    for (int i = 0; i < fields.size(); ++i)
+        if (!isPasswordField(fields[i]))
+            kept << i;
+    if (kept.size() > LXW_COL_MAX)
+        kept = kept.mid(0, LXW_COL_MAX);
+    const qint64 total = source.rowCount();
+    if (total > rowLimit) {
+        result.status = ExcelResult::Status::TooManyRows;
+        result.message = tooManyRowsMessage(total, rowLimit);
+        return result;
+    }
+
+    // Written beside the target and moved over it when complete.
+    QTemporaryFile temp(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".export-XXXXXX.xlsx")));
+    if (!temp.open()) {
+        result.message = QStringLiteral("导出失败，无法写入文件：%1（%2）").arg(QDir::toNativeSeparators(path), temp.errorString());
+        return result;
+    }
+    const QString tempPath = temp.fileName();
+    temp.close();
+
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = total > 200000 ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
+    if (!book) {
+        result.message = QStringLiteral("导出失败，无法写入文件：%1").arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *titleFormat = workbook_add_format(book);
+    format_set_font_size(titleFormat, 14);
+    lxw_format *cellFormat = workbook_add_format(book);
+    format_set_font_size(cellFormat, 10);
+
+    const auto fail = [&](const QString &message, ExcelResult::Status status = ExcelResult::Status::Failed) {
+        lxw_workbook_free(book);
+        result.status = status;
+        result.message = message;
+        return result;
+    };
+
+    // The sheet streams: rows go out in order, so the title comes first.
+    lxw_error error = worksheet_write_string(sheet, titleRow, titleColumn, cellBytes(title).constData(), titleFormat);
+    QVector<int> widths(kept.size(), 0);
+    for (int j = 0; j < kept.size() && error == LXW_NO_ERROR; ++j) {
+        const QString &name = fields[kept[j]];
+        widths[j] = textWidth(name);
+        error = worksheet_write_string(sheet, headerRow, lxw_col_t(j), cellBytes(name).constData(), cellFormat);
+    }
+
+    QStringList cells;
+    qint64 written = 0;
+    while (error == LXW_NO_ERROR && source.next(cells)) {
+        if (written >= rowLimit)
+            return fail(tooManyRowsMessage(written + 1, rowLimit), ExcelResult::Status::TooManyRows);
+        const lxw_row_t row = lxw_row_t(firstDataRow + written);
+        for (int j = 0; j < kept.size() && error == LXW_NO_ERROR; ++j) {
+            const QString text = cells.value(kept[j]);
+            if (text.isEmpty())
+                continue;
+            widths[j] = qMax(widths[j], textWidth(text));
+            error = worksheet_write_string(sheet, row, lxw_col_t(j), cellBytes(text).constData(), cellFormat);
+        }
+        ++written;
+        if (progress && written % 500 == 0 && !progress(written, total))
+            return fail({}, ExcelResult::Status::Cancelled);
+    }
+    if (error != LXW_NO_ERROR)
+        return fail(QStringLiteral("导出失败：%1").arg(QString::fromUtf8(lxw_strerror(error))));
+    if (progress)
+        progress(written, qMax(total, written));
+
+    // Columns fitted to the header and the values; the title does not widen column D.
+    for (int j = 0; j < kept.size(); ++j)
+        worksheet_set_column(sheet, lxw_col_t(j), lxw_col_t(j), qBound(4, widths[j] + 2, 100), nullptr);
+
+    error = workbook_close(book);
+    if (error != LXW_NO_ERROR) {
+        result.message = QStringLiteral("导出失败，无法写入文件：%1（%2）")
+                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(error)));
+        return result;
+    }
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        result.message = QStringLiteral("导出失败，无法写入文件：%1").arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+    result.status = ExcelResult::Status::Written;
+    result.rows = written;
+    return result;
+}
+
+// ---- window ----
+
+TfrmBack::TfrmBack(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBack"));
+    setWindowTitle(QStringLiteral("正在导出到Excel中.........."));
+    setModal(true);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("正在导出到Excel中.........."));
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+    ProgressBar1->setMinimumWidth(360);
+    Button1 = new QPushButton(QStringLiteral("取消"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    connect(Button1, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+}
+
+QString exportedMessage(const ShopFolder &folder, const QString &fileName)
+{
+    return QStringLiteral("数据已经成功导出，文件名为：<%1>,存放在%2Excel文件夹中！")
+        .arg(fileName, QDir::toNativeSeparators(QDir(folder.root()).absolutePath() + QLatin1Char('/')));
+}
+
+bool WriteExcel(QWidget *parent, const ShopFolder &folder, ExportSource &source, const QString &title,
+                qint64 rowLimit)
+{
+    const QString dir = folder.excelDir();
+    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
+        ui::Prompts::error(parent, QStringLiteral("导出失败，无法创建文件夹：%1").arg(QDir::toNativeSeparators(dir)));
+        return false;
+    }
+    const QString fileName = ExcelWriter::fileNameFor(title);
+
+    TfrmBack progressWindow(parent);
+    progressWindow.show();
+    QApplication::processEvents();
+    ExcelResult result;
+    try {
+        result = ExcelWriter::write(QDir(dir).filePath(fileName), title, source,
+                                    [&](qint64 done, qint64 total) {
+                                        progressWindow.ProgressBar1->setMaximum(int(qMin<qint64>(qMax<qint64>(total, 1), INT_MAX)));
+                                        progressWindow.ProgressBar1->setValue(int(qMin<qint64>(done, INT_MAX)));
+                                        QApplication::processEvents();
+                                        return !progressWindow.cancelled();
+                                    },
+                                    rowLimit);
+    } catch (const DbError &e) {
+        progressWindow.close();
+        ui::Prompts::error(parent, e.message());
+        return false;
+    }
+    progressWindow.close();
+    switch (result.status) {
+    case ExcelResult::Status::Written:
+        ui::Prompts::warning(parent, exportedMessage(folder, fileName));
+        return true;
+    case ExcelResult::Status::Cancelled:
+        return false;
+    case ExcelResult::Status::TooManyRows:
+    case ExcelResult::Status::Failed:
+        ui::Prompts::error(parent, result.message);
+        return false;
+    }
+    return false;
+}
+
+bool WriteExcel(QWidget *parent, const ShopFolder &folder, const ui::DataGrid &grid, const QString &title)
+{
+    const ui::SqlGridModel &model = *grid.model();
+    if (!model.isActive()) {
+        ModelExportSource empty(*grid.model());
+        return WriteExcel(parent, folder, empty, title);
+    }
+    QueryExportSource source(model.db(), model.currentQuery(), model.columns());
+    return WriteExcel(parent, folder, source, title);
+}
+
+} // namespace ui

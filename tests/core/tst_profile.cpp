@@ -1,0 +1,208 @@
+// Profile files in GBK, every key's default, the receipt flags, and the database choice.
+
+#include "shell/Startup.h"
+#include "core/InitSettings.h"
+#include "core/Profile.h"
+#include "core/ReceiptOptions.h"
+#include "core/ShopFolder.h"
+#include "core/TDataModule1.h"
+#include "ui/Prompts.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProfile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString writeGbk(const QString &name, const QString &text)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        f.write(QStringEncoder("GBK").encode(text));
+        return path;
+    }
+
+private slots:
+    void readsGbkCaseInsensitively()
+    {
+        const QString path = writeGbk("a.ini",
+                                      "; comment\r\n[SetUserInfo]\r\nUserName = 岚溪书屋 \r\n"
+                                      "[setMoney]\r\nPerMoney=10\r\nPerFen=abc\r\n"
+                                      "[SetListNum]\r\nCheckYes=2\r\nListNum=\"7\"\r\n");
+        const Profile p(path);
+        QCOMPARE(p.readString("setuserinfo", "USERNAME"), QStringLiteral("岚溪书屋"));
+        QCOMPARE(p.readInteger("SetMoney", "PerMoney", 0), 10);
+        QCOMPARE(p.readInteger("SetMoney", "PerFen", 3), 3);     // not a number: the default
+        QCOMPARE(p.readBool("SetListNum", "CheckYes", false), true); // any non-zero number
+        QCOMPARE(p.readInteger("SetListNum", "ListNum", 1), 7);
+        QCOMPARE(p.readString("SetListNum", "Missing", "x"), QStringLiteral("x"));
+        QCOMPARE(Profile(m_dir.filePath("none.ini")).readInteger("a", "b", 5), 5);
+    }
+
+    void writesInPlaceAndInGbk()
+    {
+        const QString path = writeGbk("b.ini", "[SetPrint]\r\nPrintTitle=旧\r\nPrintPost=COM1\r\n\r\n[oem]\r\nname=x\r\n");
+        Profile p(path);
+        QVERIFY(p.writeString("setprint", "printtitle", "欢迎光临"));
+        QVERIFY(p.writeString("SetPrint", "PrintEnd1", "谢谢"));
+        QVERIFY(p.writeBool("OpenCard", "IsOpenCard", true));
+        QVERIFY(p.writeMoney("setcard", "cardmoney", Money::parse("12.50").value()));
+
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QStringDecoder("GBK").decode(f.readAll());
+        QCOMPARE(text, QStringLiteral("[SetPrint]\r\nPrintTitle=欢迎光临\r\nPrintPost=COM1\r\nPrintEnd1=谢谢\r\n\r\n"
+                                      "[oem]\r\nname=x\r\n\r\n[OpenCard]\r\nIsOpenCard=1\r\n\r\n"
+                                      "[setcard]\r\ncardmoney=12.5\r\n"));
+        QCOMPARE(p.readMoney("SETCARD", "cardmoney", Money()), Money::parse("12.5").value());
+
+        Profile fresh(m_dir.filePath("new/setini/c.ini"));
+        QVERIFY(fresh.writeInteger("SetListNum", "ListNum", 3));
+        QCOMPARE(fresh.readInteger("SetListNum", "ListNum", 0), 3);
+    }
+
+    void defaultsOfEveryReader()
+    {
+        const InitSettings s(m_dir.filePath("missing.ini"));
+        QCOMPARE(s.net(), 0);
+        QCOMPARE(s.sa(), QStringLiteral("sa"));
+        QCOMPARE(s.dn(), QStringLiteral("lxvcd"));
+        QVERIFY(s.sn().isEmpty() && s.pw().isEmpty());
+        QVERIFY(s.oemName().startsWith("程序设计："));
+        QVERIFY(s.oemNet().startsWith("公司网站："));
+        QVERIFY(s.oemPhone().startsWith("电话："));
+        QVERIFY(s.sell() && s.lend());
+        QVERIFY(!s.checkYesAtLogin() && s.checkYesInSettings() && !s.checkNo());
+        QCOMPARE(s.listNumAtLogin(), 1);
+        QCOMPARE(s.listNumInSettings(), 5);
+        QCOMPARE(s.listNumInLowStockList(), 0);
+        QVERIFY(!s.isOpenCard());
+        QCOMPARE(s.dk(), QStringLiteral("COM1"));
+        QCOMPARE(s.btl(), QStringLiteral("2400"));
+        QCOMPARE(s.cardmoney(), Money());
+        QVERIFY(!s.cusPrice() && s.cusZhekou() && !s.lingZhekou());
+        QVERIFY(!s.radioChecked(1) && s.radioChecked(1, true) && !s.radioChecked(4));
+        QVERIFY(!s.isServer());
+    }
+
+    void receiptFlags()
+    {
+        const QString path = writeGbk("print_ini.ini",
+                                      "[会员租赁]\r\n打印小票=1\r\n弹出钱箱=0\r\n[会员扣费]\r\n弹出钱箱=1\r\n");
+        Profile print(path);
+        ReceiptOptions o = ReceiptOptions::read(print);
+        QCOMPARE(ReceiptOptions::sections().size(), 13);
+        QVERIFY(o[ReceiptOperation::会员租赁].printReceipt);
+        QVERIFY(!o[ReceiptOperation::会员租赁].openDrawer);
+        QVERIFY(o[ReceiptOperation::会员扣费].openDrawer);
+        QVERIFY(!o[ReceiptOperation::会员销售].printReceipt);
+
+        o[ReceiptOperation::顾客零售].openDrawer = true;
+        QVERIFY(o.write(print));
+        const ReceiptOptions again = ReceiptOptions::read(print);
+        QVERIFY(again[ReceiptOperation::顾客零售].openDrawer);
+        QVERIFY(again[ReceiptOperation::会员租赁].printReceipt);
+    }
+
+    void databaseChoice_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("database");
+        using K = DatabaseChoice::Kind;
+        QTest::newRow("no file") << QString() << int(K::Embedded) << "" << 0 << "" << "";
+        QTest::newRow("net 0") << "[setnet]\r\nnet=0\r\nsn=srv\r\n" << int(K::Embedded) << "" << 0 << "" << "";
+        QTest::newRow("net 1, sa missing") << "[setnet]\r\nnet=1\r\nsn=shop-server\r\n" << int(K::Server)
+                                           << "shop-server" << 0 << "sa" << "lxvcd";
+        QTest::newRow("net 1, port") << "[SETNET]\r\nNET=1\r\nsn=10.0.0.5:5433\r\nsa=shop\r\ndn=lanxi\r\n"
+                                     << int(K::Server) << "10.0.0.5" << 5433 << "shop" << "lanxi";
+        QTest::newRow("net 2") << "[setnet]\r\nnet=2\r\n" << int(K::None) << "" << 0 << "" << "";
+        QTest::newRow("net not a number") << "[setnet]\r\nnet=x\r\n" << int(K::Embedded) << "" << 0 << "" << "";
+    }
+    void databaseChoice()
+    {
+        QFETCH(QString, ini);
+        QFETCH(int, kind);
+        QTemporaryDir home;
+        const ShopFolder folder(home.path());
+        folder.ensure();
+        if (!ini.isNull()) {
+            QFile f(folder.initIni());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringEncoder("GBK").encode(ini));
+        }
+        const DatabaseChoice c = DatabaseChoice::fromSettings(InitSettings(folder.initIni()), folder);
+        QCOMPARE(int(c.kind), kind);
+        if (c.kind == DatabaseChoice::Kind::Embedded)
+            QCOMPARE(c.sqlitePath, home.path() + "/database/database.db");
+        if (c.kind == DatabaseChoice::Kind::Server) {
+            QFETCH(QString, host);
+            QFETCH(int, port);
+            QFETCH(QString, user);
+            QFETCH(QString, database);
+            QCOMPARE(c.server.host, host);
+            QCOMPARE(c.server.port, port);
+            QCOMPARE(c.server.user, user);
+            QCOMPARE(c.server.database, database);
+        }
+    }
+
+    void dataModuleOpensOrReports()
+    {
+        // Embedded: the file is created in the shop folder.
+        {
+            QTemporaryDir home;
+            const ShopFolder folder(home.path());
+            folder.ensure();
+            ui::ScriptedPrompts prompts;
+            TDataModule1 dm(folder);
+            Startup::openDataModule(dm, nullptr);
+            QVERIFY(dm.db());
+            QVERIFY(dm.isEmbeddedDb);
+            QCOMPARE(prompts.count(), 0);
+            QCOMPARE(dm.rowStripeColor, QColor(250, 254, 254));
+            QVERIFY(QFile::exists(folder.databaseFile()));
+        }
+        // A server that cannot be reached: one error box, no connection, no crash.
+        {
+            QTemporaryDir home;
+            const ShopFolder folder(home.path());
+            folder.ensure();
+            Profile(folder.initIni()).writeString("setnet", "net", "1");
+            Profile(folder.initIni()).writeString("setnet", "sn", "127.0.0.1:1");
+            ui::ScriptedPrompts prompts;
+            TDataModule1 dm(folder);
+            Startup::openDataModule(dm, nullptr);
+            QVERIFY(!dm.db());
+            QVERIFY(!dm.isEmbeddedDb);
+            QCOMPARE(prompts.count(), 1);
+            QVERIFY(prompts.saw(ui::PromptKind::Error, "数据库连接错误！"));
+        }
+        // Another value of net: nothing opened and nothing said.
+        {
+            QTemporaryDir home;
+            const ShopFolder folder(home.path());
+            folder.ensure();
+            Profile(folder.initIni()).writeInteger("setnet", "net", 7);
+            ui::ScriptedPrompts prompts;
+            TDataModule1 dm(folder);
+            Startup::openDataModule(dm, nullptr);
+            QVERIFY(!dm.db());
+            QCOMPARE(prompts.count(), 0);
+            QVERIFY(!QFile::exists(folder.databaseFile()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfile)
+#include "tst_profile.moc"

@@ -1,0 +1,220 @@
+// The shop schema on both engines: tables and columns, keys, counters, autonumbers, money,
+// dates and the dialect's functions.
+
+#include "TestDb.h"
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "core/Schema.h"
+
+#include <QTest>
+
+class TestSchema : public QObject {
+    Q_OBJECT
+
+private:
+    static QStringList tableNames(Db &db)
+    {
+        QStringList names;
+        for (const QVariantMap &r : db.rows(db.dialect().listTablesSql()))
+            names << r.first().toString();
+        names.sort();
+        return names;
+    }
+    static QStringList columnNames(Db &db, const QString &table)
+    {
+        QStringList names;
+        for (const QVariantMap &r : db.rows(db.dialect().listColumnsSql(), {table}))
+            names << r.first().toString();
+        return names;
+    }
+    static bool fails(Db &db, const QString &sql, const QVariantList &params = {})
+    {
+        try {
+            db.exec(sql, params);
+        } catch (const DbError &) {
+            return true;
+        }
+        return false;
+    }
+
+private slots:
+    void tablesAndColumns_data() { testdb::addEngineRows(); }
+    void tablesAndColumns()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        QVERIFY(Schema::isEmpty(db));
+        QCOMPARE(Schema::version(db), 0);
+        Schema::create(db);
+        QVERIFY(!Schema::isEmpty(db));
+        QCOMPARE(Schema::version(db), Schema::currentVersion);
+
+        QStringList expected;
+        for (const TableDef &t : schemaTables())
+            expected << QString::fromUtf8(t.name);
+        expected.sort();
+        QCOMPARE(expected.size(), 49);
+        QCOMPARE(tableNames(db), expected);
+
+        for (const TableDef &t : schemaTables()) {
+            QStringList cols;
+            for (const ColumnDef &c : t.columns)
+                cols << QString::fromUtf8(c.name);
+            QCOMPARE(columnNames(db, QString::fromUtf8(t.name)), cols);
+        }
+        // A few tables spelled out, so that a slip in the description cannot hide.
+        QCOMPARE(columnNames(db, QStringLiteral("会员租赁")),
+                 QStringList({"会员卡号", "商品编号", "mainid", "租出日期", "应还日期", "押金", "租金", "每天租金",
+                              "超期租金", "付款方式", "操作员", "时间"}));
+        QCOMPARE(columnNames(db, QStringLiteral("考勤日志")),
+                 QStringList({"编号", "日期", "时间", "操作员", "操作内容", "结果"}));
+        QCOMPARE(columnNames(db, QStringLiteral("采购退货")).mid(0, 5),
+                 QStringList({"id", "商品编号", "商品名称", "商品类型", "退货数量"}));
+        const QStringList operators = columnNames(db, QStringLiteral("管理员"));
+        QCOMPARE(operators.size(), 99);
+        QCOMPARE(operators.first(), QStringLiteral("用户名"));
+        QCOMPARE(operators.last(), QStringLiteral("修改租赁库存"));
+
+        // The one-row tables a shop starts with.
+        QCOMPARE(db.scalar(R"(select count(*) from "系统信息")").toInt(), 1);
+        QCOMPARE(db.scalar(R"(select count(*) from "零租号")").toInt(), 1);
+        const auto pw = db.row(R"(select * from "会员密码功能")");
+        QVERIFY(pw);
+        QCOMPARE(pw->value("会员租赁").toBool(), false);
+    }
+
+    void keysAndCounters_data() { testdb::addEngineRows(); }
+    void keysAndCounters()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+
+        const QString member = R"(insert into "会员管理" ("会员卡号", "会员姓名") values (?, ?))";
+        db.exec(member, {"0001", "张三"});
+        QVERIFY(fails(db, member, {"0001", "李四"}));
+        const auto m = db.row(R"(select * from "会员管理" where "会员卡号" = ?)", {"0001"});
+        QVERIFY(m);
+        for (const char *c : {"卡内金额", "欠帐金额", "会员积分"}) {
+            QVERIFY2(!m->value(c).isNull(), c);
+            QCOMPARE(Money::fromVariant(m->value(c)), Money());
+        }
+        QVERIFY(fails(db, R"(insert into "会员管理" ("会员卡号", "卡内金额") values (?, ?))",
+                      {"0002", QVariant(QMetaType::fromType<double>())}));
+
+        // Goods numbers repeat freely; type names and member-type/goods-type pairs do not.
+        const QString goods = R"(insert into "销售商品" ("商品编号", "商品名称") values (?, ?))";
+        db.exec(goods, {"690", "甲"});
+        db.exec(goods, {"690", "乙"});
+        QCOMPARE(db.scalar(R"(select "库存总量" from "销售商品" where "商品名称" = ?)", {"乙"}).toInt(), 0);
+        QVERIFY(fails(db, R"(insert into "商品类型" ("类型名称") values ('DVD'), ('DVD'))"));
+        db.exec(R"(insert into "会员设置" ("会员类型", "商品类型") values (?, ?))", {"金卡", "DVD"});
+        db.exec(R"(insert into "会员设置" ("会员类型", "商品类型") values (?, ?))", {"银卡", "DVD"});
+        QVERIFY(fails(db, R"(insert into "会员设置" ("会员类型", "商品类型") values (?, ?))", {"金卡", "DVD"}));
+
+        db.exec(R"(insert into "租赁商品" ("商品编号") values (?))", {"A1"});
+        QCOMPARE(db.scalar(R"(select "租出次数" from "租赁商品")").toInt(), 0);
+        db.exec(R"(insert into "包月会员" ("会员卡号") values (?))", {"0001"});
+        QCOMPARE(db.scalar(R"(select "累计借阅数量" from "包月会员")").toInt(), 0);
+    }
+
+    void autonumbersAreNeverReused_data() { testdb::addEngineRows(); }
+    void autonumbersAreNeverReused()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        const QString insert = R"(insert into "考勤日志" ("操作员") values (?) returning "编号")";
+        const int first = db.scalar(insert, {"a"}).toInt();
+        const int second = db.scalar(insert, {"a"}).toInt();
+        QVERIFY(second > first);
+        db.exec(R"(delete from "考勤日志")");
+        QVERIFY(db.scalar(insert, {"a"}).toInt() > second);
+    }
+
+    void valuesRoundTrip_data() { testdb::addEngineRows(); }
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+
+        const Money price = Money::parse("12.3456").value();
+        db.exec(R"(insert into "租赁商品" ("商品编号", "商品价格", "进货日期") values (?, ?, ?))",
+                {"B1", price.toVariant(), QDate(2026, 2, 28)});
+        db.exec(R"(insert into "租赁商品" ("商品编号", "商品价格", "进货日期") values (?, ?, ?))",
+                {"b2", Money::parse("0.1").value().toVariant(), QDate(2026, 3, 1)});
+        const auto row = db.row(R"(select * from "租赁商品" where "商品编号" = ?)", {"B1"});
+        QCOMPARE(Money::fromVariant(row->value("商品价格")), price);
+        QCOMPARE(row->value("进货日期").toDate(), QDate(2026, 2, 28));
+        QCOMPARE(Money::fromVariant(db.scalar(R"(select sum("商品价格") from "租赁商品")")),
+                 Money::parse("12.4456").value());
+        // Relative change of a balance, bound as an exact decimal.
+        db.exec(R"(update "租赁商品" set "商品价格" = "商品价格" + ? where "商品编号" = ?)",
+                {Money::parse("0.0044").value().toVariant(), "B1"});
+        QCOMPARE(Money::fromVariant(db.scalar(R"(select "商品价格" from "租赁商品" where "商品编号" = ?)", {"B1"})),
+                 Money::parse("12.35").value());
+
+        const Dialect &d = db.dialect();
+        QCOMPARE(db.scalar(QStringLiteral(R"(select %1 from "租赁商品" where "商品编号" = ?)")
+                               .arg(d.daysBetween(R"("进货日期")", "?")),
+                           {QDate(2026, 3, 2), "B1"}).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral(R"(select %1 * 100 + %2 from "租赁商品" where "商品编号" = ?)")
+                               .arg(d.monthOf(R"("进货日期")"), d.dayOf(R"("进货日期")")),
+                           {"B1"}).toInt(), 228);
+        // Case-insensitive matching, with the pattern bound and quotes taken literally.
+        QCOMPARE(db.scalar(QStringLiteral(R"(select count(*) from "租赁商品" where "商品编号" %1 ?)")
+                               .arg(d.likeOperator()), {"%B%"}).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral(R"(select count(*) from "租赁商品" where "商品编号" %1 ?)")
+                               .arg(d.likeOperator()), {"%' or '1'='1%"}).toInt(), 0);
+
+        db.exec(R"(insert into "考勤日志" ("日期", "时间") values (?, ?))", {QDate(2026, 12, 13), QTime(9, 5, 7, 250)});
+        const auto log = db.row(R"(select * from "考勤日志")");
+        QCOMPARE(log->value("时间").toTime(), QTime(9, 5, 7));
+        QCOMPARE(log->value("日期").toDate(), QDate(2026, 12, 13));
+    }
+
+    void transactions_data() { testdb::addEngineRows(); }
+    void transactions()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        const QString insert = R"(insert into "公休日" ("日期", "说明") values (?, ?))";
+        try {
+            Transaction tx(db);
+            db.exec(insert, {QDate(2026, 10, 1), "国庆"});
+            db.exec(R"(insert into "no_such_table" values (1))");
+            tx.commit();
+            QFAIL("the statement should have failed");
+        } catch (const DbError &e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.scalar(R"(select count(*) from "公休日")").toInt(), 0);
+
+        {
+            Transaction outer(db);
+            db.exec(insert, {QDate(2026, 10, 1), "国庆"});
+            {
+                Transaction inner(db);
+                db.exec(insert, {QDate(2026, 10, 2), "国庆"});
+                inner.commit();
+            }
+            outer.commit();
+        }
+        QCOMPARE(db.scalar(R"(select count(*) from "公休日")").toInt(), 2);
+
+        // The second connection sees committed rows only.
+        auto other = fresh.connectAgain();
+        QCOMPARE(other->scalar(R"(select count(*) from "公休日")").toInt(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"

@@ -1,0 +1,489 @@
+// The main window: rights on menus, keys and buttons; counter hosting; the birthday reminder;
+// the cash drawer; the background picture; leaving with a backup; backup and restore.
+
+#include "TestShop.h"
+#include "members/BirthdayReminder.h"
+#include "maintenance/DatabaseBackup.h"
+#include "shell/MainMenu.h"
+#include "shell/SmallDialogs.h"
+#include "shell/TfrmMain.h"
+#include "counter/CounterWindow.h"
+#include "core/Clock.h"
+#include "ui/ModalRunner.h"
+#include "ui/Prompts.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using testdb::TestShop;
+using testdb::whenModal;
+
+namespace {
+
+// A main window logged in as `name` without the login dialog.
+struct Main {
+    Main(TestShop &shop, const QString &name, const QString &password = "pw") : w(shop.dm)
+    {
+        w.session().readSettings(shop.dm.initIni());
+        if (!Operators::logIn(shop.db(), w.session(), name, password))
+            qFatal("login failed");
+        w.afterLogin();
+        w.resize(1000, 700);
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            qWarning("main window not exposed");
+        QApplication::setActiveWindow(&w);
+    }
+    ~Main() { w.closeCounters(); }
+    TfrmMain w;
+};
+
+class StandIn : public CounterWindow {
+public:
+    explicit StandIn(bool persistent = false) : m_persistent(persistent)
+    {
+        edit = new QLineEdit(this);
+        ++alive;
+    }
+    ~StandIn() override { --alive; }
+    bool persistent() const override { return m_persistent; }
+    QLineEdit *edit;
+    static int alive;
+
+private:
+    bool m_persistent;
+};
+int StandIn::alive = 0;
+
+void addMember(Db &db, const QString &card, const QDate &birthday)
+{
+    db.exec(R"(insert into "会员管理" ("会员卡号", "会员姓名", "出生日期") values (?, ?, ?))", {card, card, birthday});
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tablesAgree()
+    {
+        // Every caption a right governs is an item or button of the main window.
+        TestShop shop;
+        shop.create();
+        TfrmMain w(shop.dm);
+        for (const RightRule &rule : rightRules()) {
+            for (const char *item : rule.menuItems)
+                QVERIFY2(w.menuAction(QString::fromUtf8(item)), item);
+            for (const char *button : rule.toolButtons)
+                QVERIFY2(w.toolButton(QString::fromUtf8(button)), button);
+        }
+        int menus = 0;
+        for (const MenuDef &m : mainMenus())
+            menus += m.hidden ? 0 : 1;
+        QCOMPARE(menus, 10);
+        QCOMPARE(w.functionButton(Qt::Key_F10)->text(), QStringLiteral("包月租还【F10]"));
+        QVERIFY(!w.menuAction("网络设置")->isVisible());
+        QVERIFY(w.menuAction("公休日/节假日设置")->isVisible());
+    }
+
+    void rightsReachItemsKeysAndButtons_data() { testdb::addEngineRows(); }
+    void rightsReachItemsKeysAndButtons()
+    {
+        QFETCH(QString, engine);
+        TestShop shop(engine);
+        shop.create();
+        Operators::Rights rights;
+        for (const QString &r : Operators::rightColumns())
+            rights.insert(r, true);
+        for (const char *denied : {"会员租赁", "系统设置", "会员资料管理", "利润分析", "查看使用帮助"})
+            rights[denied] = false;
+        Operators::add(shop.db(), "clerk", "pw", rights);
+
+        Main m(shop, "clerk");
+        TfrmMain &w = m.w;
+        QStringList ran;
+        for (const char *item : {"会员租赁", "商品零售", "商品类型设置", "会员资料管理", "会员充值"})
+            w.setCommand(item, [&ran, c = QString::fromUtf8(item)] { ran << c; });
+
+        // Exactly the governed items are disabled.
+        QStringList disabled;
+        for (const MenuDef &menu : mainMenus())
+            for (const MenuItemDef &item : menu.items)
+                if (!item.hidden && !menu.hidden && !w.menuAction(QString::fromUtf8(item.caption))->isEnabled())
+                    disabled << QString::fromUtf8(item.caption);
+        QStringList expected{"会员资料管理", "会员开户明细", "会员租赁", "使用帮助  【F1】"};
+        for (const RightRule &rule : rightRules())
+            if (QString::fromUtf8(rule.column) == "系统设置")
+                for (const char *item : rule.menuItems)
+                    if (w.menuAction(QString::fromUtf8(item))->isVisible())
+                        expected << QString::fromUtf8(item);
+        disabled.sort();
+        expected.sort();
+        QCOMPARE(disabled, expected);
+        QVERIFY(!w.toolButton("利润分析")->isEnabled());
+        QVERIFY(!w.toolButton("使用帮助")->isEnabled());
+        QVERIFY(w.menuAction("今日销售利润分析")->isEnabled());
+
+        ui::ScriptedPrompts prompts;
+        // F5 and its button: no right, the warning; F1: walk-in retail, whatever has the focus.
+        auto *statusLabel = w.findChild<QLabel *>("StatusPanel1");
+        QTest::keyClick(statusLabel, Qt::Key_F5);
+        w.functionButton(Qt::Key_F5)->click();
+        QCOMPARE(prompts.texts(), QStringList({"您没有操作此项功能的权限！", "您没有操作此项功能的权限！"}));
+        QVERIFY(ran.isEmpty());
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(ran, QStringList({"商品零售"}));
+
+        // Tool buttons: warning for an item without the right; the settings buttons stay silent.
+        prompts.clear();
+        w.toolButton("会员管理")->click();
+        w.toolButton("商品类型")->click();
+        w.toolButton("会员充值")->click();
+        QCOMPARE(prompts.texts(), QStringList({"您没有操作此项功能的权限！"}));
+        QCOMPARE(ran, QStringList({"商品零售", "会员充值"}));
+
+        // Caption and status bar.
+        QCOMPARE(w.windowTitle(), InitSettings::defaultShopName());
+        QCOMPARE(statusLabel->text(), QStringLiteral("操作员：  clerk"));
+    }
+
+    void commandsOpenTheirWindows()
+    {
+        TestShop shop;
+        shop.create();
+        shop.dm.initIni().setCheckYes(true);
+        ui::ScriptedPrompts prompts;
+        Main m(shop, "admin");
+        // CheckYes: the low-stock list is open without waiting.
+        QTRY_VERIFY(m.w.findChild<QDialog *>("frmListNumQuery") && m.w.findChild<QDialog *>("frmListNumQuery")->isVisible());
+        prompts.clear();
+
+        ui::ScriptedModals modals;
+        for (const char *item : {"商品类型设置", "区域类型设置", "存放位置设置", "出版社信息设置", "供应商信息设置",
+                                 "库存报警数量设置", "店铺信息设置", "低于库存警戒线数量查询", "管理员权限设置",
+                                 "查看历史操作日志", "更改口令", "打印端口设置", "读写卡器设置", "关于...",
+                                 "使用帮助  【F1】", "会员参数设置", "租金计算方式设置", "公休日/节假日设置",
+                                 "会员密码功能设置", "会员销售设置", "会员升级设置", "卡内最低金额设置",
+                                 "零售积分点数设置"})
+            m.w.triggerItem(item);
+        QCOMPARE(modals.shown().size(), 23);
+        QCOMPARE(modals.shown().first(), QStringLiteral("商品类型设置"));
+        for (const QString &text : prompts.texts())
+            QVERIFY2(!text.contains("还没有完成"), qPrintable(text));
+
+        // A command whose window is not built yet says so.
+        prompts.clear();
+        m.w.triggerItem("会员销售");
+        QCOMPARE(prompts.count(), 1);
+        QVERIFY(prompts.texts().first().contains("会员销售"));
+
+        // The member rental and return windows open over the picture area.
+        m.w.triggerItem("会员租赁");
+        QVERIFY(m.w.currentCounter());
+        QCOMPARE(m.w.currentCounter()->objectName(), QStringLiteral("frmCusBorrow"));
+        QCOMPARE(m.w.currentCounter()->geometry(), m.w.pictureArea());
+        m.w.triggerItem("会员归还");
+        QCOMPARE(m.w.currentCounter()->objectName(), QStringLiteral("frmCusReturn"));
+    }
+
+    void counterWindowsOneAtATime()
+    {
+        TestShop shop;
+        shop.create();
+        Main m(shop, "admin");
+        TfrmMain &w = m.w;
+
+        QPointer<StandIn> first;
+        w.openCounter("会员销售", [&] { return first = new StandIn; });
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->parentWidget(), &w);
+        QCOMPARE(first->geometry(), w.pictureArea());
+        QVERIFY(!first->isWindow());
+
+        QPointer<StandIn> second;
+        w.openCounter("会员租赁", [&] { return second = new StandIn; });
+        QTRY_VERIFY(!first);
+        QCOMPARE(w.currentCounter(), second.data());
+        QCOMPARE(StandIn::alive, 1);
+
+        // A counter window keeps its own F3..F9 while it has the focus; other keys reach the menu.
+        QStringList ran;
+        w.setCommand("会员归还", [&] { ran << "会员归还"; });
+        w.setCommand("商品零租", [&] { ran << "商品零租"; });
+        second->edit->setFocus();
+        QTest::keyClick(second->edit, Qt::Key_F6);
+        QTest::keyClick(second->edit, Qt::Key_F2);
+        QCOMPARE(ran, QStringList({"商品零租"}));
+
+        // The persistent window is hidden, not destroyed, and comes back as it was.
+        QPointer<StandIn> wholesale;
+        int created = 0;
+        const auto makeWholesale = [&] { ++created; return wholesale = new StandIn(true); };
+        w.openCounter("批发销售", makeWholesale, true);
+        QTRY_VERIFY(!second);
+        w.openCounter("会员销售", [&] { return first = new StandIn; });
+        QVERIFY(wholesale && !wholesale->isVisible());
+        w.openCounter("批发销售", makeWholesale, true);
+        QCOMPARE(created, 1);
+        QVERIFY(wholesale->isVisible());
+        QTRY_VERIFY(!first);
+
+        // A resize closes the open counter window.
+        w.openCounter("会员归还", [&] { return first = new StandIn; });
+        w.resize(w.width() - 50, w.height() - 30);
+        QTRY_VERIFY(!first);
+        QVERIFY(!w.currentCounter());
+    }
+
+    void birthdayReminder_data() { testdb::addEngineRows(); }
+    void birthdayReminder()
+    {
+        QFETCH(QString, engine);
+        TestShop shop(engine);
+        shop.create();
+        addMember(shop.db(), "today", QDate(1990, 12, 13));
+        addMember(shop.db(), "tomorrow", QDate(1985, 12, 14));
+        addMember(shop.db(), "newyear", QDate(2000, 1, 1));
+        addMember(shop.db(), "leap", QDate(1996, 2, 29));
+        const auto cards = [&](const QDate &today, int days) {
+            PinnedClock clock(QDateTime(today, QTime(10, 0)));
+            QVariantList params;
+            const QString sql = BirthdayReminder::query(shop.db().dialect(), days, &params);
+            QStringList found;
+            for (const QVariantMap &r : shop.db().rows(sql, params))
+                found << r.value("会员卡号").toString();
+            return found;
+        };
+        QCOMPARE(cards(QDate(2026, 12, 13), 0), QStringList({"today"}));
+        QCOMPARE(cards(QDate(2026, 12, 13), 1), QStringList({"tomorrow"}));
+        QCOMPARE(cards(QDate(2026, 12, 31), 1), QStringList({"newyear"}));
+        QCOMPARE(cards(QDate(2028, 2, 29), 0), QStringList({"leap"}));
+
+        // Through the menu: the typed number, the list and the count message.
+        PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        Main m(shop, "admin");
+        QStringList shown;
+        m.w.setMemberListShower([&](const QString &, const QString &sql, const QVariantList &params) {
+            const auto rows = shop.db().rows(sql, params);
+            for (const QVariantMap &r : rows)
+                shown << r.value("会员卡号").toString();
+            return int(rows.size());
+        });
+        ui::ScriptedPrompts prompts;
+        prompts.answerText("0");
+        m.w.triggerItem("会员生日提醒");
+        QCOMPARE(shown, QStringList({"today"}));
+        QCOMPARE(prompts.asked().last().text, QStringLiteral("有1个会员过生日!"));
+        QCOMPARE(prompts.asked().first().initial, QStringLiteral("1"));
+
+        shown.clear();
+        prompts.clear();
+        prompts.answerCancel(); // cancelling counts as the default 1
+        m.w.triggerItem("会员生日提醒");
+        QCOMPARE(shown, QStringList({"tomorrow"}));
+
+        for (const char *bad : {"abc", "1' or '1'='1", "2.5"}) {
+            prompts.clear();
+            shown.clear();
+            prompts.answerText(bad);
+            m.w.triggerItem("会员生日提醒");
+            QCOMPARE(prompts.texts().last(), QStringLiteral("天数输入错误！"));
+            QVERIFY(shown.isEmpty());
+        }
+        prompts.clear();
+        prompts.answerText("30");
+        m.w.triggerItem("会员生日提醒");
+        QCOMPARE(prompts.texts().last(), QStringLiteral("没有过生日的会员!"));
+        prompts.clear();
+        prompts.answerText("");
+        m.w.triggerItem("会员生日提醒");
+        QCOMPARE(prompts.count(), 1); // an empty answer ends the command
+    }
+
+    void cashDrawer()
+    {
+        TestShop shop;
+        shop.create("admin", "pw");
+        const QString port = shop.home.filePath("drawer.bin");
+        QFile(port).open(QIODevice::WriteOnly); // ports are existing devices
+        shop.dm.initIni().setPrintPost(" " + port + " ");
+        Main m(shop, "admin");
+        ui::ScriptedPrompts prompts;
+
+        // A wrong password first, then the right one.
+        whenModal<TfrmInputPass>([](TfrmInputPass *d) {
+            QCOMPARE(d->Edit1->text(), QStringLiteral("admin"));
+            d->Edit2->setText("nope");
+            d->BitBtn1->click();
+            QVERIFY(d->isVisible());
+            d->Edit2->setText("pw");
+            d->BitBtn1->click();
+        });
+        m.w.triggerItem("打开钱箱");
+        QCOMPARE(prompts.texts(), QStringList({"密码错误！"}));
+        QFile f(port);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().toHex(' '), QByteArray("1b 40 0d 0a 1b 70 00 3c ff 0d 0a"));
+        QCOMPARE(shop.db().scalar(R"(select count(*) from "考勤日志" where "操作内容" = '打开钱箱')").toInt(), 1);
+
+        // Cancelled: nothing happens. A port that cannot be written: the message and no log row.
+        whenModal<TfrmInputPass>([](TfrmInputPass *d) { d->BitBtn2->click(); });
+        m.w.triggerItem("打开钱箱");
+        m.w.session().PrintPost = shop.home.path(); // a folder
+        prompts.clear();
+        whenModal<TfrmInputPass>([](TfrmInputPass *d) {
+            d->Edit2->setText("pw");
+            d->BitBtn1->click();
+        });
+        m.w.triggerItem("打开钱箱");
+        QCOMPARE(prompts.texts(), QStringList({"找不到钱箱设置,是否您没有打开电源或是端口设置错误"}));
+        QCOMPARE(shop.db().scalar(R"(select count(*) from "考勤日志" where "操作内容" = '打开钱箱')").toInt(), 1);
+    }
+
+    void backgroundPicture()
+    {
+        TestShop shop;
+        shop.create();
+        Main m(shop, "admin");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString source = shop.home.filePath("elsewhere/red.png");
+        QDir().mkpath(shop.home.filePath("elsewhere"));
+        QVERIFY(image.save(source));
+        QFile broken(shop.home.filePath("elsewhere/broken.jpg"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+
+        ui::ScriptedPrompts prompts;
+        prompts.answerText(source);
+        m.w.triggerItem("设置背景");
+        QVERIFY(QFile::exists(shop.folder.photoDir() + "/red.png"));
+        QCOMPARE(shop.dm.initIni().pathstr(), QStringLiteral("red.png"));
+
+        prompts.answerText(broken.fileName());
+        m.w.triggerItem("设置背景");
+        QCOMPARE(shop.dm.initIni().pathstr(), QStringLiteral("red.png"));
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Warning);
+
+        // Only a file name inside photo is ever used.
+        QVERIFY(m.w.loadBackground("../elsewhere/red.png"));
+        QVERIFY(!m.w.loadBackground("missing.png"));
+    }
+
+    void leavingWithABackup()
+    {
+        TestShop shop;
+        shop.create();
+        addMember(shop.db(), "0001", QDate(1990, 1, 1));
+        {
+            Main m(shop, "admin");
+            // Stay first, then leave with the backup.
+            whenModal<TfrmExit>([](TfrmExit *d) { d->BitBtn3->click(); });
+            QVERIFY(!m.w.close());
+            QVERIFY(m.w.isVisible());
+            whenModal<TfrmExit>([](TfrmExit *d) { d->BitBtn1->click(); });
+            QVERIFY(m.w.close());
+        }
+        const QString copy = shop.folder.backupDir() + "/database.db";
+        QVERIFY(QFile::exists(copy));
+        auto backup = Db::openSqlite(copy);
+        QCOMPARE(backup->scalar(R"(select "会员卡号" from "会员管理")").toString(), QStringLiteral("0001"));
+        QCOMPARE(backup->scalar(R"(select count(*) from "管理员")").toInt(), 1);
+        backup.reset();
+
+        // A copy that cannot be written is reported, and the program still closes.
+        QFile::remove(copy);
+        QDir(shop.folder.backupDir()).removeRecursively();
+        QFile blocker(shop.folder.backupDir());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Main m(shop, "admin");
+        ui::ScriptedPrompts prompts;
+        whenModal<TfrmExit>([](TfrmExit *d) { d->BitBtn1->click(); });
+        QVERIFY(m.w.close());
+        QCOMPARE(prompts.count(), 1);
+        QVERIFY(prompts.texts().first().startsWith("数据库备份失败"));
+    }
+
+    void backupAndRestore()
+    {
+        TestShop shop;
+        shop.create();
+        addMember(shop.db(), "0001", QDate(1990, 1, 1));
+        Main m(shop, "admin");
+        ui::ScriptedPrompts prompts;
+        const QString file = shop.home.filePath("copy.db");
+        prompts.answerText(file);
+        m.w.triggerItem("备份数据库");
+        QCOMPARE(prompts.texts().last(), QStringLiteral("数据库备份成功！"));
+
+        addMember(shop.db(), "0002", QDate(1990, 1, 1));
+        QCOMPARE(shop.count("会员管理"), 2);
+
+        // Not a shop database: refused, nothing changes.
+        QFile other(shop.home.filePath("other.db"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("garbage");
+        other.close();
+        prompts.answerText(other.fileName());
+        prompts.answerYes();
+        m.w.triggerItem("恢复数据库");
+        QVERIFY(prompts.texts().last().startsWith("数据库恢复失败"));
+        QCOMPARE(shop.count("会员管理"), 2);
+
+        prompts.answerText(file);
+        prompts.answerNo();
+        m.w.triggerItem("恢复数据库");
+        QCOMPARE(shop.count("会员管理"), 2);
+
+        prompts.answerText(file);
+        prompts.answerYes();
+        m.w.triggerItem("恢复数据库");
+        QCOMPARE(prompts.texts().last(), QStringLiteral("数据库恢复成功！"));
+        QCOMPARE(shop.count("会员管理"), 1);
+    }
+
+    void postgresDumpAndRestore()
+    {
+        if (!testdb::engines().contains("postgres"))
+            QSKIP("no PostgreSQL server");
+        // A database of its own, so that the restore cannot touch other tests' schemas.
+        PostgresParams server = testdb::serverFromEnvironment();
+        const QString name = QStringLiteral("restore_%1").arg(QCoreApplication::applicationPid());
+        {
+            auto admin = Db::openPostgres(server);
+            admin->exec(QStringLiteral("drop database if exists %1").arg(name));
+            admin->exec(QStringLiteral("create database %1").arg(name));
+        }
+        server.database = name;
+        QTemporaryDir dir;
+        const QString dump = dir.filePath("shop.dump");
+        {
+            auto db = Db::openPostgres(server);
+            NewShop::create(*db, "admin", "pw");
+            addMember(*db, "0001", QDate(1990, 1, 1));
+            DatabaseBackup::dumpPostgres(server, dump);
+            addMember(*db, "0002", QDate(1990, 1, 1));
+        }
+        DatabaseBackup::restorePostgres(server, dump);
+        {
+            auto db = Db::openPostgres(server);
+            QCOMPARE(db->scalar(R"(select count(*) from "会员管理")").toInt(), 1);
+            // The autonumbers go on after the restore.
+            db->exec(R"(insert into "考勤日志" ("操作员") values ('x'))");
+        }
+        auto admin = Db::openPostgres(testdb::serverFromEnvironment());
+        admin->exec(QStringLiteral("drop database %1").arg(name));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,193 @@
+// Operator accounts and the operation log: the rights window, the log window and the
+// operator's own password change.
+
+#include "TestShop.h"
+#include "core/OperationLog.h"
+#include "core/PasswordHash.h"
+#include "shell/SmallDialogs.h"
+#include "shell/TfrmSetManager.h"
+#include "maintenance/Tfrmkaoqin.h"
+#include "core/Clock.h"
+#include "ui/GridPrint.h"
+#include "ui/Prompts.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTest>
+
+using testdb::TestShop;
+
+class TestOperators : public QObject {
+    Q_OBJECT
+
+    static QString storedHash(Db &db, const QString &name)
+    {
+        return db.scalar(R"(select "密码" from "管理员" where "用户名" = ?)", {name}).toString();
+    }
+
+private slots:
+    void checkBoxTableCoversEveryRight()
+    {
+        QStringList columns;
+        for (const RightCheckDef &check : rightCheckBoxes())
+            columns << QString::fromUtf8(check.column);
+        QCOMPARE(columns.size(), 97);
+        QStringList all = Operators::rightColumns();
+        columns.sort();
+        all.sort();
+        QCOMPARE(columns, all);
+    }
+
+    void rightsWindow_data() { testdb::addEngineRows(); }
+    void rightsWindow()
+    {
+        QFETCH(QString, engine);
+        TestShop shop(engine);
+        shop.create("admin", "pw");
+        OperatorSession session;
+        session.operatorName = "admin";
+        AppContext ctx{shop.dm, session};
+        ui::ScriptedPrompts prompts;
+        TfrmSetManager w(ctx);
+        w.show();
+        QCOMPARE(w.DBGrid1->count(), 1);
+        QVERIFY(w.checkBox("允许免单")->isChecked());
+        QCOMPARE(w.checkBox("允许免单")->text(), QStringLiteral("更改售价|租金"));
+        QVERIFY(!w.checkBox("允许免单")->isEnabled()); // browse state
+        QVERIFY(!w.BtnSave->isEnabled());
+
+        // Adding: the refusals, then an operator with two rights.
+        w.BtnAdd->click();
+        QVERIFY(w.BtnSave->isEnabled() && !w.BtnAdd->isEnabled());
+        w.BtnSave->click();
+        w.Edit1->setText(" clerk ");
+        w.BtnSave->click();
+        w.Edit2->setText("abc");
+        w.Edit3->setText("abd");
+        w.BtnSave->click();
+        QCOMPARE(prompts.texts(), QStringList({"用户名不能为空！", "密码不能为空！", "确认密码不符！"}));
+        QCOMPARE(shop.count("管理员"), 1);
+        w.Edit3->setText(" abc ");
+        w.checkBox("会员租赁")->setChecked(true);
+        w.checkBox("打开钱箱")->setChecked(true);
+        w.BtnSave->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("操作成功！"));
+        QCOMPARE(w.state(), TfrmSetManager::State::Browse);
+        QVERIFY(w.Edit2->text().isEmpty());
+        QVERIFY(Operators::authenticate(shop.db(), "clerk", "abc"));
+        const Operators::Rights clerk = Operators::rightsOf(shop.db(), "clerk");
+        QVERIFY(clerk.value("会员租赁") && clerk.value("打开钱箱") && !clerk.value("系统设置"));
+
+        // Changing rights never touches the password, whatever the boxes hold.
+        const QString before = storedHash(shop.db(), "clerk");
+        w.DBGrid1->setCurrentRow(w.DBGrid1->row(w.DBGrid1->findItems("clerk", Qt::MatchExactly).first()));
+        w.BtnEdit->click();
+        w.Edit2->setText("other");
+        w.checkBox("会员租赁")->setChecked(false);
+        w.BtnSave->click();
+        QCOMPARE(storedHash(shop.db(), "clerk"), before);
+        QVERIFY(!Operators::rightsOf(shop.db(), "clerk").value("会员租赁"));
+
+        // Cancel discards the change.
+        w.BtnEdit->click();
+        w.checkBox("系统设置")->setChecked(true);
+        w.BtnCancel->click();
+        QVERIFY(!w.checkBox("系统设置")->isChecked());
+        QVERIFY(!Operators::rightsOf(shop.db(), "clerk").value("系统设置"));
+
+        // Deleting: not the logged-in operator, not the last holder of 系统设置.
+        prompts.clear();
+        w.DBGrid1->setCurrentRow(w.DBGrid1->row(w.DBGrid1->findItems("admin", Qt::MatchExactly).first()));
+        prompts.answerYes();
+        w.BtnDelete->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("不能删除当前登录的管理员！"));
+        session.operatorName = "clerk";
+        prompts.answerYes();
+        w.BtnDelete->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("至少要保留一个拥有系统设置权限的管理员！"));
+        session.operatorName = "admin";
+        w.DBGrid1->setCurrentRow(w.DBGrid1->row(w.DBGrid1->findItems("clerk", Qt::MatchExactly).first()));
+        prompts.answerYes();
+        w.BtnDelete->click();
+        QCOMPARE(Operators::names(shop.db()), QStringList({"admin"}));
+    }
+
+    void operationLogWindow()
+    {
+        TestShop shop;
+        shop.create();
+        {
+            PinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(8, 0, 0)));
+            kaoqinNote(shop.db(), "admin", "会员租赁");
+        }
+        {
+            PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
+            kaoqinNote(shop.db(), "admin", "登录软件");
+        }
+        OperatorSession session;
+        AppContext ctx{shop.dm, session};
+        ui::ScriptedPrompts prompts;
+        Tfrmkaoqin w(ctx);
+        w.show();
+        QSqlQueryModel *m = w.model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("登录软件")); // newest first
+        const QModelIndex time = m->index(0, 4);
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(w.DBGrid1->itemDelegateForIndex(time));
+        QCOMPARE(delegate->displayText(m->data(time), QLocale()), QStringLiteral("09:05:07"));
+
+        // Writing the printed grid to a PDF.
+        const QString pdf = shop.home.filePath("log.pdf");
+        QVERIFY(ui::writeGridPdf(pdf, *m, {"考勤日志", {}, false}, w.DBGrid1));
+
+        w.DBGrid1->selectRow(1);
+        w.BitBtn4->click();
+        QCOMPARE(shop.count("考勤日志"), 1);
+        QCOMPARE(shop.db().scalar(R"(select "操作内容" from "考勤日志")").toString(), QStringLiteral("登录软件"));
+
+        w.BitBtn2->click(); // answered No
+        QCOMPARE(shop.count("考勤日志"), 1);
+        prompts.answerYes();
+        w.BitBtn2->click();
+        QCOMPARE(prompts.asked().last().text, QStringLiteral("是否确定清空考勤记录？"));
+        QCOMPARE(shop.count("考勤日志"), 0);
+        w.BitBtn4->click(); // nothing to delete
+        QCOMPARE(w.model()->rowCount(), 0);
+    }
+
+    void changeOwnPassword()
+    {
+        TestShop shop;
+        shop.create("admin", "old");
+        OperatorSession session;
+        session.operatorName = "admin";
+        AppContext ctx{shop.dm, session};
+        ui::ScriptedPrompts prompts;
+        TfrmChangePass w(ctx);
+        w.show();
+        QCOMPARE(w.Edit1->text(), QStringLiteral("admin"));
+        QVERIFY(w.Edit1->isReadOnly());
+        const auto attempt = [&](const char *oldPw, const char *newPw, const char *confirm) {
+            w.Edit2->setText(oldPw);
+            w.Edit3->setText(newPw);
+            w.Edit4->setText(confirm);
+            w.BitBtn1->click();
+            return prompts.texts().last();
+        };
+        QCOMPARE(attempt("wrong", "new", "new"), QStringLiteral("旧密码错误！"));
+        QCOMPARE(attempt("old", " ", " "), QStringLiteral("新密码不能为空！"));
+        QCOMPARE(attempt("old", "new", "neu"), QStringLiteral("确认密码不符！"));
+        QVERIFY(Operators::authenticate(shop.db(), "admin", "old"));
+        QCOMPARE(attempt(" old", "new ", "new"), QStringLiteral("密码修改成功！"));
+        QVERIFY(Operators::authenticate(shop.db(), "admin", "new"));
+        QVERIFY(!Operators::authenticate(shop.db(), "admin", "old"));
+    }
+};
+
+QTEST_MAIN(TestOperators)
+#include "tst_operators.moc"
