@@ -1,12 +1,12 @@
 #include "members/TfrmCustomer.h"
 #include "core/AppContext.h"
 #include "members/BirthdayReminder.h"
-#include "core/Operators.h"
 #include "members/MemberAccounts.h"
 #include "members/TfrmCustomerAddEdit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/ReportColumns.h"
+#include "ui/ShowError.h"
 
 #include <QAction>
 #include <QMenu>
@@ -189,11 +189,9 @@ void TfrmCustomer::loadHistory()
     if (!card.isValid() || tab < 0)
         return;
     const HistoryTab history = historyTabs()[tab];
-    try {
+    ui::guarded(this, [&] {
         m_history[tab]->setQuery({QStringLiteral("select * from (%1) t").arg(history.sql), {card}, history.order, history.key});
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    });
 }
 
 void TfrmCustomer::registerClick()
@@ -232,13 +230,8 @@ void TfrmCustomer::deleteClick()
         return;
     if (!ui::Prompts::question(this, QStringLiteral("确实要删除当前会员记录吗？")))
         return;
-    try {
-        members::MemberAccounts(context().db(), context().session).deleteMember(card.toString());
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
-    grid()->refresh();
+    if (ui::guarded(this, [&] { members::MemberAccounts(context().db(), context().session).deleteMember(card.toString()); }))
+        grid()->refresh();
 }
 
 int TfrmCustomer::showBirthdays(int days)
@@ -276,13 +269,8 @@ void TfrmCustomer::clearClick(int field)
     const F which = field == 0 ? F::Points : field == 1 ? F::Debts : F::Balances;
     if (!ui::Prompts::question(this, members::MemberAccounts::clearQuestion(which)))
         return;
-    try {
-        members::MemberAccounts(context().db(), context().session).clearAll(which);
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
-    showAll();
+    if (ui::guarded(this, [&] { members::MemberAccounts(context().db(), context().session).clearAll(which); }))
+        showAll();
 }
 
 void TfrmCustomer::findByClick(const QString &field, const QString &prompt)

@@ -1,10 +1,10 @@
 #include "members/TfrmGsjg.h"
 #include "core/AppContext.h"
-#include "core/Operators.h"
 #include "members/MemberAccounts.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -90,11 +90,7 @@ void TfrmGsjg::list(const char *column, const QString &value)
     query.params = {value};
     query.orderBy = QStringLiteral(R"("会员卡号")");
     query.tieBreak = QStringLiteral(R"("会员卡号")");
-    try {
-        DBGrid1->setQuery(query);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    ui::guarded(this, [&] { DBGrid1->setQuery(query); });
 }
 
 void TfrmGsjg::BitBtn1Click()
@@ -110,15 +106,8 @@ void TfrmGsjg::BitBtn1Click()
                                         + QStringLiteral("？（Y/N）");
     if (!ui::Prompts::question(this, question))
         return;
-    try {
-        members::MemberAccounts(m_ctx.db(), m_ctx.session).setLost(card, lost);
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { members::MemberAccounts(m_ctx.db(), m_ctx.session).setLost(card, lost); }))
         return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
     ui::Prompts::information(this, lost ? QStringLiteral("会员卡挂失成功！") : QStringLiteral("会员卡解除成功！"));
     accept();
 }
