@@ -17,25 +17,13 @@
 
 namespace {
 
-const QStringList memberColumns{"会员卡号", "会员姓名", "会员类型", "会员性别", "出生日期", "证件号码", "联系电话",
-                                "工作单位", "备注", "卡内金额", "开户金额", "欠帐金额", "会员积分", "有无期限",
-                                "截止日期", "办卡日期", "图片", "状态", "操作员"};
-
-QString selectList()
-{
-    QStringList quoted;
-    for (const QString &c : memberColumns)
-        quoted << Dialect::quote(c);
-    return quoted.join(QLatin1Char(','));
-}
-
 ui::CatalogueSetup customerSetup()
 {
     ui::CatalogueSetup s;
     s.objectName = QStringLiteral("frmCustomer");
     s.caption = QStringLiteral("会员资料管理");
     s.table = QStringLiteral("会员管理");
-    s.selectList = selectList(); // never the member's password
+    s.selectList = members::shownColumns();
     s.keyField = QStringLiteral("会员卡号");
     s.defaultOrder = QStringLiteral("会员卡号");
     s.columns = {
@@ -237,10 +225,8 @@ void TfrmCustomer::deleteClick()
 int TfrmCustomer::showBirthdays(int days)
 {
     QVariantList params;
-    const QString sql = BirthdayReminder::query(context().db().dialect(), days, &params);
-    // The reminder's select, narrowed to the columns the catalogue shows.
-    const QString where = sql.mid(sql.indexOf(QStringLiteral(" where ")) + 7);
-    showWhere(where.left(where.indexOf(QStringLiteral(" order by "))), params);
+    const QString where = BirthdayReminder::condition(context().db().dialect(), days, &params);
+    showWhere(where, params);
     return grid()->model()->totalRows();
 }
 

@@ -83,10 +83,8 @@ void TfrmGsjg::showEvent(QShowEvent *event)
 void TfrmGsjg::list(const char *column, const QString &value)
 {
     GridQuery query;
-    // The member's password stays out of the grid.
-    query.sql = QStringLiteral(R"(select "状态", "会员卡号", "会员姓名", "会员类型", "会员性别", "出生日期", "卡内金额", )"
-                               R"("办卡日期", "证件号码", "联系电话", "工作单位" from "会员管理" where %1 = ?)")
-                    .arg(Dialect::quote(QString::fromUtf8(column)));
+    query.sql = QStringLiteral(R"(select %1 from "会员管理" where %2 = ?)")
+                    .arg(members::shownColumns(), Dialect::quote(QString::fromUtf8(column)));
     query.params = {value};
     query.orderBy = QStringLiteral(R"("会员卡号")");
     query.tieBreak = QStringLiteral(R"("会员卡号")");
