@@ -6,7 +6,7 @@
 #include "TestDb.h"
 #include "core/AppContext.h"
 #include "core/OperationLog.h"
-#include "core/Operators.h"
+#include "core/Refusal.h"
 #include "core/Schema.h"
 #include "devices/CashDrawer.h"
 #include "devices/CounterOrder.h"
@@ -62,7 +62,7 @@ struct Counter {
             Transaction t(db);
             kaoqinNote(db, session.operatorName, QStringLiteral("会员租赁"));
             if (refuse)
-                throw ::Refusal(QStringLiteral("该商品已经借出！"));
+                throw Refusal(QStringLiteral("该商品已经借出！"));
             t.commit();
         };
     }
@@ -196,7 +196,7 @@ private slots:
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::会员销售);
         const QByteArray sent = drawerCommand() + sampleReceipt().bytes();
         c.expectBeforeBooking = int(sent.size());
-        QVERIFY_THROWS_EXCEPTION(::Refusal, order.devicesThenBook(nullptr, sampleReceipt(), c.booking(true)));
+        QVERIFY_THROWS_EXCEPTION(Refusal, order.devicesThenBook(nullptr, sampleReceipt(), c.booking(true)));
         QCOMPARE(c.bytesBeforeBooking, sent);
         QCOMPARE(c.bookedRows(), 0);
         QCOMPARE(scripted.count(), 0);
@@ -255,7 +255,7 @@ private slots:
 
         // A refused booking leaves the devices alone.
         scripted.clear();
-        QVERIFY_THROWS_EXCEPTION(::Refusal, order.bookThenDevices(nullptr, r, c.booking(true)));
+        QVERIFY_THROWS_EXCEPTION(Refusal, order.bookThenDevices(nullptr, r, c.booking(true)));
         QCOMPARE(c.bookedRows(), 1);
         QCOMPARE(scripted.count(), 0);
         QCOMPARE(c.pty.take(0, 300), QByteArray());

@@ -100,10 +100,10 @@ private slots:
         const QMap<QString, QString> texts{
             {"类型名称", name}, {"限借数量", limit}, {"最低金额", minimum}, {"消费金额", amount}, {"积分数", points}};
         const auto refusal = TfrmCusType::check(texts);
-        QCOMPARE(refusal ? refusal->message : QString(), message);
-        QCOMPARE(refusal ? refusal->field : QString(), field);
+        QCOMPARE(refusal ? refusal->message() : QString(), message);
+        QCOMPARE(refusal ? refusal->field() : QString(), field);
         if (refusal)
-            QCOMPARE(refusal->kind, Refusal::Box::Error);
+            QCOMPARE(refusal->box(), Refusal::Box::Error);
     }
 
     void typeEditor_data() { testdb::addEngineRows(); }

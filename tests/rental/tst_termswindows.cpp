@@ -499,9 +499,18 @@ private slots:
         prompts.clear();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList({"积分点数必须是不小于0的整数！"}));
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
+        QVERIFY(w.Edit2->hasFocus());
         QVERIFY(w.isVisible());
         QVERIFY(!ini.profile().hasKey("SetMoney", "PerMoney"));
+        // A wrong amount box takes the focus itself.
+        type(w.Edit1, "-10");
         type(w.Edit2, "2");
+        prompts.clear();
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList({"积分点数必须是不小于0的整数！"}));
+        QVERIFY(w.Edit1->hasFocus());
+        type(w.Edit1, "10");
         prompts.clear();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList({"保存成功！"}));
