@@ -7,6 +7,7 @@
 #include "shell/MainMenu.h"
 #include "shell/SmallDialogs.h"
 #include "shell/TfrmLogin.h"
+#include "ui/ShowError.h"
 #include "ui/Artwork.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -251,11 +252,7 @@ void TfrmMain::triggerItem(const QString &caption)
         notBuilt(caption);
         return;
     }
-    try {
-        m_commands.run(caption);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    ui::guarded(this, [&] { m_commands.run(caption); });
 }
 
 void TfrmMain::pressFunctionKey(int key)
