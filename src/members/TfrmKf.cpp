@@ -4,6 +4,7 @@
 #include "members/MemberReceipts.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -69,12 +70,8 @@ void TfrmKf::confirm()
     // The balance and state as they are now; the password was checked at the lookup.
     members::Refusal refusal;
     std::optional<members::Member> current;
-    try {
-        current = accounts.findForCharge(member()->card, &refusal);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { current = accounts.findForCharge(member()->card, &refusal); }))
         return;
-    }
     if (!current) {
         refusal.show(this);
         forgetMember();

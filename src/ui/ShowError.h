@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/Refusal.h"
 
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -28,6 +29,25 @@ bool guarded(QWidget *parent, Work &&work)
         showDbError(parent, error);
     }
     return false;
+}
+
+// As guarded; after a refusal was shown, `after(refusal)` runs (a window focuses the refused
+// field, say).
+template <class Work, class After>
+bool guarded(QWidget *parent, Work &&work, After &&after)
+{
+    std::optional<Refusal> refused;
+    const bool done = guarded(parent, [&] {
+        try {
+            std::forward<Work>(work)();
+        } catch (const Refusal &refusal) {
+            refused = refusal;
+            throw;
+        }
+    });
+    if (refused)
+        std::forward<After>(after)(*refused);
+    return done;
 }
 
 } // namespace ui

@@ -6,7 +6,7 @@
 #include "TestDb.h"
 #include "counter/Amounts.h"
 #include "rental/MemberRental.h"
-#include "counter/Refusal.h"
+#include "core/Refusal.h"
 #include "core/Clock.h"
 #include "devices/ReceiptFrame.h"
 
@@ -39,8 +39,8 @@ QString refusalOf(F &&f)
 {
     try {
         f();
-    } catch (const counter::Refusal &r) {
-        const char *kind = r.kind() == ui::PromptKind::Warning ? "W" : r.kind() == ui::PromptKind::Error ? "E" : "?";
+    } catch (const Refusal &r) {
+        const char *kind = r.box() == Refusal::Box::Warning ? "W" : r.box() == Refusal::Box::Error ? "E" : "?";
         return QString::fromLatin1(kind) + (r.caption().isEmpty() ? QString() : QLatin1Char('[') + r.caption() + QLatin1Char(']'))
                + QLatin1Char(':') + r.message();
     }
@@ -61,21 +61,21 @@ class TestMemberRental : public QObject {
     Q_OBJECT
 
 private slots:
+    // "after": the field the refusal selects, or what the window does next.
     void memberLookup_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<int>("then");
+        QTest::addColumn<QString>("after");
         for (const QString &e : testdb::engines()) {
             const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
-            row("monthly package") << "2001" << "E:该会员是包月用户，请在|包月租还|里进行操作！" << int(counter::Refusal::Then::SelectCard);
-            row("unknown card") << "9999" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << int(counter::Refusal::Then::SelectCard);
-            row("member type missing") << "2003" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << int(counter::Refusal::Then::SelectCard);
-            row("lost card") << " 2002 " << "E:2002卡号已经挂失，不能操作！" << int(counter::Refusal::Then::Reset);
-            row("quote in the card") << "1001' or '1'='1" << "E:没有找到该会员，请检查会员卡号输入是否正确！"
-                                     << int(counter::Refusal::Then::SelectCard);
-            row("found, blanks around") << " 1001 " << "" << -1;
+            row("monthly package") << "2001" << "E:该会员是包月用户，请在|包月租还|里进行操作！" << "Edit1";
+            row("unknown card") << "9999" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
+            row("member type missing") << "2003" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
+            row("lost card") << " 2002 " << "E:2002卡号已经挂失，不能操作！" << "reset";
+            row("quote in the card") << "1001' or '1'='1" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
+            row("found, blanks around") << " 1001 " << "" << "";
         }
     }
     void memberLookup()
@@ -83,7 +83,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, card);
         QFETCH(QString, refusal);
-        QFETCH(int, then);
+        QFETCH(QString, after);
         Shop shop(engine);
         addMember(shop.db(), "2001", "50");
         shop.db().exec(R"(insert into "包月会员" ("会员卡号", "包月类型") values ('2001', '月卡'))");
@@ -92,11 +92,11 @@ private slots:
         MemberRental rental(shop.db(), true);
         members::Member m;
         QCOMPARE(refusalOf([&] { m = rental.findMember(card); }), refusal);
-        if (then >= 0) {
+        if (!refusal.isEmpty()) {
             try {
                 rental.findMember(card);
-            } catch (const counter::Refusal &r) {
-                QCOMPARE(int(r.then()), then);
+            } catch (const Refusal &r) {
+                QCOMPARE(r.then() == Refusal::Then::Reset ? QStringLiteral("reset") : r.field(), after);
             }
         } else {
             QCOMPARE(m.card, QStringLiteral("1001"));
@@ -408,7 +408,7 @@ private slots:
         bool refused = false;
         try {
             rental.book(m, basket, "张三");
-        } catch (const counter::Refusal &r) {
+        } catch (const Refusal &r) {
             refused = true;
             QCOMPARE(r.message(), QStringLiteral("商品【B1】已经借出，本次租赁没有保存！"));
         } catch (const DbError &) {
@@ -453,7 +453,7 @@ private slots:
                 try {
                     rental.book(m2, basket2, "二号");
                     secondState = 2;
-                } catch (const counter::Refusal &r) {
+                } catch (const Refusal &r) {
                     secondMessage = r.message();
                     secondState = 3;
                 } catch (const DbError &e) {

@@ -6,7 +6,7 @@
 #include "TestDb.h"
 #include "counter/Amounts.h"
 #include "rental/MemberReturn.h"
-#include "counter/Refusal.h"
+#include "core/Refusal.h"
 #include "core/Clock.h"
 #include "devices/ReceiptFrame.h"
 
@@ -63,8 +63,8 @@ QString refusalOf(F &&f)
 {
     try {
         f();
-    } catch (const counter::Refusal &r) {
-        return QString::fromLatin1(r.kind() == ui::PromptKind::Warning ? "W:" : "E:") + r.message();
+    } catch (const Refusal &r) {
+        return QString::fromLatin1(r.box() == Refusal::Box::Warning ? "W:" : "E:") + r.message();
     }
     return {};
 }
@@ -343,7 +343,7 @@ private slots:
         bool refused = false;
         try {
             ret.book(m, basket, s, "李四");
-        } catch (const counter::Refusal &r) {
+        } catch (const Refusal &r) {
             refused = true;
             QCOMPARE(r.message(), QStringLiteral("商品【B1】已经归还，本次归还没有保存！"));
         } catch (const DbError &) {
@@ -378,7 +378,7 @@ private slots:
                 try {
                     ret.book(m, basket, s, "二号");
                     state = 2;
-                } catch (const counter::Refusal &r) {
+                } catch (const Refusal &r) {
                     message = r.message();
                     state = 3;
                 } catch (const DbError &e) {

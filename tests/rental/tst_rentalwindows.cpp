@@ -315,6 +315,7 @@ private slots:
         case counter::PayChoice::Card: w.RadioButton1->click(); break;
         case counter::PayChoice::Cash: w.RadioButton2->click(); break;
         case counter::PayChoice::Debt: w.RadioButton3->click(); break;
+        case counter::PayChoice::OnReturn: QFAIL("a return is paid now"); break;
         }
         for (int i = 0; i < questions.size(); ++i)
             prompts.answerYes();
