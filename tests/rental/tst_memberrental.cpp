@@ -293,6 +293,63 @@ private slots:
         QCOMPARE(basket.at(1).cells().mid(2, 5), (QStringList{"2.00", "3", "2024-05-13", "20", "2.00"}));
     }
 
+    // "连续剧从" … "到": the episodes one after the other, until the limit or an episode that
+    // cannot be lent stops the range; the episodes before it stay. "after" is the field selected.
+    void episodeRange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("openLoans");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("added");
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("each episode") << " 1 " << "2" << 0 << "" << "" << QStringList{"S7-1", "S7-2"};
+            row("stops at a missing episode") << "1" << "4" << 0 << "E:没有找到该商品，请检查商品编号是否正确！" << "Edit6"
+                                              << QStringList{"S7-1", "S7-2"};
+            row("stops at an episode lent out") << "4" << "5" << 0 << "W:该商品已经借出！" << "Edit6" << QStringList{};
+            row("stops at the loan limit") << "1" << "2" << 4 << "W:该会员可借数量为：5！" << "" << QStringList{"S7-1"};
+            row("last below first") << "2" << "1" << 0 << "" << "" << QStringList{};
+            row("a bound missing") << "1" << "" << 0 << "E:请输入集数或套数！" << "" << QStringList{};
+            row("a bound not a number") << "1" << "2x" << 0 << "E:'2x'不是有效的数值！" << "" << QStringList{};
+        }
+    }
+    void episodeRange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, openLoans);
+        QFETCH(QString, refusal);
+        QFETCH(QString, after);
+        QFETCH(QStringList, added);
+        Shop shop(engine);
+        for (const char *n : {"S7-1", "S7-2", "S7-5"})
+            addCopy(shop.db(), n, "连续剧", "影碟", "10");
+        addCopy(shop.db(), "S7-4", "连续剧", "影碟", "10", "", "租出");
+        MemberRental rental(shop.db(), true);
+        RentalMember member = rental.withLoans(rental.findMember("1001"));
+        member.openLoans = openLoans;
+        RentalBasket basket;
+        QString field;
+        QCOMPARE(refusalOf([&] {
+                     try {
+                         rental.addRange(member, basket, " S7 ", first, last, DepositChoice::Zero, {}, day);
+                     } catch (const Refusal &r) {
+                         field = r.field();
+                         throw;
+                     }
+                 }),
+                 refusal);
+        QCOMPARE(field, after);
+        QStringList numbers;
+        for (const RentalLine &l : basket)
+            numbers << l.goodsNumber;
+        QCOMPARE(numbers, added);
+    }
+
     // 限借数量 5 with 3 open loans: two more lines reach the limit.
     void loanLimitAndDeposits_data() { testdb::addEngineRows(); }
     void loanLimitAndDeposits()

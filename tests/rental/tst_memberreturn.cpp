@@ -217,6 +217,62 @@ private slots:
         QCOMPARE(refusalOf([&] { MemberReturn::checkPayment(m, basket, PayChoice::Debt); }), QString());
     }
 
+    // "连续剧归还从" … "到": every member's loan of each episode, listed once; the range stops at
+    // an episode without a loan, keeping those before it. "after" is the field the refusal selects.
+    void episodeRange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("listed");
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("two members' episodes, each once") << " S8 " << "1" << "2" << "" << "" << QStringList{"A1", "B1", "S8-1", "S8-2"};
+            row("stops at an episode not lent") << "S8" << "2" << "4" << "W:没有找到该商品！" << "Edit6"
+                                                << QStringList{"A1", "B1", "S8-1", "S8-2"};
+            row("last below first") << "S8" << "2" << "1" << "" << "" << QStringList{"A1", "B1", "S8-1"};
+            row("no goods number") << " " << "1" << "2" << "W:请先输入商品编号！" << "Edit1" << QStringList{"A1", "B1", "S8-1"};
+            row("a bound missing") << "S8" << "1" << " " << "E:请输入集数或套数！" << "" << QStringList{"A1", "B1", "S8-1"};
+            row("a bound not a number") << "S8" << "一" << "2" << "E:'一'不是有效的数值！" << "" << QStringList{"A1", "B1", "S8-1"};
+        }
+    }
+    void episodeRange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, number);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, refusal);
+        QFETCH(QString, after);
+        QFETCH(QStringList, listed);
+        Shop shop(engine);
+        addMember(shop.db(), "1002", "10");
+        const int s1 = addCopy(shop.db(), "S8-1", "剧一", "影碟", "10");
+        const int s2 = addCopy(shop.db(), "S8-2", "剧二", "影碟", "10");
+        addLoan(shop.db(), "1001", s1, "S8-1", "1", "2", "0", "1");
+        addLoan(shop.db(), "1002", s2, "S8-2", "1", "2", "0", "1");
+        MemberReturn ret(shop.db(), true);
+        ReturnBasket basket = ret.loansOf(ret.findMember("1001"), returned); // A1, B1 and S8-1 listed
+        QString field;
+        QCOMPARE(refusalOf([&] {
+                     try {
+                         ret.addRange(basket, number, first, last, returned);
+                     } catch (const Refusal &r) {
+                         field = r.field();
+                         throw;
+                     }
+                 }),
+                 refusal);
+        QCOMPARE(field, after);
+        QStringList numbers;
+        for (const ReturnLine &l : basket)
+            numbers << l.goodsNumber;
+        QCOMPARE(numbers, listed);
+    }
+
     // The same two loans paid each way: history rows, copies, balance, debt and points.
     void booking_data()
     {
