@@ -68,6 +68,24 @@ QHBoxLayout *CounterWindow::commandRow()
     return m_commandRow;
 }
 
+QHBoxLayout *CounterWindow::totalsRow()
+{
+    if (!m_totalsRow) {
+        m_totalsRow = new QHBoxLayout;
+        m_totalsRow->addStretch();
+    }
+    return m_totalsRow;
+}
+
+QLineEdit *CounterWindow::addTotal(const char *objectName, const QString &caption)
+{
+    QLineEdit *total = ui::displayEdit(this, objectName);
+    QHBoxLayout *row = totalsRow();
+    row->insertWidget(row->count() - 1, ui::caption(caption, total));
+    row->insertWidget(row->count() - 1, total);
+    return total;
+}
+
 QPushButton *CounterWindow::addCommand(const char *objectName, const QString &caption, int key,
                                        std::function<void()> run)
 {

@@ -15,6 +15,7 @@
 class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class Refusal;
 
@@ -54,6 +55,10 @@ protected:
     QPushButton *addCommand(const char *objectName, const QString &caption, int key, std::function<void()> run);
     // The row the command buttons go into; the window places it.
     QHBoxLayout *commandRow();
+    // A read-only total with its caption in the totals row.
+    QLineEdit *addTotal(const char *objectName, const QString &caption);
+    // The row of the totals; the window places it.
+    QHBoxLayout *totalsRow();
     void keyPressEvent(QKeyEvent *event) override;
 
     // The window's heading ("【会员租赁】").
@@ -72,4 +77,5 @@ protected:
 private:
     QHash<int, std::function<void()>> m_keys;
     QHBoxLayout *m_commandRow = nullptr;
+    QHBoxLayout *m_totalsRow = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -64,6 +65,16 @@ void MemberCounterWindow::setLines(counter::CounterList *list, counter::LineStor
 {
     m_list = list;
     m_lines = lines;
+}
+
+void MemberCounterWindow::changeLines(const std::function<void()> &change)
+{
+    const int before = m_lines ? m_lines->size() : 0;
+    const auto shown = qScopeGuard([&] {
+        if (m_lines && m_lines->size() != before)
+            showLines();
+    });
+    change();
 }
 
 void MemberCounterWindow::showEvent(QShowEvent *event)

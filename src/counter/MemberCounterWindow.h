@@ -87,6 +87,9 @@ protected:
     void addPart(QLayout *part);
     // The list and the lines F6 and changes act on.
     void setLines(counter::CounterList *list, counter::LineStore *lines);
+    // Runs a change of the lines; when their number changed they are shown again, also after a
+    // refusal halfway (the lines added before it stay).
+    void changeLines(const std::function<void()> &change);
 
     // The member of a card, refused as MemberCheck::find does.
     virtual members::Member findMember(const QString &card);

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 using counter::AddWay;
 using counter::Amounts::plain;
@@ -104,21 +103,14 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
                                          false, this);
     ListView2->setAccessibleName(S("未归还商品"));
 
-    // Totals
-    Edit14 = ui::displayEdit(this, "Edit14");
-    Edit15 = ui::displayEdit(this, "Edit15");
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(ui::caption(S("押金金额:￥"), Edit14));
-    totals->addWidget(Edit14);
-    totals->addWidget(ui::caption(S("合计数量:"), Edit15));
-    totals->addWidget(Edit15);
-    totals->addStretch();
+    Edit14 = addTotal("Edit14", S("押金金额:￥"));
+    Edit15 = addTotal("Edit15", S("合计数量:"));
 
     addPart(goodsBox);
     addPart(ListView1, 3);
     addPart(ui::caption(S("未归还的商品:"), ListView2));
     addPart(ListView2, 1);
-    addPart(totals);
+    addPart(totalsRow());
     setLines(ListView1, &m_basket);
 
     BitBtn1 = addCommand("BitBtn1", S("租 出【F5】"), Qt::Key_F5, [this] { rentOut(); });
@@ -288,13 +280,10 @@ void TfrmCusBorrow::addRange()
 {
     guarded([this] {
         requireMember();
-        const int before = m_basket.size();
-        const auto shown = qScopeGuard([&] {
-            if (m_basket.size() != before)
-                showLines();
+        changeLines([this] {
+            logic().addRange(*m_loans, m_basket, Edit6->text(), Edit8->text(), Edit9->text(), depositChoice(),
+                             Edit10->text(), Clock::today());
         });
-        logic().addRange(*m_loans, m_basket, Edit6->text(), Edit8->text(), Edit9->text(), depositChoice(),
-                         Edit10->text(), Clock::today());
         for (QLineEdit *f : {Edit8, Edit9, Edit6})
             f->clear();
         Edit6->setFocus();

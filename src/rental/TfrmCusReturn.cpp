@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 using counter::Amounts::plain;
 using counter::PayChoice;
@@ -80,18 +79,12 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
                                          true, this);
     ListView1->setAccessibleName(S("归还商品"));
 
-    Edit9 = ui::displayEdit(this, "Edit9");
-    Edit10 = ui::displayEdit(this, "Edit10");
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(ui::caption(S("租金总额:￥"), Edit9));
-    totals->addWidget(Edit9);
-    totals->addWidget(ui::caption(S("退还押金:￥"), Edit10));
-    totals->addWidget(Edit10);
-    totals->addStretch();
+    Edit9 = addTotal("Edit9", S("租金总额:￥"));
+    Edit10 = addTotal("Edit10", S("退还押金:￥"));
 
     addPart(goodsBox);
     addPart(ListView1, 1);
-    addPart(totals);
+    addPart(totalsRow());
     setLines(ListView1, &m_basket);
 
     BitBtn1 = addCommand("BitBtn1", S("归还【F5】"), Qt::Key_F5, [this] { returnLoans(); });
@@ -191,12 +184,7 @@ void TfrmCusReturn::findByCopy()
 void TfrmCusReturn::addRange()
 {
     guarded([this] {
-        const int before = m_basket.size();
-        const auto shown = qScopeGuard([&] {
-            if (m_basket.size() != before)
-                showLines();
-        });
-        logic().addRange(m_basket, Edit6->text(), Edit7->text(), Edit8->text(), Clock::today());
+        changeLines([this] { logic().addRange(m_basket, Edit6->text(), Edit7->text(), Edit8->text(), Clock::today()); });
         payment().choose(PayChoice::Cash);
     });
 }

@@ -33,20 +33,6 @@ struct Shop {
     PinnedClock clock;
 };
 
-// The refusal a call throws, as "kind:text", or "" when none.
-template <class F>
-QString refusalOf(F &&f)
-{
-    try {
-        f();
-    } catch (const Refusal &r) {
-        const char *kind = r.box() == Refusal::Box::Warning ? "W" : r.box() == Refusal::Box::Error ? "E" : "?";
-        return QString::fromLatin1(kind) + (r.caption().isEmpty() ? QString() : QLatin1Char('[') + r.caption() + QLatin1Char(']'))
-               + QLatin1Char(':') + r.message();
-    }
-    return {};
-}
-
 RentalBasket basketOf(MemberRental &rental, const QList<int> &ids, DepositChoice deposit = DepositChoice::Price)
 {
     RentalBasket basket;
@@ -278,10 +264,7 @@ private slots:
         const int b = addCopy(shop.db(), "B2", "乙", "影碟", "20");
         MemberRental rental(shop.db(), false);
         RentalBasket basket = basketOf(rental, {c, a, b});
-        QStringList numbers;
-        for (const RentalLine &l : basket)
-            numbers << l.goodsNumber;
-        QCOMPARE(numbers, (QStringList{"A1", "B2", "C3"}));
+        QCOMPARE(goodsNumbers(basket), (QStringList{"A1", "B2", "C3"}));
         QCOMPARE(Amounts::plain(basket.depositTotal()), QStringLiteral("90"));
         QCOMPARE(Amounts::plain(basket.rentTotal()), QStringLiteral("15")); // 6 + 4.5 + 4.5
         // A new daily rent: per day the rent is period x rent; a new due date as given.
@@ -334,20 +317,10 @@ private slots:
         member.openLoans = openLoans;
         RentalBasket basket;
         QString field;
-        QCOMPARE(refusalOf([&] {
-                     try {
-                         rental.addRange(member, basket, " S7 ", first, last, DepositChoice::Zero, {}, day);
-                     } catch (const Refusal &r) {
-                         field = r.field();
-                         throw;
-                     }
-                 }),
+        QCOMPARE(refusalOf([&] { rental.addRange(member, basket, " S7 ", first, last, DepositChoice::Zero, {}, day); }, &field),
                  refusal);
         QCOMPARE(field, after);
-        QStringList numbers;
-        for (const RentalLine &l : basket)
-            numbers << l.goodsNumber;
-        QCOMPARE(numbers, added);
+        QCOMPARE(goodsNumbers(basket), added);
     }
 
     // 限借数量 5 with 3 open loans: two more lines reach the limit.

@@ -58,17 +58,6 @@ struct Shop {
     int b = 0;
 };
 
-template <class F>
-QString refusalOf(F &&f)
-{
-    try {
-        f();
-    } catch (const Refusal &r) {
-        return QString::fromLatin1(r.box() == Refusal::Box::Warning ? "W:" : "E:") + r.message();
-    }
-    return {};
-}
-
 } // namespace
 
 class TestMemberReturn : public QObject {
@@ -257,20 +246,9 @@ private slots:
         MemberReturn ret(shop.db(), true);
         ReturnBasket basket = ret.loansOf(ret.findMember("1001"), returned); // A1, B1 and S8-1 listed
         QString field;
-        QCOMPARE(refusalOf([&] {
-                     try {
-                         ret.addRange(basket, number, first, last, returned);
-                     } catch (const Refusal &r) {
-                         field = r.field();
-                         throw;
-                     }
-                 }),
-                 refusal);
+        QCOMPARE(refusalOf([&] { ret.addRange(basket, number, first, last, returned); }, &field), refusal);
         QCOMPARE(field, after);
-        QStringList numbers;
-        for (const ReturnLine &l : basket)
-            numbers << l.goodsNumber;
-        QCOMPARE(numbers, listed);
+        QCOMPARE(goodsNumbers(basket), listed);
     }
 
     // The same two loans paid each way: history rows, copies, balance, debt and points.
