@@ -185,6 +185,7 @@ private slots:
         prompts.answerYes();
         w.BitBtn2->click();
         QCOMPARE(prompts.texts(), (QStringList{"是否确定清空全部记录？", "您没有操作此项功能的权限！"}));
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Warning);
         QCOMPARE(shop.count("会员开户"), 2);
         shop.session.disabledMenuItems.clear();
         prompts.answerYes();
