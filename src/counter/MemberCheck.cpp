@@ -1,7 +1,7 @@
 #include "counter/MemberCheck.h"
-#include "members/MemberSettings.h"
-#include "counter/Refusal.h"
 #include "core/Db.h"
+#include "core/Refusal.h"
+#include "members/MemberSettings.h"
 
 namespace counter::MemberCheck {
 
@@ -20,16 +20,21 @@ QString lostMessage()
     return QStringLiteral("卡号已经挂失，不能操作！");
 }
 
+QString cardField()
+{
+    return QStringLiteral("Edit1");
+}
+
 members::Member find(Db &db, const QString &card)
 {
     const QString key = members::normalizedCard(card);
     if (db.row(QStringLiteral(R"(select 1 from "包月会员" where "会员卡号" = ?)"), {key}))
-        throw Refusal(monthlyMessage(), ui::PromptKind::Error, Refusal::Then::SelectCard);
+        throw Refusal(monthlyMessage(), Refusal::Box::Error, cardField());
     const std::optional<members::Member> member = members::findByCard(db, key);
     if (!member || !member->typeFound)
-        throw Refusal(notFoundMessage(), ui::PromptKind::Error, Refusal::Then::SelectCard);
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
     if (member->isLost())
-        throw Refusal(key + lostMessage(), ui::PromptKind::Error, Refusal::Then::Reset);
+        throw Refusal(key + lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset);
     return *member;
 }
 

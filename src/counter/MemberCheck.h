@@ -21,9 +21,13 @@ QString monthlyMessage();  // "该会员是包月用户，请在|包月租还|�
 QString notFoundMessage(); // "没有找到该会员，请检查会员卡号输入是否正确！"
 QString lostMessage();     // "卡号已经挂失，不能操作！" (after the card number)
 
+// The object name of the card field of every member counter (the member box's Edit1): the
+// field a refused lookup selects.
+QString cardField();
+
 // The member with this card (trimmed) and its type. Throws Refusal: a card of 包月会员
-// (error, card selected), no member or no member type (error, card selected), a lost card
-// (error, then reset).
+// (error, card field), no member or no member type (error, card field), a lost card (error,
+// then reset).
 members::Member find(Db &db, const QString &card);
 
 // True when the operation asks for the member's password.

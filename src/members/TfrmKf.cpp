@@ -70,12 +70,8 @@ void TfrmKf::confirm()
     // The balance and state as they are now; the password was checked at the lookup.
     std::optional<Refusal> refusal;
     std::optional<members::Member> current;
-    try {
-        current = accounts.findForCharge(member()->card, &refusal);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { current = accounts.findForCharge(member()->card, &refusal); }))
         return;
-    }
     if (!current) {
         ui::showRefusal(this, *refusal);
         forgetMember();
