@@ -38,6 +38,25 @@ members::Member find(Db &db, const QString &card)
     return *member;
 }
 
+QString belowMinimumMessage()
+{
+    return QStringLiteral("会员卡内金额低于最低限额，请充值！");
+}
+
+members::Member recheck(Db &db, const QString &card, bool balanceRule)
+{
+    // The no-op update takes the row's write lock, so a top-up, charge, loss report or card
+    // return on another counter waits for this booking or is seen by it.
+    if (db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"),
+                     {members::normalizedCard(card)})
+        != 1)
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
+    const members::Member member = find(db, card);
+    if (balanceRule && belowMinimum(member))
+        throw Refusal(belowMinimumMessage(), Refusal::Box::Warning, {}, Refusal::Then::Close);
+    return member;
+}
+
 bool passwordRequired(Db &db, PasswordFunction function)
 {
     const MemberSettings::PasswordFlags flags = MemberSettings::passwordFlags(db);

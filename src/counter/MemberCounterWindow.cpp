@@ -113,7 +113,7 @@ void MemberCounterWindow::lookupMember()
                 return;
             }
             if (counter::MemberCheck::belowMinimum(m)) {
-                ui::Prompts::warning(this, QStringLiteral("会员卡内金额低于最低限额，请充值！"));
+                ui::Prompts::warning(this, counter::MemberCheck::belowMinimumMessage());
                 closeCounter();
                 return;
             }

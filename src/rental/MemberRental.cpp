@@ -259,6 +259,7 @@ void MemberRental::book(const members::Member &member, const RentalBasket &baske
     const QDate today = Clock::today();
     const QTime now = Clock::now();
     Transaction tx(m_db);
+    MemberCheck::recheck(m_db, member.card, true);
     for (const RentalLine &line : basket) {
         const int taken = m_db.execCount(
             QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1

@@ -253,6 +253,8 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
     const QTime now = Clock::now();
     const Money charge = basket.chargeTotal();
     Transaction tx(m_db);
+    if (member)
+        MemberCheck::recheck(m_db, member->card, false);
     for (const ReturnLine &line : basket) {
         if (!line.ticked)
             continue;

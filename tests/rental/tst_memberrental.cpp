@@ -451,6 +451,50 @@ private slots:
         QCOMPARE(snapshot(shop.db()), before);
     }
 
+    // What the lookup checked is checked again when the booking is confirmed: a card returned,
+    // reported lost, turned into a package card or run below its minimum meanwhile gets no
+    // loan, and nothing is written.
+    void bookingRechecksMember_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("card returned") << "returned" << "E:没有找到该会员，请检查会员卡号输入是否正确！";
+            row("card reported lost") << "lost" << "E:1001卡号已经挂失，不能操作！";
+            row("package member") << "package" << "E:该会员是包月用户，请在|包月租还|里进行操作！";
+            row("balance below minimum") << "charged" << "W:会员卡内金额低于最低限额，请充值！";
+            row("nothing changed") << "none" << "";
+        }
+    }
+    void bookingRechecksMember()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        Shop shop(engine);
+        const int a = addCopy(shop.db(), "A1", "甲", "影碟", "30");
+        MemberRental rental(shop.db(), true);
+        const members::Member m = rental.findMember("1001");
+        const RentalBasket basket = basketOf(rental, {a});
+        if (change == "returned")
+            shop.db().exec(R"(delete from "会员管理" where "会员卡号" = '1001')");
+        if (change == "lost")
+            shop.db().exec(R"(update "会员管理" set "状态" = '挂失' where "会员卡号" = '1001')");
+        if (change == "package")
+            shop.db().exec(R"(insert into "包月会员" ("会员卡号") values ('1001'))");
+        if (change == "charged")
+            shop.db().exec(R"(update "会员管理" set "卡内金额" = ? where "会员卡号" = '1001')", {money("9.99")});
+        const QStringList before = snapshot(shop.db());
+        QCOMPARE(refusalOf([&] { rental.book(m, basket, "张三"); }), refusal);
+        QVERIFY(!shop.db().inTransaction());
+        if (refusal.isEmpty())
+            QCOMPARE(shop.db().scalar(R"(select count(*) from "会员租赁")").toInt(), 1);
+        else
+            QCOMPARE(snapshot(shop.db()), before);
+    }
+
     // Two counters rent the same copy at once: one booking wins, the other is refused and
     // leaves nothing. The first holds its transaction open while the second starts.
     void twoCountersOneCopy_data() { testdb::addEngineRows(); }

@@ -353,6 +353,7 @@ private slots:
         QTest::addColumn<QString>("failure");
         for (const QString &e : testdb::engines()) {
             QTest::newRow(qPrintable(e + ": second loan returned meanwhile")) << e << "gone";
+            QTest::newRow(qPrintable(e + ": card reported lost meanwhile")) << e << "lost";
             QTest::newRow(qPrintable(e + ": refund table fails")) << e << "退押金";
             QTest::newRow(qPrintable(e + ": log table fails")) << e << "考勤日志";
         }
@@ -367,8 +368,11 @@ private slots:
         const ReturnBasket basket = ret.loansOf(m, returned);
         if (failure == "gone")
             shop.db().exec(R"(delete from "会员租赁" where "商品编号" = 'B1')");
+        if (failure == "lost")
+            shop.db().exec(R"(update "会员管理" set "状态" = '挂失' where "会员卡号" = '1001')");
+        const bool refusedByRule = failure == "gone" || failure == "lost";
         const QStringList before = snapshot(shop.db());
-        if (failure != "gone")
+        if (!refusedByRule)
             shop.db().exec(QString("alter table %1 rename to %2").arg(Dialect::quote(failure), Dialect::quote(failure + "x")));
         MemberReturn::Settlement s;
         s.pay = PayChoice::Card;
@@ -379,12 +383,13 @@ private slots:
             ret.book(m, basket, s, "李四");
         } catch (const Refusal &r) {
             refused = true;
-            QCOMPARE(r.message(), QStringLiteral("商品【B1】已经归还，本次归还没有保存！"));
+            QCOMPARE(r.message(), failure == "lost" ? QStringLiteral("1001卡号已经挂失，不能操作！")
+                                                    : QStringLiteral("商品【B1】已经归还，本次归还没有保存！"));
         } catch (const DbError &) {
-            refused = failure != "gone";
+            refused = !refusedByRule;
         }
         QVERIFY(refused);
-        if (failure != "gone")
+        if (!refusedByRule)
             shop.db().exec(QString("alter table %1 rename to %2").arg(Dialect::quote(failure + "x"), Dialect::quote(failure)));
         QCOMPARE(snapshot(shop.db()), before);
     }
