@@ -4,6 +4,7 @@
 
 #include "Pty.h"
 #include "TestDb.h"
+#include "StrictPrompts.h"
 #include "core/AppContext.h"
 #include "core/OperationLog.h"
 #include "core/Refusal.h"
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(c.pty.isValid());
         c.setPort(port);
         c.dm.receiptOptions[ReceiptOperation::会员租赁] = {print, drawer};
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
 
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::会员租赁);
         order.setPrintErrorReport(checkPrinter ? PrintErrorReport::CheckPrinter : PrintErrorReport::Silent);
@@ -192,7 +193,7 @@ private slots:
         Counter c(engine);
         c.setPort("pty");
         c.dm.receiptOptions[ReceiptOperation::会员销售] = {true, true};
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::会员销售);
         const QByteArray sent = drawerCommand() + sampleReceipt().bytes();
         c.expectBeforeBooking = int(sent.size());
@@ -236,7 +237,7 @@ private slots:
         Counter c(engine);
         c.setPort(port);
         c.dm.receiptOptions[ReceiptOperation::会员充值] = {print, drawer};
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::会员充值);
         const Receipt r = sampleReceipt();
         const CounterOutcome outcome = order.bookThenDevices(nullptr, r, c.booking());
@@ -268,7 +269,7 @@ private slots:
         Counter c("sqlite");
         c.setPort("missing");
         c.dm.receiptOptions[ReceiptOperation::顾客零售] = {true, false};
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::顾客零售);
         order.setInitialiseOnce(true);
         Receipt r;
@@ -301,7 +302,7 @@ private slots:
     {
         QFETCH(QString, engine);
         Counter c(engine);
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
 
         c.setPort("empty");
         QVERIFY(!openCashDrawerCommand(c.ctx, nullptr));
