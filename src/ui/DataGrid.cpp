@@ -33,6 +33,8 @@ DataGrid::DataGrid(Db &db, QWidget *parent)
     m_footer->setModel(m_footerModel);
     m_footer->setSectionsClickable(false);
     m_footer->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // One row high: a header view would otherwise take an equal share of the height.
+    m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_footer->hide();
 
     auto *layout = new QVBoxLayout(this);
