@@ -33,7 +33,7 @@ QLineEdit *textFieldOf(QObject *object)
 
 bool isZeroAmount(const QString &text)
 {
-    static const QRegularExpression zero(QStringLiteral("^\\s*0([.,]0*)?\\s*$"));
+    static const QRegularExpression zero(QStringLiteral("^\\s*0([.,]0+)?\\s*$"));
     return zero.match(text).hasMatch();
 }
 
