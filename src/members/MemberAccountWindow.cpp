@@ -37,8 +37,6 @@ MemberAccountWindow::MemberAccountWindow(AppContext &ctx, const char *objectName
 
     connect(BitBtn1, &QPushButton::clicked, this, &MemberAccountWindow::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter on a focused button presses it; Enter in the card field looks the member up.
-    ui::enterMovesOn(this, {}, nullptr);
 }
 
 void MemberAccountWindow::addOwnGroup(QGroupBox *group, const QList<QWidget *> &fields)

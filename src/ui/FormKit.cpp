@@ -53,7 +53,7 @@ protected:
         if (event->type() == QEvent::FocusIn)
             focusIn(watched, static_cast<QFocusEvent *>(event)->reason());
         else if (event->type() == QEvent::KeyPress)
-            keyPress(watched, static_cast<QKeyEvent *>(event));
+            return keyPress(watched, static_cast<QKeyEvent *>(event));
         return false;
     }
 
@@ -87,20 +87,28 @@ private:
         }
     }
 
-    static void keyPress(QObject *watched, const QKeyEvent *key)
+    static bool keyPress(QObject *watched, const QKeyEvent *key)
     {
+        // Enter on a focused button presses that button, not the dialog's default one.
+        if (qobject_cast<QPushButton *>(watched) || qobject_cast<QToolButton *>(watched)) {
+            auto *button = static_cast<QAbstractButton *>(watched);
+            if (!isEnter(key))
+                return false;
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
         QLineEdit *edit = textFieldOf(watched);
         if (!edit || edit->isReadOnly() || edit->hasSelectedText() || !isZeroAmount(edit->text()))
-            return;
+            return false;
         const QString typed = key->text();
         if (typed.size() == 1 && typed.at(0).isDigit())
             edit->clear();
+        return false;
     }
 };
 
-const char clicksOnEnter[] = "clicksOnEnter";
-
-// Enter moving along a window's fields and clicking its focused buttons.
+// Enter moving along a window's fields.
 class EnterChain : public QObject {
 public:
     EnterChain(QWidget *window, const QList<QWidget *> &fields, QAbstractButton *confirm)
@@ -112,14 +120,6 @@ public:
             if (QLineEdit *edit = textFieldOf(field); edit && edit != field)
                 edit->installEventFilter(this);
         }
-        const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
-        for (QAbstractButton *b : buttons) {
-            // One chain per button clicks it (a window may have several chains).
-            if ((qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) && !b->property(clicksOnEnter).toBool()) {
-                b->setProperty(clicksOnEnter, true);
-                b->installEventFilter(this);
-            }
-        }
     }
 
 protected:
@@ -127,11 +127,6 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
             return false;
-        if (auto *b = qobject_cast<QAbstractButton *>(watched)) {
-            if (b->isEnabled())
-                b->click();
-            return true;
-        }
         const int at = indexOf(watched);
         if (at < 0)
             return false;
@@ -185,6 +180,7 @@ bool focusFirstField(QWidget *window)
 
 void enterMovesOn(QWidget *window, const QList<QWidget *> &fields, QAbstractButton *confirm)
 {
+    installKeyboardWork(); // Enter on a focused button
     new EnterChain(window, fields, confirm);
 }
 

@@ -43,14 +43,14 @@ void addRow(QGridLayout *grid, int row, const QString &captionText, QWidget *fie
 // call it; calling it again does nothing): a field that gets the focus by key, by the program
 // (Enter moving on, a refusal) or back from a message box has its text selected, so that a scan
 // or a typed value replaces the old text; a field holding a zero amount ("0") is replaced by
-// the first digit typed, also after a click.
+// the first digit typed, also after a click; Enter on a focused button presses that button.
 void installKeyboardWork();
 
 // Gives the focus to the window's first field that Tab stops on; false when it has none.
 bool focusFirstField(QWidget *window);
 
 // Enter in each field moves the focus to the next enabled one; Enter in the last clicks
-// `confirm`. Enter on a focused button of the window clicks that button.
+// `confirm`.
 void enterMovesOn(QWidget *window, const QList<QWidget *> &fields, QAbstractButton *confirm);
 
 // Alt+1, Alt+2, ... (from `firstDigit`) choose the buttons in order, while the focus is in the
