@@ -154,6 +154,16 @@ void rentBoth(Counter &c)
     QCOMPARE(c.db().scalar(R"(select count(*) from "会员租赁")").toInt(), 2);
 }
 
+// Logs admin in to the main window and shows it, active.
+void showLoggedIn(TfrmMain &main, Counter &c)
+{
+    main.session().readSettings(c.shop.dm.initIni());
+    QVERIFY(Operators::logIn(c.db(), main.session(), "admin", "pw"));
+    main.afterLogin();
+    main.resize(1000, 700);
+    testdb::show(main);
+}
+
 } // namespace
 
 class TestRentalWindows : public QObject {
@@ -779,20 +789,15 @@ private slots:
         QCOMPARE(w.Edit1->text(), QString());
     }
 
-    // Inside the main window the counter window keeps its own function keys.
     // Keyboard only, with a scanner's typing, inside the main window.
     void scannerAtTheCounters()
     {
         Counter c("sqlite");
         PinnedClock clock(QDateTime(rentDay, QTime(10, 0, 0)));
         TfrmMain main(c.shop.dm);
-        main.session().readSettings(c.shop.dm.initIni());
-        QVERIFY(Operators::logIn(c.db(), main.session(), "admin", "pw"));
-        main.afterLogin();
-        main.resize(1000, 700);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QApplication::setActiveWindow(&main);
+        showLoggedIn(main, c);
+        if (QTest::currentTestFailed())
+            return;
         ui::ScriptedPrompts prompts;
         const auto scan = [](const QString &code) {
             QTest::keyClicks(QApplication::focusWidget(), code);
@@ -857,17 +862,14 @@ private slots:
         main.closeCounters();
     }
 
+    // Inside the main window the counter window keeps its own function keys.
     void keysInsideTheMainWindow()
     {
         Counter c("sqlite");
         TfrmMain main(c.shop.dm);
-        main.session().readSettings(c.shop.dm.initIni());
-        QVERIFY(Operators::logIn(c.db(), main.session(), "admin", "pw"));
-        main.afterLogin();
-        main.resize(1000, 700);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QApplication::setActiveWindow(&main);
+        showLoggedIn(main, c);
+        if (QTest::currentTestFailed())
+            return;
         QStringList ran;
         main.setCommand("商品零租", [&] { ran << "商品零租"; });
         main.setCommand("零租归还", [&] { ran << "零租归还"; });
