@@ -17,14 +17,11 @@ CounterConfirm::CounterConfirm(const ConfirmSetup &setup, QWidget *parent)
 {
     setObjectName(QString::fromLatin1(setup.objectName));
     setWindowTitle(setup.caption);
-    Edit1 = ui::lineEdit(this, "Edit1");
+    Edit1 = ui::displayEdit(this, "Edit1");
     Edit2 = ui::lineEdit(this, "Edit2");
-    Edit3 = ui::lineEdit(this, "Edit3");
-    Edit4 = ui::lineEdit(this, "Edit4");
+    Edit3 = ui::displayEdit(this, "Edit3");
+    Edit4 = ui::displayEdit(this, "Edit4");
     setAmountsEnabled(setup.amountsEnabled);
-    Edit1->setReadOnly(true);
-    Edit3->setReadOnly(true);
-    Edit4->setReadOnly(true);
     auto *form = new QFormLayout;
     ui::addRow(form, setup.totalCaption, Edit1);
     ui::addRow(form, setup.paidCaption, Edit2);

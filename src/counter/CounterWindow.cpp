@@ -9,12 +9,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 CounterWindow::CounterWindow(QWidget *parent)
     : QWidget(parent)
 {
     setWindowFlags(Qt::Widget);
     setAutoFillBackground(true);
+    ui::installKeyboardWork();
+}
+
+void CounterWindow::focusFirstField()
+{
+    ui::focusFirstField(this);
+}
+
+void CounterWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        focusFirstField();
 }
 
 bool CounterWindow::ownsFunctionKey(int key) const
@@ -58,7 +72,7 @@ void CounterWindow::bindKey(int key, QAbstractButton *button)
 
 void CounterWindow::bindFocus(int key, QWidget *field)
 {
-    bindKey(key, [field] { field->setFocus(); });
+    bindKey(key, [field] { field->setFocus(Qt::ShortcutFocusReason); });
 }
 
 QHBoxLayout *CounterWindow::commandRow()

@@ -31,6 +31,12 @@ public:
     // exactly those; otherwise F3 to F9.
     virtual bool ownsFunctionKey(int key) const;
 
+    // True while the window holds lines that are not booked yet; the main window asks before
+    // such a window is closed by a resize.
+    virtual bool hasUnsavedWork() const { return false; }
+    // Gives the focus to the window's first field (when it opens).
+    virtual void focusFirstField();
+
     // Closes the window the way the main window does: hidden when persistent, else destroyed.
     void closeCounter();
 
@@ -60,6 +66,7 @@ protected:
     // The row of the totals; the window places it.
     QHBoxLayout *totalsRow();
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     // The window's heading ("【会员租赁】").
     QLabel *heading(const QString &text);

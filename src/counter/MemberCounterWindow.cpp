@@ -77,13 +77,21 @@ void MemberCounterWindow::changeLines(const std::function<void()> &change)
     change();
 }
 
+bool MemberCounterWindow::hasUnsavedWork() const
+{
+    return m_lines && m_lines->size() > 0;
+}
+
+void MemberCounterWindow::focusFirstField()
+{
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
 void MemberCounterWindow::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        readSettings();
     CounterWindow::showEvent(event);
-    if (event->spontaneous())
-        return;
-    readSettings();
-    Edit1->setFocus();
 }
 
 void MemberCounterWindow::forgetMember()

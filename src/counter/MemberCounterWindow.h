@@ -68,6 +68,11 @@ public:
     QLineEdit *Edit3 = nullptr;          // 会员类型
     QLineEdit *Edit4 = nullptr;          // 卡内金额
 
+    // Lines in the list that are not booked yet.
+    bool hasUnsavedWork() const override;
+    // The card field.
+    void focusFirstField() override;
+
 public slots:
     // Looks up the member of the card field: refusals of findMember, the password when the
     // setup's flag asks for it, the card checks, then memberFound.

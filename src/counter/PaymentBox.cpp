@@ -2,6 +2,7 @@
 #include "core/Refusal.h"
 #include "counter/Amounts.h"
 #include "counter/CounterConfirm.h"
+#include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/TfrmPanduan.h"
@@ -49,6 +50,7 @@ PaymentBox::PaymentBox(const AppContext &ctx, const PaymentSetup &setup, QWidget
         for (QRadioButton *b : std::as_const(m_buttons))
             m_row->addWidget(b);
         m_row->addStretch();
+        ui::choiceKeys(window, {m_buttons.cbegin(), m_buttons.cend()});
     }
     reset();
 }

@@ -39,11 +39,12 @@ MemberAccountWindow::MemberAccountWindow(AppContext &ctx, const char *objectName
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void MemberAccountWindow::addOwnGroup(QGroupBox *group, QWidget *first)
+void MemberAccountWindow::addOwnGroup(QGroupBox *group, const QList<QWidget *> &fields)
 {
     group->setParent(this);
     m_layout->insertWidget(1, group);
-    m_firstOwnField = first;
+    m_firstOwnField = fields.value(0);
+    ui::enterMovesOn(this, fields, BitBtn1);
 }
 
 void MemberAccountWindow::showEvent(QShowEvent *event)
@@ -81,11 +82,17 @@ bool MemberAccountWindow::lookUp()
 {
     forgetMember();
     std::optional<Member> member;
-    if (!ui::guarded(this, [&] { member = find(Edit1->text()); }) || !member)
+    if (!ui::guarded(this, [&] { member = find(Edit1->text()); }) || !member) {
+        // The next scan replaces the card number that was not found.
+        if (isVisible() && Edit1->isEnabled()) {
+            Edit1->setFocus();
+            Edit1->selectAll();
+        }
         return false;
+    }
     showMember(*member);
-    if (m_firstOwnField && isVisible())
-        m_firstOwnField->setFocus();
+    if (isVisible())
+        (m_firstOwnField ? m_firstOwnField : BitBtn1)->setFocus();
     return true;
 }
 

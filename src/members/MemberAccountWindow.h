@@ -10,6 +10,7 @@
 #include "members/MemberLookup.h"
 
 #include <QDialog>
+#include <QList>
 #include <functional>
 #include <optional>
 
@@ -54,8 +55,9 @@ protected:
     // Empties the window's own fields (on show).
     virtual void clearOwnFields() {}
 
-    // Adds the window's own group under "会员信息"; `first` gets the focus after a lookup.
-    void addOwnGroup(QGroupBox *group, QWidget *first);
+    // Adds the window's own group under "会员信息". The first field gets the focus after a
+    // lookup; Enter moves through the fields and on the last one presses "确定".
+    void addOwnGroup(QGroupBox *group, const QList<QWidget *> &fields);
     // "请输入会员卡号！" for a blank card field.
     bool requireCard();
     // The member for booking: the one shown while the card field still names it, else the

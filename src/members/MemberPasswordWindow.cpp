@@ -41,6 +41,11 @@ MemberPasswordWindow::MemberPasswordWindow(AppContext &ctx, const char *objectNa
 
     connect(BitBtn1, &QPushButton::clicked, this, &MemberPasswordWindow::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    QList<QWidget *> fields{Edit1};
+    if (Edit4)
+        fields << Edit4;
+    fields << Edit2 << Edit3;
+    ui::enterMovesOn(this, fields, BitBtn1);
 }
 
 void MemberPasswordWindow::showEvent(QShowEvent *event)

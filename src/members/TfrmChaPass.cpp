@@ -19,10 +19,8 @@ TfrmChaPass::TfrmChaPass(AppContext &ctx, QWidget *parent) : QDialog(parent), m_
 
     Edit1 = ui::lineEdit(this, "Edit1");
     Button1 = ui::button(this, "Button1", QStringLiteral("查看密码"));
-    Edit2 = ui::lineEdit(this, "Edit2");
-    Edit3 = ui::lineEdit(this, "Edit3");
-    Edit2->setReadOnly(true);
-    Edit3->setReadOnly(true);
+    Edit2 = ui::displayEdit(this, "Edit2");
+    Edit3 = ui::displayEdit(this, "Edit3");
 
     auto *form = new QFormLayout;
     ui::addRow(form, QStringLiteral("会员卡号："), Edit1);
@@ -33,6 +31,7 @@ TfrmChaPass::TfrmChaPass(AppContext &ctx, QWidget *parent) : QDialog(parent), m_
     layout->addLayout(ui::buttonRow({Button1}));
 
     connect(Button1, &QPushButton::clicked, this, &TfrmChaPass::Button1Click);
+    ui::enterMovesOn(this, {Edit1}, Button1);
 }
 
 void TfrmChaPass::showEvent(QShowEvent *event)

@@ -31,6 +31,9 @@ QComboBox *stepped(QGroupBox *group, QGridLayout *grid, int row, const char *nam
     auto *down = new QToolButton(group);
     down->setArrowType(Qt::DownArrow);
     down->setAccessibleName(caption + QStringLiteral("减少"));
+    // Tab goes from amount to amount; the arrows are for the mouse.
+    up->setFocusPolicy(Qt::NoFocus);
+    down->setFocusPolicy(Qt::NoFocus);
     const auto step = [box](int by) {
         bool ok = false;
         const int value = box->currentText().trimmed().toInt(&ok);
@@ -60,7 +63,7 @@ TfrmCusMoneyIn::TfrmCusMoneyIn(AppContext &ctx, QWidget *parent)
     ComboBox2 = stepped(group, grid, 1, "ComboBox2", QStringLiteral("奖励金额："),
                         {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"});
     ComboBox3 = stepped(group, grid, 2, "ComboBox3", QStringLiteral("奖励积分："), {"50", "100", "200", "300"});
-    addOwnGroup(group, ComboBox1);
+    addOwnGroup(group, {ComboBox1, ComboBox2, ComboBox3});
     clearOwnFields();
 }
 

@@ -18,7 +18,7 @@ TfrmKf::TfrmKf(AppContext &ctx, QWidget *parent)
     Edit5 = ui::lineEdit(group, "Edit5");
     auto *form = new QFormLayout(group);
     ui::addRow(form, QStringLiteral("扣费金额:"), Edit5);
-    addOwnGroup(group, Edit5);
+    addOwnGroup(group, {Edit5});
 }
 
 void TfrmKf::clearOwnFields()

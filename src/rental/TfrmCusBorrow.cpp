@@ -131,6 +131,7 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
             if (on)
                 depositChoiceChanged();
         });
+    ui::choiceKeys(this, {RadioButton1, RadioButton2, RadioButton3});
     connect(ListView1, &counter::CounterList::lineActivated, this, &TfrmCusBorrow::changeLine);
 
     resetWindow();

@@ -5,7 +5,9 @@
 #include "shell/TfrmMain.h"
 #include "shell/Tfrmqidong.h"
 #include "core/Schema.h"
+#include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -71,6 +73,8 @@ int runConsole(int argc, char **argv)
 int runGui(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ui::loadQtTranslations(); // Qt's own dialogs and menus in Chinese
+    ui::installKeyboardWork();
     app.setApplicationName(QStringLiteral("lanxi"));
     app.setApplicationVersion(QStringLiteral(LANXI_VERSION));
     QCommandLineParser parser;

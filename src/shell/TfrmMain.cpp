@@ -405,8 +405,9 @@ void TfrmMain::openCounter(const QString &caption, const std::function<CounterWi
     window->setGeometry(pictureArea());
     window->raise();
     window->show();
-    window->setFocus();
+    window->focusFirstField();
     m_counter = window;
+    m_keptOnResize = nullptr;
 }
 
 void TfrmMain::showCounter(const QString &caption, const std::function<QWidget *()> &factory, bool persistent)
@@ -435,6 +436,27 @@ void TfrmMain::closeCounters()
 void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_askingOnResize)
+        return; // the question is open; its answer places or closes the counter
+    const QPointer<CounterWindow> open = m_counter;
+    if (open && open->isVisible() && open->hasUnsavedWork()) {
+        if (open != m_keptOnResize) {
+            m_askingOnResize = true;
+            const bool close = ui::Prompts::question(this, QStringLiteral("当前窗口还有未保存的内容，确定要关闭吗？"));
+            m_askingOnResize = false;
+            if (close) {
+                closeCounters();
+                return;
+            }
+            m_keptOnResize = open;
+        }
+        if (open && open == m_counter) {
+            // Kept: it follows the picture area while its lines are unsaved.
+            open->setGeometry(pictureArea());
+            open->raise();
+            return;
+        }
+    }
     closeCounters();
 }
 

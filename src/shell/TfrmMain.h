@@ -101,6 +101,8 @@ private:
     QList<QLabel *> m_statusPanels;
     QPointer<CounterWindow> m_counter;
     QHash<QString, QPointer<CounterWindow>> m_persistentCounters;
+    QPointer<CounterWindow> m_keptOnResize; // the operator kept it open at a resize
+    bool m_askingOnResize = false;
 
     std::unique_ptr<devices::CardReader> m_cardReader;
     std::function<void()> m_closeCardReader;

@@ -33,6 +33,9 @@ DataGrid::DataGrid(Db &db, QWidget *parent)
     m_footer->setModel(m_footerModel);
     m_footer->setSectionsClickable(false);
     m_footer->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // One row high: as a scroll area the footer would otherwise take a share of the height
+    // and be at least as high as its scroll bars.
+    m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_footer->hide();
 
     auto *layout = new QVBoxLayout(this);
@@ -103,6 +106,7 @@ void DataGrid::syncFooter()
         m_footer->resizeSection(logical, header->sectionSize(logical));
     }
     m_footer->setOffset(header->offset());
+    m_footer->setFixedHeight(m_footer->sizeHint().height());
 }
 
 void DataGrid::afterReset(int wantedRow)

@@ -2,9 +2,13 @@
 // Printing a grid: a print preview of the model's rows under a title, from which the operator
 // prints or writes a PDF. Every query window prints through this.
 
+#include <QFont>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemModel;
+class QPaintDevice;
 class QPrinter;
 class QTableView;
 class QWidget;
@@ -16,6 +20,25 @@ struct GridPrintOptions {
     QString footer;          // optional line under the grid (totals)
     bool landscape = false;
 };
+
+// How the columns go on paper: every head and value whole. Each column is as wide as its head
+// and its widest value at the largest font size from 9 down to 6 points that fits the page;
+// when even 6 points is too wide, the page width is shared out and heads and values wrap.
+struct PrintedColumns {
+    QFont body;         // values; heads are the same font in bold
+    QList<int> widths;  // device pixels, padding included
+    int padding = 0;    // on each side of a cell's text
+    bool wrap = false;
+
+    QFont head() const;
+    // Text flags of a cell (alignment added by the caller).
+    int textFlags() const;
+    // The height of a printed row of these texts, one per column.
+    int rowHeight(const QStringList &texts, bool isHead, QPaintDevice *device) const;
+};
+
+PrintedColumns fitColumns(const QStringList &heads, const QList<QStringList> &rows, QPaintDevice *device,
+                          int pageWidth);
 
 // Shows the print preview (modal). Columns hidden in `view` are left out when a view is given.
 void printGrid(QWidget *parent, const QAbstractItemModel &model, const GridPrintOptions &options,

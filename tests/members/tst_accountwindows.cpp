@@ -55,6 +55,26 @@ void enterCard(members::MemberAccountWindow &w, const QString &card)
     QTest::keyClick(w.Edit1, Qt::Key_Return);
 }
 
+// Types into the field with the focus and presses Enter, as a scanner or the operator does.
+void keys(const QString &text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// The widgets Tab stops on, once round the window from its focus.
+QList<QWidget *> tabStops()
+{
+    QList<QWidget *> stops;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (stops.contains(QApplication::focusWidget()))
+            break;
+        stops << QApplication::focusWidget();
+    }
+    return stops;
+}
+
 QStringList shownMember(const members::MemberAccountWindow &w)
 {
     return {w.Edit2->text(), w.Edit3->text(), w.Edit4->text()};
@@ -456,6 +476,88 @@ private slots:
         }
         // The log names the operation, never the password.
         QCOMPARE(shop.log(), (QStringList{"会员密码设置", "会员密码修改"}));
+    }
+
+    // Keyboard only: Enter moves on and on the last field or a focused button confirms; Tab
+    // passes the read-only fields; amounts showing "0" take what is typed.
+    void keyboardOnly()
+    {
+        Shop shop("sqlite");
+        ui::ScriptedPrompts prompts;
+        {
+            TfrmCusMoneyIn w(shop.ctx);
+            show(w);
+            for (QWidget *stop : tabStops()) {
+                QVERIFY(!qobject_cast<QLineEdit *>(stop) || !qobject_cast<QLineEdit *>(stop)->isReadOnly());
+                QVERIFY(!qobject_cast<QToolButton *>(stop) || stop->objectName() == "SpeedButton1");
+            }
+            w.Edit1->setFocus();
+            keys("M001");
+            QCOMPARE(QApplication::focusWidget(), w.ComboBox1);
+            keys("100");
+            QCOMPARE(w.ComboBox1->currentText(), QString("100"));
+            QCOMPARE(QApplication::focusWidget(), w.ComboBox2);
+            keys("20");
+            QCOMPARE(QApplication::focusWidget(), w.ComboBox3);
+            prompts.answerYes();
+            keys("");
+            QCOMPARE(prompts.texts(), (QStringList{"确定要给该会员充值吗？(Y/N)", "会员充值成功！"}));
+            QCOMPARE(shop.balance("M001"), Money::fromYuan(150));
+        }
+        {
+            TfrmKf w(shop.ctx);
+            show(w);
+            prompts.clear();
+            prompts.answerText("pw");
+            keys("M001");
+            QCOMPARE(QApplication::focusWidget(), w.Edit5);
+            prompts.answerYes();
+            keys("50");
+            QCOMPARE(prompts.texts(), (QStringList{"请输入会员密码", "是否确定扣费？", "会员扣费成功！"}));
+            QCOMPARE(shop.balance("M001"), Money::fromYuan(100));
+        }
+        {
+            // A card that is not found is selected for the next scan; then 确定 has the focus.
+            TfrmCusTk w(shop.ctx);
+            show(w);
+            prompts.clear();
+            keys("M404");
+            QCOMPARE(prompts.count(), 1);
+            QCOMPARE(w.Edit1->selectedText(), QString("M404"));
+            keys("M003");
+            QCOMPARE(QApplication::focusWidget(), w.BitBtn1);
+            prompts.clear();
+            prompts.answerNo();
+            QTest::keyClick(w.BitBtn1, Qt::Key_Return);
+            QCOMPARE(prompts.count(), 1);
+            QVERIFY(prompts.texts().first().startsWith("是否确定办理退卡"));
+        }
+        {
+            TfrmCusPassEdit w(shop.ctx);
+            show(w);
+            QCOMPARE(QApplication::focusWidget(), w.Edit1);
+            prompts.clear();
+            keys("M003");
+            QCOMPARE(QApplication::focusWidget(), w.Edit4);
+            keys("x");
+            keys("n4");
+            QCOMPARE(QApplication::focusWidget(), w.Edit3);
+            keys("n5");
+            QCOMPARE(prompts.texts(), QStringList{"确认密码不符！"});
+            QCOMPARE(w.Edit3->selectedText(), QString("n5"));
+            keys("n4");
+            QCOMPARE(prompts.texts(), (QStringList{"确认密码不符！", "会员密码修改成功！"}));
+            QCOMPARE(shop.member("M003").value("密码").toString(), QString("n4"));
+        }
+        {
+            TfrmChaPass w(shop.ctx);
+            show(w);
+            keys("M003");
+            QCOMPARE(w.Edit2->text(), QString("钱七"));
+            w.Edit1->setFocus();
+            for (QWidget *stop : tabStops())
+                QVERIFY(stop != w.Edit2 && stop != w.Edit3);
+        }
     }
 };
 

@@ -154,6 +154,16 @@ void rentBoth(Counter &c)
     QCOMPARE(c.db().scalar(R"(select count(*) from "会员租赁")").toInt(), 2);
 }
 
+// Logs admin in to the main window and shows it, active.
+void showLoggedIn(TfrmMain &main, Counter &c)
+{
+    main.session().readSettings(c.shop.dm.initIni());
+    QVERIFY(Operators::logIn(c.db(), main.session(), "admin", "pw"));
+    main.afterLogin();
+    main.resize(1000, 700);
+    testdb::show(main);
+}
+
 } // namespace
 
 class TestRentalWindows : public QObject {
@@ -779,18 +789,87 @@ private slots:
         QCOMPARE(w.Edit1->text(), QString());
     }
 
+    // Keyboard only, with a scanner's typing, inside the main window.
+    void scannerAtTheCounters()
+    {
+        Counter c("sqlite");
+        PinnedClock clock(QDateTime(rentDay, QTime(10, 0, 0)));
+        TfrmMain main(c.shop.dm);
+        showLoggedIn(main, c);
+        if (QTest::currentTestFailed())
+            return;
+        ui::ScriptedPrompts prompts;
+        const auto scan = [](const QString &code) {
+            QTest::keyClicks(QApplication::focusWidget(), code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+
+        QPointer<TfrmCusBorrow> rental;
+        main.openCounter("会员租赁", [&] { return rental = new TfrmCusBorrow(main.context()); });
+        QCOMPARE(QApplication::focusWidget(), rental->Edit1);
+        scan("1001");
+        QCOMPARE(rental->Edit2->text(), QStringLiteral("会员1001"));
+        QCOMPARE(QApplication::focusWidget(), rental->Edit6);
+        scan("A1");
+        QCOMPARE(rental->lines().size(), 1);
+        // The focus went elsewhere and comes back by key: the next scan replaces the last code.
+        rental->ListView1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(rental->ListView1, Qt::Key_F3);
+        QCOMPARE(QApplication::focusWidget(), rental->Edit6);
+        scan("B1");
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(rental->lines().size(), 2);
+        // After a refusal the code is selected, so the next scan replaces it.
+        scan("ZZ");
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), rental->Edit6);
+        QCOMPARE(rental->Edit6->selectedText(), QStringLiteral("ZZ"));
+        QTest::keyClicks(rental->Edit6, "A");
+        QCOMPARE(rental->Edit6->text(), QStringLiteral("A"));
+
+        // The deposit choices have keys; the typed deposit replaces the "0" it shows.
+        QTest::keyClick(rental->Edit6, Qt::Key_2, Qt::AltModifier);
+        QVERIFY(rental->RadioButton2->isChecked());
+        QCOMPARE(QApplication::focusWidget(), rental->Edit10);
+        QTest::keyClicks(rental->Edit10, "20");
+        QCOMPARE(rental->Edit10->text(), QStringLiteral("20"));
+        QTest::keyClick(rental->Edit10, Qt::Key_1, Qt::AltModifier);
+        QVERIFY(rental->RadioButton1->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
+        QVERIFY(rental->RadioButton3->isChecked());
+
+        // A resize asks before the unsaved lines go; 否 keeps them.
+        prompts.clear();
+        prompts.answerNo();
+        main.resize(900, 650);
+        QCOMPARE(prompts.texts(), QStringList{"当前窗口还有未保存的内容，确定要关闭吗？"});
+        QVERIFY(rental);
+        QCOMPARE(rental->lines().size(), 2);
+        QCOMPARE(rental->geometry(), main.pictureArea());
+
+        // The return counter: its payment choices have keys too.
+        QPointer<TfrmCusReturn> ret;
+        main.openCounter("会员归还", [&] { return ret = new TfrmCusReturn(main.context()); });
+        QTRY_VERIFY(!rental);
+        QCOMPARE(QApplication::focusWidget(), ret->Edit1);
+        QVERIFY(ret->RadioButton1->isChecked());
+        QTest::keyClick(ret->Edit1, Qt::Key_2, Qt::AltModifier);
+        QVERIFY(ret->RadioButton2->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
+        QVERIFY(ret->RadioButton3->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::AltModifier);
+        QVERIFY(ret->RadioButton1->isChecked());
+        main.closeCounters();
+    }
+
     // Inside the main window the counter window keeps its own function keys.
     void keysInsideTheMainWindow()
     {
         Counter c("sqlite");
         TfrmMain main(c.shop.dm);
-        main.session().readSettings(c.shop.dm.initIni());
-        QVERIFY(Operators::logIn(c.db(), main.session(), "admin", "pw"));
-        main.afterLogin();
-        main.resize(1000, 700);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QApplication::setActiveWindow(&main);
+        showLoggedIn(main, c);
+        if (QTest::currentTestFailed())
+            return;
         QStringList ran;
         main.setCommand("商品零租", [&] { ran << "商品零租"; });
         main.setCommand("零租归还", [&] { ran << "零租归还"; });

@@ -55,7 +55,9 @@ public:
     }
     ~StandIn() override { --alive; }
     bool persistent() const override { return m_persistent; }
+    bool hasUnsavedWork() const override { return unsaved; }
     QLineEdit *edit;
+    bool unsaved = false;
     static int alive;
 
 private:
@@ -195,8 +197,11 @@ private slots:
         QVERIFY(m.w.currentCounter());
         QCOMPARE(m.w.currentCounter()->objectName(), QStringLiteral("frmCusBorrow"));
         QCOMPARE(m.w.currentCounter()->geometry(), m.w.pictureArea());
+        // The card field has the focus, so that a scanned card number is not lost.
+        QCOMPARE(QApplication::focusWidget(), m.w.currentCounter()->findChild<QLineEdit *>("Edit1"));
         m.w.triggerItem("会员归还");
         QCOMPARE(m.w.currentCounter()->objectName(), QStringLiteral("frmCusReturn"));
+        QCOMPARE(QApplication::focusWidget(), m.w.currentCounter()->findChild<QLineEdit *>("Edit1"));
     }
 
     void counterWindowsOneAtATime()
@@ -246,6 +251,55 @@ private slots:
         w.resize(w.width() - 50, w.height() - 30);
         QTRY_VERIFY(!first);
         QVERIFY(!w.currentCounter());
+    }
+
+    // A resize closes the open counter, but asks first when it holds unsaved lines.
+    void resizeAsksBeforeClosingUnsavedLines_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("nothing unsaved: closed at once") << false << QList<bool>{} << false;
+        QTest::newRow("unsaved, 是: closed") << true << QList<bool>{true} << false;
+        QTest::newRow("unsaved, 否: kept over the picture") << true << QList<bool>{false} << true;
+    }
+    void resizeAsksBeforeClosingUnsavedLines()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, stays);
+        TestShop shop;
+        shop.create();
+        Main m(shop, "admin");
+        TfrmMain &w = m.w;
+        QPointer<StandIn> counter;
+        w.openCounter("会员租赁", [&] { return counter = new StandIn; });
+        QCOMPARE(QApplication::focusWidget(), counter->edit);
+        counter->unsaved = unsaved;
+        ui::ScriptedPrompts prompts;
+        for (bool yes : answers)
+            yes ? prompts.answerYes() : prompts.answerNo();
+        w.resize(w.width() - 60, w.height() - 40);
+        QCOMPARE(prompts.texts(), unsaved ? QStringList{"当前窗口还有未保存的内容，确定要关闭吗？"} : QStringList{});
+        if (unsaved)
+            QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Question);
+        if (!stays) {
+            QTRY_VERIFY(!counter);
+            QVERIFY(!w.currentCounter());
+            return;
+        }
+        QVERIFY(counter && counter->isVisible());
+        QCOMPARE(w.currentCounter(), counter.data());
+        QCOMPARE(counter->geometry(), w.pictureArea());
+        // Kept: it follows later resizes without asking again while its lines stay unsaved...
+        prompts.clear();
+        w.resize(w.width() + 100, w.height() + 50);
+        QVERIFY(prompts.texts().isEmpty());
+        QCOMPARE(counter->geometry(), w.pictureArea());
+        // ...and closes as before once they are booked.
+        counter->unsaved = false;
+        w.resize(w.width() - 20, w.height());
+        QTRY_VERIFY(!counter);
     }
 
     void birthdayReminder_data() { testdb::addEngineRows(); }

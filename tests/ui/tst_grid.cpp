@@ -5,10 +5,12 @@
 #include "core/Money.h"
 #include "core/Schema.h"
 #include "ui/DataGrid.h"
+#include "ui/GridPrint.h"
 #include "ui/ModalRunner.h"
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
@@ -240,6 +242,90 @@ private slots:
         QVERIFY(grid.writePdf(pdf, "销售商品资料"));
         QCOMPARE(grid.model()->loadedRows(), 300);
         QVERIFY(QFileInfo(pdf).size() > 1000);
+    }
+
+    void footerIsOneRowHigh_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small") << QSize(400, 150);
+        QTest::newRow("medium") << QSize(800, 400);
+        QTest::newRow("tall") << QSize(1200, 900);
+    }
+    void footerIsOneRowHigh()
+    {
+        QFETCH(QSize, size);
+        testdb::Fresh fresh("sqlite");
+        Schema::create(fresh.db());
+        addGoods(fresh.db(), 3);
+        ui::DataGrid grid(fresh.db());
+        grid.setColumns({{"商品编号", {}, FooterKind::Text, "合计"}, {"库存总量", {}, FooterKind::Sum}});
+        grid.setQuery(allGoods());
+        grid.resize(size);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.footer()->isVisible());
+        const int row = grid.view()->verticalHeader()->defaultSectionSize();
+        QVERIFY2(grid.footer()->height() <= 2 * row,
+                 qPrintable(QString("footer %1 px, row %2 px").arg(grid.footer()->height()).arg(row)));
+        QVERIFY(grid.footer()->height() >= grid.footer()->fontMetrics().height());
+        QVERIFY(grid.view()->height() >= size.height() - 2 * row);
+    }
+
+    // Printed heads and values show whole: the font shrinks until the columns fit the page,
+    // and when even the smallest does not, the texts wrap inside their columns.
+    void printedColumnsShowWholeTexts_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("valueLength");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("few narrow columns") << 3 << 6 << false;
+        QTest::newRow("many columns, smaller font") << 12 << 8 << false;
+        QTest::newRow("too wide for any font") << 14 << 40 << true;
+    }
+    void printedColumnsShowWholeTexts()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, valueLength);
+        QFETCH(bool, wraps);
+        QStringList heads;
+        QList<QStringList> rows;
+        for (int c = 0; c < columns; ++c)
+            heads << QString("第%1列商品价格").arg(c);
+        for (int r = 0; r < 5; ++r) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c)
+                row << QString("%1").arg(QString(valueLength - 3, QChar('8')) + ".50");
+            rows << row;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const int page = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+        const ui::PrintedColumns fit = ui::fitColumns(heads, rows, &printer, page);
+        QCOMPARE(fit.wrap, wraps);
+        QCOMPARE(fit.widths.size(), columns);
+        int total = 0;
+        for (int w : fit.widths)
+            total += w;
+        QVERIFY2(total <= page, qPrintable(QString("%1 > %2").arg(total).arg(page)));
+        QVERIFY(fit.body.pointSizeF() >= 6);
+        if (columns == 3)
+            QCOMPARE(fit.body.pointSizeF(), 9.0);
+        // Every text fits its cell: on one line, or wrapped within the row's height.
+        const auto fits = [&](const QStringList &texts, bool head) {
+            const QFontMetrics fm(head ? fit.head() : fit.body, &printer);
+            const int height = fit.rowHeight(texts, head, &printer);
+            for (int c = 0; c < texts.size(); ++c) {
+                const QRect room(0, 0, fit.widths[c] - 2 * fit.padding, height);
+                const QRect needed = fm.boundingRect(room, fit.textFlags(), texts[c]);
+                if (needed.width() > room.width() || needed.height() > room.height())
+                    return QString("%1 needs %2x%3 in %4x%5").arg(texts[c]).arg(needed.width()).arg(needed.height())
+                        .arg(room.width()).arg(room.height());
+            }
+            return QString();
+        };
+        QCOMPARE(fits(heads, true), QString());
+        for (const QStringList &row : rows)
+            QCOMPARE(fits(row, false), QString());
     }
 
     void scriptedModalsDriveAModalWindow()
