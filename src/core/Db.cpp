@@ -36,7 +36,8 @@ QString errorText(const QSqlError &error)
 // with more decimals) makes the result a compensated double sum.
 __extension__ typedef __int128 Wide;
 
-struct ExactSum {
+// Packed: SQLite's aggregate memory is aligned for 8 bytes, not for the 16 of a 128-bit integer.
+struct __attribute__((packed)) ExactSum {
     Wide units; // of the terms on the grid, integers included
     double sum;                   // every term, Neumaier-compensated
     double compensation;
