@@ -12,6 +12,7 @@
 // Prints its figures; exits 1 when a check failed.
 
 #include "ShopGenerator.h"
+#include "TestDb.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Money.h"
@@ -346,12 +347,7 @@ int killCampaign(const QStringList &args)
 
 PostgresParams server(const QString &schema)
 {
-    PostgresParams p;
-    p.host = qEnvironmentVariable("PGHOST");
-    p.port = qEnvironmentVariable("PGPORT").toInt();
-    p.user = qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER"));
-    p.password = qEnvironmentVariable("PGPASSWORD");
-    p.database = qEnvironmentVariable("PGDATABASE", p.user);
+    PostgresParams p = testdb::serverFromEnvironment();
     if (!schema.isEmpty())
         p.options = QStringLiteral("options='-c search_path=%1'").arg(schema);
     return p;
