@@ -25,6 +25,11 @@ bool isPlainNumber(const QString &text)
     return digits > 0 && dots <= 1 && Money::parse(text).has_value();
 }
 
+Refusal refused(const QString &message, const char *control)
+{
+    return Refusal(message, Refusal::Box::Warning, QString::fromLatin1(control), Refusal::Then::Stay, S("提示"));
+}
+
 } // namespace
 
 const QStringList &ConditionBuilder::textOperators()
@@ -81,13 +86,13 @@ void ConditionBuilder::setFields(Db &db, const QString &table, const QStringList
     clearSort();
 }
 
-std::optional<ConditionRefusal> ConditionBuilder::checkCommon(const QStringList &list, const QString &field,
+std::optional<Refusal> ConditionBuilder::checkCommon(const QStringList &list, const QString &field,
                                                               const QString &op, const QStringList &operators) const
 {
     if (field.trimmed().isEmpty() || !list.contains(field))
-        return ConditionRefusal{S("查询字段不能为空！"), ConditionRefusal::Focus::Field};
+        return refused(S("查询字段不能为空！"), "field");
     if (op.trimmed().isEmpty() || !operators.contains(op))
-        return ConditionRefusal{S("查询方法不能为空！"), ConditionRefusal::Focus::Operator};
+        return refused(S("查询方法不能为空！"), "operator");
     return std::nullopt;
 }
 
@@ -97,13 +102,13 @@ void ConditionBuilder::append(ConditionRow row, const QString &connector)
     m_rows.append(row);
 }
 
-std::optional<ConditionRefusal> ConditionBuilder::addText(const QString &field, const QString &op,
+std::optional<Refusal> ConditionBuilder::addText(const QString &field, const QString &op,
                                                           const QString &value, const QString &connector)
 {
     if (auto r = checkCommon(m_text, field, op, textOperators()))
         return r;
     if (value.trimmed().isEmpty())
-        return ConditionRefusal{S("查询内容不能为空！"), ConditionRefusal::Focus::Value};
+        return refused(S("查询内容不能为空！"), "value");
     ConditionRow row;
     row.field = field;
     row.kind = FieldKind::Text;
@@ -122,16 +127,16 @@ std::optional<ConditionRefusal> ConditionBuilder::addText(const QString &field, 
     return std::nullopt;
 }
 
-std::optional<ConditionRefusal> ConditionBuilder::addNumber(const QString &field, const QString &op,
+std::optional<Refusal> ConditionBuilder::addNumber(const QString &field, const QString &op,
                                                             const QString &value, const QString &connector)
 {
     if (auto r = checkCommon(m_number, field, op, compareOperators()))
         return r;
     const QString number = value.trimmed();
     if (number.isEmpty())
-        return ConditionRefusal{S("查询内容不能为空！"), ConditionRefusal::Focus::Value};
+        return refused(S("查询内容不能为空！"), "value");
     if (!isPlainNumber(number))
-        return ConditionRefusal{S("查询内容必须是数字！"), ConditionRefusal::Focus::Value};
+        return refused(S("查询内容必须是数字！"), "value");
     ConditionRow row;
     row.field = field;
     row.kind = FieldKind::Number;
@@ -145,13 +150,13 @@ std::optional<ConditionRefusal> ConditionBuilder::addNumber(const QString &field
     return std::nullopt;
 }
 
-std::optional<ConditionRefusal> ConditionBuilder::addDate(const QString &field, const QString &op, const QDate &value,
+std::optional<Refusal> ConditionBuilder::addDate(const QString &field, const QString &op, const QDate &value,
                                                           const QString &connector)
 {
     if (auto r = checkCommon(m_date, field, op, compareOperators()))
         return r;
     if (!value.isValid())
-        return ConditionRefusal{S("查询内容不能为空！"), ConditionRefusal::Focus::Value};
+        return refused(S("查询内容不能为空！"), "value");
     ConditionRow row;
     row.field = field;
     row.kind = FieldKind::Date;
@@ -170,10 +175,10 @@ void ConditionBuilder::removeAt(int row)
         m_rows.removeAt(row);
 }
 
-std::optional<ConditionRefusal> ConditionBuilder::addSort(const QString &field, bool descending)
+std::optional<Refusal> ConditionBuilder::addSort(const QString &field, bool descending)
 {
     if (field.trimmed().isEmpty() || !m_sort.contains(field))
-        return ConditionRefusal{S("请选择要排序的字段！"), ConditionRefusal::Focus::Field};
+        return refused(S("请选择要排序的字段！"), "field");
     QString piece = descending ? field + QStringLiteral(" desc") : field;
     if (!m_sortPieces.isEmpty())
         piece.prepend(QLatin1Char(','));

@@ -6,6 +6,7 @@
 // operators come from a fixed set; values are always bound, never pasted.
 
 #include "core/GridQuery.h"
+#include "core/Refusal.h"
 
 #include <QDate>
 #include <QList>
@@ -46,13 +47,8 @@ struct ConditionRow {
     QString piece;       // the piece as the operator reads it
 };
 
-// Why a condition or sort was not added, and which control should get the focus.
-struct ConditionRefusal {
-    enum class Focus { Field, Operator, Value };
-    QString message;
-    Focus focus = Focus::Field;
-};
-
+// A condition or sort that is not added is refused with a warning captioned "提示" whose field
+// names the control that gets the focus: "field", "operator" or "value".
 class ConditionBuilder {
 public:
     static const QStringList &textOperators();    // "=", "<>", "模糊匹配"
@@ -70,17 +66,17 @@ public:
     QStringList dateFields() const { return m_date; }
     QStringList sortFields() const { return m_sort; }
 
-    std::optional<ConditionRefusal> addText(const QString &field, const QString &op, const QString &value,
+    std::optional<Refusal> addText(const QString &field, const QString &op, const QString &value,
                                             const QString &connector);
-    std::optional<ConditionRefusal> addNumber(const QString &field, const QString &op, const QString &value,
+    std::optional<Refusal> addNumber(const QString &field, const QString &op, const QString &value,
                                               const QString &connector);
-    std::optional<ConditionRefusal> addDate(const QString &field, const QString &op, const QDate &value,
+    std::optional<Refusal> addDate(const QString &field, const QString &op, const QDate &value,
                                             const QString &connector);
     void removeAt(int row);
     void clearConditions() { m_rows.clear(); }
     const QList<ConditionRow> &rows() const { return m_rows; }
 
-    std::optional<ConditionRefusal> addSort(const QString &field, bool descending);
+    std::optional<Refusal> addSort(const QString &field, bool descending);
     void clearSort() { m_sortPieces.clear(); m_sortSql.clear(); }
     // The sort pieces as shown: "商品编号", ",库存总量 desc".
     const QStringList &sortPieces() const { return m_sortPieces; }
@@ -90,7 +86,7 @@ public:
     static QString emptyMessage() { return QStringLiteral("查询条件不能为空！"); }
 
 private:
-    std::optional<ConditionRefusal> checkCommon(const QStringList &list, const QString &field, const QString &op,
+    std::optional<Refusal> checkCommon(const QStringList &list, const QString &field, const QString &op,
                                                 const QStringList &operators) const;
     void append(ConditionRow row, const QString &connector);
     Db *m_db = nullptr;

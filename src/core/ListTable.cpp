@@ -1,5 +1,4 @@
 #include "core/ListTable.h"
-#include "core/Operators.h"
 #include "core/Db.h"
 
 #include <stdexcept>
@@ -75,7 +74,7 @@ void ListTable::update(const QVariantMap &original, const QVariantMap &values)
     Transaction tx(m_db);
     const int matches = countMatches(original);
     if (matches == 0)
-        throw ::Refusal(rowGoneMessage());
+        throw Refusal(rowGoneMessage());
     if (matches == 1) {
         if (values.isEmpty()) {
             tx.commit();
@@ -92,7 +91,7 @@ void ListTable::update(const QVariantMap &original, const QVariantMap &values)
                                .arg(Dialect::quote(m_table), sets.join(QStringLiteral(", ")), where),
                            params)
             != 1)
-            throw ::Refusal(rowGoneMessage());
+            throw Refusal(rowGoneMessage());
     } else {
         // Identical rows cannot be told apart: take them all out and put back all but one,
         // then the changed one.
@@ -110,7 +109,7 @@ void ListTable::remove(const QVariantMap &original)
     Transaction tx(m_db);
     const int matches = countMatches(original);
     if (matches == 0)
-        throw ::Refusal(rowGoneMessage());
+        throw Refusal(rowGoneMessage());
     QVariantList params;
     const QString where = matchClause(original, params);
     m_db.exec(QStringLiteral("delete from %1 where %2").arg(Dialect::quote(m_table), where), params);

@@ -12,14 +12,7 @@
 
 class Db;
 
-
-
-// A failed check of a typed row: the message, its box and the field that gets the focus.
-struct ListRefusal {
-    QString message;
-    QString field;
-    Refusal::Box kind = Refusal::Box::Warning;
-};
+// A failed check of a typed row is a Refusal whose field is the column whose box gets the focus.
 
 class ListTable {
 public:
@@ -32,7 +25,7 @@ public:
     // Values by column name; names that are not columns of the table are refused
     // (std::invalid_argument), columns not given stay null.
     void insert(const QVariantMap &values);
-    // `original`: the row as read (every column). Throws ::Refusal when the row is no
+    // `original`: the row as read (every column). Throws Refusal when the row is no
     // longer there, DbError when the database refuses.
     void update(const QVariantMap &original, const QVariantMap &values);
     void remove(const QVariantMap &original);
@@ -48,5 +41,4 @@ private:
     QString m_table;
     QStringList m_columns;
 };
-
 

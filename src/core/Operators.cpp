@@ -48,12 +48,12 @@ void add(Db &db, const QString &name, const QString &password, const Rights &rig
 {
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty())
-        throw ::Refusal(QStringLiteral("用户名不能为空！"));
+        throw Refusal(QStringLiteral("用户名不能为空！"));
     if (PasswordHash::normalized(password).isEmpty())
-        throw ::Refusal(QStringLiteral("密码不能为空！"));
+        throw Refusal(QStringLiteral("密码不能为空！"));
     Transaction tx(db);
     if (exists(db, trimmedName))
-        throw ::Refusal(QStringLiteral("该用户名已存在！"));
+        throw Refusal(QStringLiteral("该用户名已存在！"));
     QStringList columns{QStringLiteral("用户名"), QStringLiteral("密码")};
     QVariantList values{trimmedName, PasswordHash::hash(password)};
     for (const QString &right : rightColumns()) {
@@ -83,10 +83,10 @@ void update(Db &db, const QString &oldName, const QString &newName, const Rights
 {
     const QString trimmedName = newName.trimmed();
     if (trimmedName.isEmpty())
-        throw ::Refusal(QStringLiteral("用户名不能为空！"));
+        throw Refusal(QStringLiteral("用户名不能为空！"));
     Transaction tx(db);
     if (trimmedName != oldName && exists(db, trimmedName))
-        throw ::Refusal(QStringLiteral("该用户名已存在！"));
+        throw Refusal(QStringLiteral("该用户名已存在！"));
     QStringList sets{QStringLiteral(R"("用户名" = ?)")};
     QVariantList values{trimmedName};
     for (const QString &right : rightColumns()) {
@@ -96,23 +96,23 @@ void update(Db &db, const QString &oldName, const QString &newName, const Rights
     values << oldName;
     if (db.execCount(QStringLiteral(R"(update "管理员" set %1 where "用户名" = ?)").arg(sets.join(QLatin1Char(','))),
                      values) != 1)
-        throw ::Refusal(QStringLiteral("该管理员已不存在！"));
+        throw Refusal(QStringLiteral("该管理员已不存在！"));
     tx.commit();
 }
 
 void remove(Db &db, const QString &name, const QString &loggedInOperator)
 {
     if (name == loggedInOperator)
-        throw ::Refusal(QStringLiteral("不能删除当前登录的管理员！"));
+        throw Refusal(QStringLiteral("不能删除当前登录的管理员！"));
     Transaction tx(db);
     const auto row = db.row(QStringLiteral(R"(select "系统设置" from "管理员" where "用户名" = ?)"), {name});
     if (!row)
-        throw ::Refusal(QStringLiteral("该管理员已不存在！"));
+        throw Refusal(QStringLiteral("该管理员已不存在！"));
     if (row->value(QStringLiteral("系统设置")).toBool()) {
         const int holders = db.scalar(QStringLiteral(R"(select count(*) from "管理员" where "系统设置" = ?)"), {true})
                                 .toInt();
         if (holders <= 1)
-            throw ::Refusal(QStringLiteral("至少要保留一个拥有系统设置权限的管理员！"));
+            throw Refusal(QStringLiteral("至少要保留一个拥有系统设置权限的管理员！"));
     }
     db.exec(QStringLiteral(R"(delete from "管理员" where "用户名" = ?)"), {name});
     tx.commit();
@@ -122,11 +122,11 @@ void changePassword(Db &db, const QString &name, const QString &oldPassword, con
                     const QString &confirmation)
 {
     if (!authenticate(db, name, oldPassword))
-        throw ::Refusal(QStringLiteral("旧密码错误！"));
+        throw Refusal(QStringLiteral("旧密码错误！"));
     if (PasswordHash::normalized(newPassword).isEmpty())
-        throw ::Refusal(QStringLiteral("新密码不能为空！"));
+        throw Refusal(QStringLiteral("新密码不能为空！"));
     if (PasswordHash::normalized(newPassword) != PasswordHash::normalized(confirmation))
-        throw ::Refusal(QStringLiteral("确认密码不符！"));
+        throw Refusal(QStringLiteral("确认密码不符！"));
     db.exec(QStringLiteral(R"(update "管理员" set "密码" = ? where "用户名" = ?)"),
             {PasswordHash::hash(newPassword), name});
 }

@@ -1,7 +1,7 @@
 #include "core/ShopSettings.h"
 #include "core/Utf8.h"
 #include "core/InitSettings.h"
-#include "core/Operators.h"
+#include "core/Refusal.h"
 #include "core/Db.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@ namespace {
 void written(bool ok, const InitSettings &init)
 {
     if (!ok)
-        throw ::Refusal(init.profile().writeFailure(S("无法写入配置文件：")));
+        throw Refusal(init.profile().writeFailure(S("无法写入配置文件：")));
 }
 
 // A whole number of the column's range, not below zero; nullopt otherwise.
@@ -31,7 +31,7 @@ namespace ShopSettings {
 void saveShopInfo(InitSettings &init, const ShopInfo &info)
 {
     if (info.userName.trimmed().isEmpty() || info.manager.trimmed().isEmpty())
-        throw ::Refusal(S("店铺名称和负责人不能为空！"));
+        throw Refusal(S("店铺名称和负责人不能为空！"));
     written(init.setUserName(info.userName), init);
     written(init.setManager(info.manager), init);
     written(init.setSell(info.sell), init);
@@ -42,11 +42,11 @@ int checkListNum(const QString &typed)
 {
     const QString t = typed.trimmed();
     if (t.isEmpty())
-        throw ::Refusal(S("数量不能为空！"));
+        throw Refusal(S("数量不能为空！"), Refusal::Box::Error, S("Edit1"));
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok)
-        throw ::Refusal(S("数量必须是整数！"));
+        throw Refusal(S("数量必须是整数！"), Refusal::Box::Error, S("Edit1"));
     return n;
 }
 
@@ -84,14 +84,17 @@ std::optional<GoodsNumbering::Settings> GoodsNumbering::read(Db &db)
 
 void GoodsNumbering::save(Db &db, const QString &widthText, const QString &valueText)
 {
+    const auto refuse = [](const QString &message, const char *field) {
+        return Refusal(message, Refusal::Box::Warning, S(field), Refusal::Then::Stay, S("提示"));
+    };
     if (widthText.trimmed().isEmpty() || valueText.trimmed().isEmpty())
-        throw ::Refusal(S("请把信息填写完整！"));
+        throw refuse(S("请把信息填写完整！"), widthText.trimmed().isEmpty() ? "Edit1" : "Edit2");
     const auto width = wholeNumber(widthText);
     const auto value = wholeNumber(valueText);
     if (!width || !value)
-        throw ::Refusal(S("编号宽度和编号数值必须是不小于0的整数！"));
+        throw refuse(S("编号宽度和编号数值必须是不小于0的整数！"), "Edit1");
     if (*width > maxWidth())
-        throw ::Refusal(S("编号宽度不能大于%1！").arg(maxWidth()));
+        throw refuse(S("编号宽度不能大于%1！").arg(maxWidth()), "Edit1");
     Transaction tx(db);
     if (db.execCount(S(R"(update "系统信息" set "宽度" = ?, "值" = ?)"), {*width, *value}) == 0)
         db.exec(S(R"(insert into "系统信息" ("宽度", "值") values (?, ?))"), {*width, *value});

@@ -1,7 +1,8 @@
 #pragma once
 // The shop's own settings: name and manager (setini/init_ini.ini, [SetUserInfo]), the automatic
 // numbering of sale goods (the one row of 系统信息) and the stock alarm ([SetListNum] and the
-// low-stock list). Refusals are ::Refusal with the text the operator sees.
+// low-stock list). Refusals are Refusal with the text the operator sees and the box of the
+// window's control to focus ("Edit1", "Edit2").
 
 #include "core/GridQuery.h"
 

@@ -1,5 +1,5 @@
 #include "counter/Amounts.h"
-#include "counter/Refusal.h"
+#include "core/Refusal.h"
 
 namespace counter::Amounts {
 

@@ -21,9 +21,7 @@ CounterConfirm::CounterConfirm(const ConfirmSetup &setup, QWidget *parent)
     Edit2 = ui::lineEdit(this, "Edit2");
     Edit3 = ui::lineEdit(this, "Edit3");
     Edit4 = ui::lineEdit(this, "Edit4");
-    Edit1->setEnabled(setup.amountsEnabled);
-    Edit2->setEnabled(setup.amountsEnabled);
-    Edit3->setEnabled(setup.amountsEnabled);
+    setAmountsEnabled(setup.amountsEnabled);
     Edit1->setReadOnly(true);
     Edit3->setReadOnly(true);
     Edit4->setReadOnly(true);
@@ -54,6 +52,12 @@ void CounterConfirm::setTotal(const QString &total)
 void CounterConfirm::setMethod(const QString &method)
 {
     Edit4->setText(method);
+}
+
+void CounterConfirm::setAmountsEnabled(bool enabled)
+{
+    for (QLineEdit *e : {Edit1, Edit2, Edit3})
+        e->setEnabled(enabled);
 }
 
 void CounterConfirm::updateChange()

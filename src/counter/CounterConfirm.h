@@ -31,6 +31,8 @@ public:
     // Sets the total; the amount paid and the change start at "0".
     void setTotal(const QString &total);
     void setMethod(const QString &method);
+    // Whether the operator may type the amount paid.
+    void setAmountsEnabled(bool enabled);
 
     // "确定" or "取消" once the window has closed.
     QString answer;

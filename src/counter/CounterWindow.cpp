@@ -1,11 +1,14 @@
 #include "counter/CounterWindow.h"
-#include "core/Db.h"
-#include "devices/CounterOrder.h"
-#include "ui/Prompts.h"
+#include "core/Refusal.h"
+#include "ui/FormKit.h"
+#include "ui/ShowError.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 CounterWindow::CounterWindow(QWidget *parent)
     : QWidget(parent)
@@ -53,6 +56,46 @@ void CounterWindow::bindKey(int key, QAbstractButton *button)
     });
 }
 
+void CounterWindow::bindFocus(int key, QWidget *field)
+{
+    bindKey(key, [field] { field->setFocus(); });
+}
+
+QHBoxLayout *CounterWindow::commandRow()
+{
+    if (!m_commandRow)
+        m_commandRow = new QHBoxLayout;
+    return m_commandRow;
+}
+
+QHBoxLayout *CounterWindow::totalsRow()
+{
+    if (!m_totalsRow) {
+        m_totalsRow = new QHBoxLayout;
+        m_totalsRow->addStretch();
+    }
+    return m_totalsRow;
+}
+
+QLineEdit *CounterWindow::addTotal(const char *objectName, const QString &caption)
+{
+    QLineEdit *total = ui::displayEdit(this, objectName);
+    QHBoxLayout *row = totalsRow();
+    row->insertWidget(row->count() - 1, ui::caption(caption, total));
+    row->insertWidget(row->count() - 1, total);
+    return total;
+}
+
+QPushButton *CounterWindow::addCommand(const char *objectName, const QString &caption, int key,
+                                       std::function<void()> run)
+{
+    QPushButton *button = ui::button(this, objectName, caption);
+    commandRow()->addWidget(button);
+    connect(button, &QPushButton::clicked, this, std::move(run));
+    bindKey(key, button);
+    return button;
+}
+
 void CounterWindow::keyPressEvent(QKeyEvent *event)
 {
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && pressKey(event->key())) {
@@ -75,42 +118,29 @@ QLabel *CounterWindow::heading(const QString &text)
     return label;
 }
 
-void CounterWindow::refuse(const counter::Refusal &refusal)
+void CounterWindow::refuse(const Refusal &refusal)
 {
-    refusal.show(this);
-    afterRefusal(refusal.then());
+    ui::showRefusal(this, refusal);
+    afterRefusal(refusal);
 }
 
-void CounterWindow::afterRefusal(counter::Refusal::Then then)
+void CounterWindow::afterRefusal(const Refusal &refusal)
 {
-    if (then == counter::Refusal::Then::Close)
-        closeCounter();
-}
-
-void CounterWindow::guarded(const std::function<void()> &command)
-{
-    try {
-        command();
-    } catch (const counter::Refusal &r) {
-        refuse(r);
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!refusal.field().isEmpty()) {
+        if (auto *field = findChild<QWidget *>(refusal.field())) {
+            if (auto *edit = qobject_cast<QLineEdit *>(field))
+                edit->selectAll();
+            field->setFocus();
+        }
+    }
+    switch (refusal.then()) {
+    case Refusal::Then::Reset: resetWindow(); break;
+    case Refusal::Then::Close: closeCounter(); break;
+    case Refusal::Then::Stay: break;
     }
 }
 
-bool CounterWindow::devicesThenBook(devices::CounterOrder &order, const devices::Receipt &receipt,
-                                    const std::function<void()> &book)
+bool CounterWindow::guarded(const std::function<void()> &command)
 {
-    try {
-        return order.devicesThenBook(this, receipt, book).booked;
-    } catch (const counter::Refusal &r) {
-        refuse(r);
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
-    return false;
+    return ui::guarded(this, command, [this](const Refusal &refusal) { afterRefusal(refusal); });
 }

@@ -2,24 +2,22 @@
 // Base of the counter windows: frameless child widgets that the main window places exactly
 // over its picture area, one at a time.
 //
-// The counter pattern: a window binds its function keys to its commands (bindKey), keeps its
-// lines in goods-number order (LineList, shown by CounterList), confirms through its
-// CounterConfirm, then runs the drawer, the receipt and its booking in that order
-// (devicesThenBook). Refusals of its logic come as counter::Refusal and are shown by refuse().
-
-#include "counter/Refusal.h"
+// The counter pattern: a window adds its command buttons with their function keys
+// (addCommand), keeps its lines in goods-number order (LineList, shown by CounterList) and
+// takes the payment through its PaymentBox, which confirms and then runs the drawer, the
+// receipt and the booking in that order. Refusals of its logic are core Refusals, shown by
+// refuse(): the field they name takes the focus with its text selected.
 
 #include <QHash>
 #include <QWidget>
 #include <functional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
-
-namespace devices {
-class CounterOrder;
-class Receipt;
-}
+class QLineEdit;
+class QPushButton;
+class Refusal;
 
 class CounterWindow : public QWidget {
     Q_OBJECT
@@ -39,6 +37,10 @@ public:
     // Runs the command bound to the key, as pressing it in the window does; false when none is.
     bool pressKey(int key);
 
+public slots:
+    // Clears the window for the next customer; also after a refusal that says Reset.
+    virtual void resetWindow() {}
+
 signals:
     void counterClosed();
 
@@ -47,24 +49,33 @@ protected:
     void bindKey(int key, std::function<void()> command);
     // The key clicks the button when it is enabled.
     void bindKey(int key, QAbstractButton *button);
+    // The key moves the focus to the field.
+    void bindFocus(int key, QWidget *field);
+    // A button of the command row; clicking it, or its key while enabled, runs the command.
+    QPushButton *addCommand(const char *objectName, const QString &caption, int key, std::function<void()> run);
+    // The row the command buttons go into; the window places it.
+    QHBoxLayout *commandRow();
+    // A read-only total with its caption in the totals row.
+    QLineEdit *addTotal(const char *objectName, const QString &caption);
+    // The row of the totals; the window places it.
+    QHBoxLayout *totalsRow();
     void keyPressEvent(QKeyEvent *event) override;
 
-    // A heading label such as "【会员租赁】".
+    // The window's heading ("【会员租赁】").
     QLabel *heading(const QString &text);
 
     // Shows the refusal and does what it says next through afterRefusal.
-    void refuse(const counter::Refusal &refusal);
-    virtual void afterRefusal(counter::Refusal::Then then);
+    void refuse(const Refusal &refusal);
+    // The refusal's field (an object name in the window) takes the focus with its text
+    // selected; Reset clears the window, Close closes it.
+    virtual void afterRefusal(const Refusal &refusal);
 
     // Runs a command of the window: a refusal is shown through refuse(), a database error as
-    // the database reports it.
-    void guarded(const std::function<void()> &command);
-
-    // The counter operation order: the drawer, the receipt, then the booking. A refusal of the
-    // booking or a database error is shown and nothing is kept. True when booked.
-    bool devicesThenBook(devices::CounterOrder &order, const devices::Receipt &receipt,
-                         const std::function<void()> &book);
+    // the database reports it. False when the command did not finish.
+    bool guarded(const std::function<void()> &command);
 
 private:
     QHash<int, std::function<void()>> m_keys;
+    QHBoxLayout *m_commandRow = nullptr;
+    QHBoxLayout *m_totalsRow = nullptr;
 };

@@ -8,8 +8,17 @@
 
 namespace counter {
 
+// What a counter window does with its lines without knowing their type (F6 removes one).
+class LineStore {
+public:
+    virtual ~LineStore() = default;
+    virtual int size() const = 0;
+    virtual void removeAt(int i) = 0;
+    bool isIndex(int i) const { return i >= 0 && i < size(); }
+};
+
 template <class Line>
-class LineList {
+class LineList : public LineStore {
 public:
     // Inserts the line at its place and returns its index.
     int insert(const Line &line)
@@ -20,12 +29,11 @@ public:
         m_lines.insert(index, line);
         return index;
     }
-    void removeAt(int i) { m_lines.removeAt(i); }
+    void removeAt(int i) override { m_lines.removeAt(i); }
     void clear() { m_lines.clear(); }
 
-    int size() const { return int(m_lines.size()); }
+    int size() const override { return int(m_lines.size()); }
     bool isEmpty() const { return m_lines.isEmpty(); }
-    bool isIndex(int i) const { return i >= 0 && i < size(); }
     const Line &at(int i) const { return m_lines.at(i); }
     Line &operator[](int i) { return m_lines[i]; }
     const QList<Line> &lines() const { return m_lines; }

@@ -1,7 +1,7 @@
 #include "counter/MemberCheck.h"
-#include "members/MemberSettings.h"
-#include "counter/Refusal.h"
 #include "core/Db.h"
+#include "core/Refusal.h"
+#include "members/MemberSettings.h"
 
 namespace counter::MemberCheck {
 
@@ -20,17 +20,41 @@ QString lostMessage()
     return QStringLiteral("卡号已经挂失，不能操作！");
 }
 
+QString cardField()
+{
+    return QStringLiteral("Edit1");
+}
+
 members::Member find(Db &db, const QString &card)
 {
     const QString key = members::normalizedCard(card);
     if (db.row(QStringLiteral(R"(select 1 from "包月会员" where "会员卡号" = ?)"), {key}))
-        throw Refusal(monthlyMessage(), ui::PromptKind::Error, Refusal::Then::SelectCard);
+        throw Refusal(monthlyMessage(), Refusal::Box::Error, cardField());
     const std::optional<members::Member> member = members::findByCard(db, key);
     if (!member || !member->typeFound)
-        throw Refusal(notFoundMessage(), ui::PromptKind::Error, Refusal::Then::SelectCard);
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
     if (member->isLost())
-        throw Refusal(key + lostMessage(), ui::PromptKind::Error, Refusal::Then::Reset);
+        throw Refusal(key + lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset);
     return *member;
+}
+
+QString belowMinimumMessage()
+{
+    return QStringLiteral("会员卡内金额低于最低限额，请充值！");
+}
+
+members::Member recheck(Db &db, const QString &card, bool balanceRule)
+{
+    // The no-op update takes the row's write lock, so a top-up, charge, loss report or card
+    // return on another counter waits for this booking or is seen by it.
+    if (db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"),
+                     {members::normalizedCard(card)})
+        != 1)
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
+    const members::Member member = find(db, card);
+    if (balanceRule && belowMinimum(member))
+        throw Refusal(belowMinimumMessage(), Refusal::Box::Warning, {}, Refusal::Then::Close);
+    return member;
 }
 
 bool passwordRequired(Db &db, PasswordFunction function)

@@ -21,10 +21,21 @@ QString monthlyMessage();  // "该会员是包月用户，请在|包月租还|�
 QString notFoundMessage(); // "没有找到该会员，请检查会员卡号输入是否正确！"
 QString lostMessage();     // "卡号已经挂失，不能操作！" (after the card number)
 
+// The object name of the card field of every member counter (the member box's Edit1): the
+// field a refused lookup selects.
+QString cardField();
+
 // The member with this card (trimmed) and its type. Throws Refusal: a card of 包月会员
-// (error, card selected), no member or no member type (error, card selected), a lost card
-// (error, then reset).
+// (error, card field), no member or no member type (error, card field), a lost card (error,
+// then reset).
 members::Member find(Db &db, const QString &card);
+
+// Inside a booking's transaction: locks the member's row and checks again what the lookup
+// checked, refusing with the lookup's texts: the member still exists (a returned card is gone),
+// the card is not a package card and is not lost, and, with `balanceRule`, the balance is not
+// below the type's minimum. Gives the member as stored now.
+members::Member recheck(Db &db, const QString &card, bool balanceRule);
+QString belowMinimumMessage(); // "会员卡内金额低于最低限额，请充值！"
 
 // True when the operation asks for the member's password.
 bool passwordRequired(Db &db, PasswordFunction function);

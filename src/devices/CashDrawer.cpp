@@ -5,6 +5,7 @@
 #include "devices/PortOutput.h"
 #include "devices/PortSettings.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 namespace devices {
 
@@ -37,14 +38,12 @@ bool openCashDrawerCommand(AppContext &ctx, QWidget *parent)
         ui::Prompts::error(parent, drawerFailedMessage());
         return false;
     }
-    try {
+    ui::guarded(parent, [&] {
         Db &db = ctx.db();
         Transaction t(db);
         kaoqinNote(db, ctx.operatorName(), QStringLiteral("打开钱箱"));
         t.commit();
-    } catch (const DbError &e) {
-        ui::Prompts::error(parent, e.message());
-    }
+    });
     return true;
 }
 

@@ -7,10 +7,10 @@ namespace ReferenceLists {
 namespace {
 
 
-std::optional<ListRefusal> required(const Texts &texts, const char *column, const char *message, Refusal::Box kind)
+std::optional<Refusal> required(const Texts &texts, const char *column, const char *message, Refusal::Box kind)
 {
     if (texts.value(S(column)).trimmed().isEmpty())
-        return ListRefusal{S(message), S(column), kind};
+        return Refusal(S(message), kind, S(column));
     return std::nullopt;
 }
 
@@ -37,20 +37,20 @@ QVariant textOrNull(const QString &text)
 
 } // namespace
 
-std::optional<ListRefusal> checkGoodsType(const GoodsTypeInput &in)
+std::optional<Refusal> checkGoodsType(const GoodsTypeInput &in)
 {
     const Texts &t = in.texts;
     if (auto r = required(t, "类型名称", "类型名称必须填写！", Refusal::Box::Error))
         return r;
     // The raw text is tested: a blank passes.
     if (in.directRent && t.value(S("每天租金")).isEmpty())
-        return ListRefusal{S("请直接输入每日租金！"), S("每天租金"), Refusal::Box::Information};
+        return Refusal(S("请直接输入每日租金！"), Refusal::Box::Information, S("每天租金"));
     if (!in.directRent && t.value(S("租金百分比")).isEmpty())
-        return ListRefusal{S("请输入租金价格百分比！"), S("租金百分比"), Refusal::Box::Information};
+        return Refusal(S("请输入租金价格百分比！"), Refusal::Box::Information, S("租金百分比"));
     if (in.directOverdue && t.value(S("超期租金")).isEmpty())
-        return ListRefusal{S("请直接输入每日超期租金！"), S("超期租金"), Refusal::Box::Information};
+        return Refusal(S("请直接输入每日超期租金！"), Refusal::Box::Information, S("超期租金"));
     if (!in.directOverdue && t.value(S("超期百分比")).isEmpty())
-        return ListRefusal{S("请输入超期租金价格百分比！"), S("超期百分比"), Refusal::Box::Information};
+        return Refusal(S("请输入超期租金价格百分比！"), Refusal::Box::Information, S("超期百分比"));
 
     // Numbers are checked here: the database would keep text in a number column.
     const QString term = t.value(S("租借期限")).trimmed();
@@ -58,16 +58,16 @@ std::optional<ListRefusal> checkGoodsType(const GoodsTypeInput &in)
         bool ok = false;
         const int days = term.toInt(&ok);
         if (!ok || days < 0)
-            return ListRefusal{S("租借期限必须是不小于0的整数！"), S("租借期限"), Refusal::Box::Information};
+            return Refusal(S("租借期限必须是不小于0的整数！"), Refusal::Box::Information, S("租借期限"));
     }
     if (in.directRent && !amountOk(t.value(S("每天租金"))))
-        return ListRefusal{S("每日租金必须是不小于0的数字！"), S("每天租金"), Refusal::Box::Information};
+        return Refusal(S("每日租金必须是不小于0的数字！"), Refusal::Box::Information, S("每天租金"));
     if (!in.directRent && !amountOk(t.value(S("租金百分比"))))
-        return ListRefusal{S("租金价格百分比必须是不小于0的数字！"), S("租金百分比"), Refusal::Box::Information};
+        return Refusal(S("租金价格百分比必须是不小于0的数字！"), Refusal::Box::Information, S("租金百分比"));
     if (in.directOverdue && !amountOk(t.value(S("超期租金"))))
-        return ListRefusal{S("每日超期租金必须是不小于0的数字！"), S("超期租金"), Refusal::Box::Information};
+        return Refusal(S("每日超期租金必须是不小于0的数字！"), Refusal::Box::Information, S("超期租金"));
     if (!in.directOverdue && !amountOk(t.value(S("超期百分比"))))
-        return ListRefusal{S("超期租金价格百分比必须是不小于0的数字！"), S("超期百分比"), Refusal::Box::Information};
+        return Refusal(S("超期租金价格百分比必须是不小于0的数字！"), Refusal::Box::Information, S("超期百分比"));
     return std::nullopt;
 }
 
@@ -87,26 +87,26 @@ QVariantMap goodsTypeRow(const GoodsTypeInput &in)
     return row;
 }
 
-std::optional<ListRefusal> checkAreaType(const Texts &texts)
+std::optional<Refusal> checkAreaType(const Texts &texts)
 {
     return required(texts, "类型名称", "类型名称必须填写！", Refusal::Box::Warning);
 }
 
-std::optional<ListRefusal> checkWhere(const Texts &texts)
+std::optional<Refusal> checkWhere(const Texts &texts)
 {
     return required(texts, "位置名称", "位置名称必须填写！", Refusal::Box::Warning);
 }
 
-std::optional<ListRefusal> checkProvider(const Texts &texts)
+std::optional<Refusal> checkProvider(const Texts &texts)
 {
     const QString number = texts.value(S("供应商编号"));
     if (number.trimmed().isEmpty() || texts.value(S("供应商名称")).trimmed().isEmpty())
-        return ListRefusal{S("供应商编号和名称必须填写！"), number.isEmpty() ? S("供应商编号") : S("供应商名称"),
-                           Refusal::Box::Warning};
+        return Refusal(S("供应商编号和名称必须填写！"), Refusal::Box::Warning,
+                       number.isEmpty() ? S("供应商编号") : S("供应商名称"));
     return std::nullopt;
 }
 
-std::optional<ListRefusal> checkPublisher(const Texts &texts)
+std::optional<Refusal> checkPublisher(const Texts &texts)
 {
     return required(texts, "出版社名称", "出版社名必须填写！", Refusal::Box::Error);
 }

@@ -24,15 +24,15 @@ struct GoodsTypeInput {
     bool directRent = true;    // rent group: 直接输入 checked
     bool directOverdue = true; // overdue group: 直接输入 checked
 };
-std::optional<ListRefusal> checkGoodsType(const GoodsTypeInput &input);
+std::optional<Refusal> checkGoodsType(const GoodsTypeInput &input);
 // The row written for a goods type that passed its checks: the flags, the chosen amount of
 // each group and the other one empty.
 QVariantMap goodsTypeRow(const GoodsTypeInput &input);
 
-std::optional<ListRefusal> checkAreaType(const Texts &texts);
-std::optional<ListRefusal> checkWhere(const Texts &texts);
-std::optional<ListRefusal> checkProvider(const Texts &texts);
-std::optional<ListRefusal> checkPublisher(const Texts &texts);
+std::optional<Refusal> checkAreaType(const Texts &texts);
+std::optional<Refusal> checkWhere(const Texts &texts);
+std::optional<Refusal> checkProvider(const Texts &texts);
+std::optional<Refusal> checkPublisher(const Texts &texts);
 
 // The rent terms of walk-in rentals for a goods type.
 struct WalkInTerms {

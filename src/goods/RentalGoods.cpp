@@ -47,7 +47,7 @@ namespace RentalGoods {
 void checkRequired(const RentalCopy &copy)
 {
     if (copy.number.trimmed().isEmpty() || copy.name.trimmed().isEmpty() || copy.type.trimmed().isEmpty())
-        throw GoodsError(QStringLiteral("商品编号、商品名称和商品类型必须填写！"));
+        throw Refusal(QStringLiteral("商品编号、商品名称和商品类型必须填写！"), Refusal::Box::Warning);
 }
 
 bool nameExists(Db &db, const QString &name)
@@ -60,7 +60,7 @@ QList<qint64> add(Db &db, const QString &operatorName, const RentalCopy &copy, i
 {
     checkRequired(copy);
     if (seriesCount < 0)
-        throw GoodsError(QStringLiteral("您选择了连续剧或批量入库，请输入集数或套数！"));
+        throw Refusal(QStringLiteral("您选择了连续剧或批量入库，请输入集数或套数！"), Refusal::Box::Warning);
     const QString code = copy.code.isEmpty() ? NameCode::of(copy.name) : copy.code;
     const QDate entered = copy.entered.isValid() ? copy.entered : Clock::today();
     const QString sql = QStringLiteral(
@@ -97,7 +97,7 @@ void update(Db &db, const QString &operatorName, qint64 id, const RentalCopy &co
          textOrNull(copy.supplier), copy.entered.isValid() ? QVariant(copy.entered) : QVariant(QMetaType::fromType<QString>()),
          textOrNull(copy.description), textOrNull(copy.picture), id});
     if (changed != 1)
-        throw GoodsError(QStringLiteral("该商品已不存在！"));
+        throw Refusal(QStringLiteral("该商品已不存在！"), Refusal::Box::Warning);
     kaoqinNote(db, operatorName, QStringLiteral("修改租赁库存"));
     tx.commit();
 }
@@ -112,7 +112,7 @@ void remove(Db &db, const QString &operatorName, const QList<qint64> &ids)
         if (!state.isValid())
             continue; // deleted meanwhile
         if (state.toString() != available)
-            throw GoodsError(QStringLiteral("该商品已经租出，不能删除！"));
+            throw Refusal(QStringLiteral("该商品已经租出，不能删除！"));
         db.exec(QStringLiteral(R"(delete from "租赁商品" where "id" = ? and "状态" = ?)"), {id, available});
     }
     kaoqinNote(db, operatorName, QStringLiteral("删除租赁库存"));
@@ -124,9 +124,9 @@ void transferToSale(Db &db, qint64 id)
     Transaction tx(db);
     const auto row = db.row(QStringLiteral(R"(select * from "租赁商品" where "id" = ?)"), {id});
     if (!row)
-        throw GoodsError(QStringLiteral("该商品已不存在！"));
+        throw Refusal(QStringLiteral("该商品已不存在！"));
     if (row->value(QStringLiteral("状态")).toString() != available)
-        throw GoodsError(QStringLiteral("该商品已经租出，无法转入销售库！"));
+        throw Refusal(QStringLiteral("该商品已经租出，无法转入销售库！"));
     const auto v = [&](const char *c) { return row->value(QString::fromUtf8(c)); };
     db.exec(QStringLiteral(R"(insert into "销售商品" ("商品编号", "商品名称", "商品类型", "名称拼音", "区域类型", "存放位置",
                               "主演", "导演", "供货商", "进货日期", "内容简介", "操作员", "库存总量", "采购价格", "销售价格",
@@ -136,7 +136,7 @@ void transferToSale(Db &db, qint64 id)
              v("供货商"), v("进货日期"), v("内容简介"), v("操作员"),
              v("商品价格").isNull() ? Money().toVariant() : Money::fromVariant(v("商品价格")).toVariant()});
     if (db.execCount(QStringLiteral(R"(delete from "租赁商品" where "id" = ? and "状态" = ?)"), {id, available}) != 1)
-        throw GoodsError(QStringLiteral("该商品已经租出，无法转入销售库！"));
+        throw Refusal(QStringLiteral("该商品已经租出，无法转入销售库！"));
     tx.commit();
 }
 

@@ -3,25 +3,15 @@
 // copy to the sale stock. Each step is one transaction with its operation-log row.
 
 #include "core/Money.h"
+#include "core/Refusal.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
-#include <stdexcept>
 
 class Db;
-
-// A refusal with the text shown to the operator.
-class GoodsError : public std::runtime_error {
-public:
-    explicit GoodsError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 struct RentalCopy {
     QString number;      // 商品编号
@@ -42,6 +32,9 @@ struct RentalCopy {
 };
 
 namespace RentalGoods {
+
+// Refusals of entering and changing a copy come in a warning box, those of deleting and moving
+// in an error box.
 
 // Refuses a copy without number, name or type.
 void checkRequired(const RentalCopy &copy);

@@ -23,7 +23,7 @@ TfrmAreaType::TfrmAreaType(AppContext &ctx, QWidget *parent) : ui::ListEditor(ct
 {
 }
 
-std::optional<ListRefusal> TfrmAreaType::validate(const QMap<QString, QString> &texts) const
+std::optional<Refusal> TfrmAreaType::validate(const QMap<QString, QString> &texts) const
 {
     return ReferenceLists::checkAreaType(texts);
 }

@@ -4,6 +4,7 @@
 #include "goods/TfrmBorrowAddEdit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 #include "ui/ReportColumns.h"
 
 #include <QTableView>
@@ -109,13 +110,8 @@ void TfrmBorrow::deleteClick()
         return;
     if (!ui::Prompts::question(this, QStringLiteral("确实要删除当前商品记录吗？")))
         return;
-    try {
-        RentalGoods::remove(context().db(), context().operatorName(), {key.toLongLong()});
-    } catch (const GoodsError &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
-    grid()->refresh();
+    if (ui::guarded(this, [&] { RentalGoods::remove(context().db(), context().operatorName(), {key.toLongLong()}); }))
+        grid()->refresh();
 }
 
 void TfrmBorrow::batchDeleteClick()
@@ -136,12 +132,8 @@ void TfrmBorrow::batchDeleteClick()
     QList<qint64> ids;
     for (int row : rows)
         ids << grid()->model()->value(row, QStringLiteral("id")).toLongLong();
-    try {
-        RentalGoods::remove(context().db(), context().operatorName(), ids);
-    } catch (const GoodsError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { RentalGoods::remove(context().db(), context().operatorName(), ids); }))
         return;
-    }
     grid()->view()->clearSelection();
     grid()->refresh();
 }
@@ -171,12 +163,8 @@ void TfrmBorrow::transferClick()
                                          .arg(row.value(QStringLiteral("商品编号")).toString(),
                                               row.value(QStringLiteral("商品名称")).toString())))
         return;
-    try {
-        RentalGoods::transferToSale(context().db(), row.value(QStringLiteral("id")).toLongLong());
-    } catch (const GoodsError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { RentalGoods::transferToSale(context().db(), row.value(QStringLiteral("id")).toLongLong()); }))
         return;
-    }
     ui::Prompts::information(this, QStringLiteral("成功转入销售库！"));
     grid()->refresh();
 }

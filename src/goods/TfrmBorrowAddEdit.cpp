@@ -12,6 +12,7 @@
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -185,27 +186,23 @@ void TfrmBorrowAddEdit::showEvent(QShowEvent *event)
         newCopy();
         return;
     }
-    try {
-        const auto row = m_ctx.db().row(QStringLiteral(R"(select * from "租赁商品" where "id" = ?)"), {m_id});
-        if (!row) {
-            ui::Prompts::error(this, QStringLiteral("该商品已不存在！"));
-            return;
-        }
-        loadCopy(RentalCopy::fromRow(*row), true);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    std::optional<QVariantMap> row;
+    if (!ui::guarded(this, [&] { row = m_ctx.db().row(QStringLiteral(R"(select * from "租赁商品" where "id" = ?)"), {m_id}); }))
+        return;
+    if (!row) {
+        ui::Prompts::error(this, QStringLiteral("该商品已不存在！"));
+        return;
     }
+    loadCopy(RentalCopy::fromRow(*row), true);
 }
 
 void TfrmBorrowAddEdit::showRecentTen()
 {
-    try {
+    ui::guarded(this, [this] {
         DBGrid1->setQuery({QStringLiteral(R"(select * from "租赁商品" where "id" in
                                              (select "id" from "租赁商品" order by "id" desc limit 10))"),
                            {}, QStringLiteral("\"id\" desc"), QStringLiteral("\"id\"")});
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    });
 }
 
 void TfrmBorrowAddEdit::newCopy()
@@ -268,50 +265,42 @@ void TfrmBorrowAddEdit::showPicture()
 void TfrmBorrowAddEdit::saveClick()
 {
     RentalCopy copy = formCopy();
-    try {
-        RentalGoods::checkRequired(copy);
-    } catch (const GoodsError &e) {
-        ui::Prompts::warning(this, e.message());
+    if (!ui::guarded(this, [&] { RentalGoods::checkRequired(copy); }))
         return;
-    }
     if (!Edit7->text().trimmed().isEmpty() && !copy.price) {
         ui::Prompts::warning(this, QStringLiteral("商品价格必须是数字！"));
         Edit7->selectAll();
         Edit7->setFocus();
         return;
     }
-    try {
-        Db &db = m_ctx.db();
-        if (m_mode == Mode::Edit) {
-            RentalGoods::update(db, m_ctx.operatorName(), m_id, copy);
-            m_storedAny = true;
-            ui::Prompts::warning(this, QStringLiteral("商品资料修改成功！"));
-            accept();
+    Db &db = m_ctx.db();
+    if (m_mode == Mode::Edit) {
+        if (!ui::guarded(this, [&] { RentalGoods::update(db, m_ctx.operatorName(), m_id, copy); }))
             return;
-        }
-        if (RentalGoods::nameExists(db, copy.name)
-            && !ui::Prompts::question(this, QStringLiteral("已经存在相同的书名！是否继续录入？"), QStringLiteral("提示"))) {
-            Edit2->setFocus();
-            return;
-        }
-        int series = 0;
-        if (CheckBox1->isChecked()) {
-            series = Edit12->text().trimmed().toInt();
-            if (series < 1) {
-                ui::Prompts::warning(this, QStringLiteral("您选择了连续剧或批量入库，请输入集数或套数！"));
-                Edit12->setFocus();
-                return;
-            }
-        }
-        RentalGoods::add(db, m_ctx.operatorName(), copy, series);
         m_storedAny = true;
-    } catch (const GoodsError &e) {
-        ui::Prompts::warning(this, e.message());
-        return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+        ui::Prompts::warning(this, QStringLiteral("商品资料修改成功！"));
+        accept();
         return;
     }
+    bool sameName = false;
+    if (!ui::guarded(this, [&] { sameName = RentalGoods::nameExists(db, copy.name); }))
+        return;
+    if (sameName && !ui::Prompts::question(this, QStringLiteral("已经存在相同的书名！是否继续录入？"), QStringLiteral("提示"))) {
+        Edit2->setFocus();
+        return;
+    }
+    int series = 0;
+    if (CheckBox1->isChecked()) {
+        series = Edit12->text().trimmed().toInt();
+        if (series < 1) {
+            ui::Prompts::warning(this, QStringLiteral("您选择了连续剧或批量入库，请输入集数或套数！"));
+            Edit12->setFocus();
+            return;
+        }
+    }
+    if (!ui::guarded(this, [&] { RentalGoods::add(db, m_ctx.operatorName(), copy, series); }))
+        return;
+    m_storedAny = true;
     if (ui::Prompts::question(this, QStringLiteral("商品入库成功！是否继续添加？"))) {
         showRecentTen();
         newCopy();
@@ -355,7 +344,7 @@ void TfrmBorrowAddEdit::searchLower()
 {
     const QString t = Edit13->text().trimmed();
     const QString like = m_ctx.db().dialect().likeOperator();
-    try {
+    ui::guarded(this, [&] {
         for (const char *field : {"商品编号", "名称拼音", "商品名称"}) {
             DBGrid1->setQuery({QStringLiteral(R"(select * from "租赁商品" where %1 %2 ?)")
                                    .arg(Dialect::quote(QString::fromUtf8(field)), like),
@@ -364,9 +353,7 @@ void TfrmBorrowAddEdit::searchLower()
             if (!DBGrid1->isEmpty())
                 break;
         }
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    });
 }
 
 void TfrmBorrowAddEdit::advancedSearch()
@@ -377,10 +364,8 @@ void TfrmBorrowAddEdit::advancedSearch()
     ui::ModalRunner::exec(*m_findElse);
     if (!m_findElse->accepted)
         return;
-    try {
+    ui::guarded(this, [this] {
         DBGrid1->setQuery(m_findElse->condition().gridQuery(QStringLiteral("租赁商品"), QStringLiteral("\"商品编号\""),
                                                              QStringLiteral("\"id\"")));
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    });
 }

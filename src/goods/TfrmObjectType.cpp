@@ -95,7 +95,7 @@ void TfrmObjectType::modeChanged(bool editing)
             r->setEnabled(editing);
 }
 
-std::optional<ListRefusal> TfrmObjectType::validate(const QMap<QString, QString> &texts) const
+std::optional<Refusal> TfrmObjectType::validate(const QMap<QString, QString> &texts) const
 {
     return ReferenceLists::checkGoodsType({texts, RadioButton1->isChecked(), RadioButton3->isChecked()});
 }

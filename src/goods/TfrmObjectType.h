@@ -17,7 +17,7 @@ public:
     QRadioButton *RadioButton4 = nullptr; // 价格百分比 (超期百分比)
 
 protected:
-    std::optional<ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+    std::optional<Refusal> validate(const QMap<QString, QString> &texts) const override;
     QVariantMap rowToWrite(const QMap<QString, QString> &texts) const override;
     void showRow(const QVariantMap &row) override;
     void modeChanged(bool editing) override;

@@ -32,7 +32,7 @@ TfrmProvider::TfrmProvider(AppContext &ctx, QWidget *parent) : ui::ListEditor(ct
 {
 }
 
-std::optional<ListRefusal> TfrmProvider::validate(const QMap<QString, QString> &texts) const
+std::optional<Refusal> TfrmProvider::validate(const QMap<QString, QString> &texts) const
 {
     return ReferenceLists::checkProvider(texts);
 }

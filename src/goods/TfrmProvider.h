@@ -9,5 +9,5 @@ public:
     explicit TfrmProvider(AppContext &ctx, QWidget *parent = nullptr);
 
 protected:
-    std::optional<ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+    std::optional<Refusal> validate(const QMap<QString, QString> &texts) const override;
 };

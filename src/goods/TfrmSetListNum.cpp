@@ -1,9 +1,9 @@
 #include "goods/TfrmSetListNum.h"
 #include "ui/FormKit.h"
 #include "core/InitSettings.h"
-#include "core/Operators.h"
 #include "core/ShopSettings.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -80,21 +80,14 @@ void TfrmSetListNum::showEvent(QShowEvent *event)
 
 void TfrmSetListNum::BitBtn1Click()
 {
-    try {
-        ShopSettings::checkListNum(Edit1->text());
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-        Edit1->setFocus();
+    if (!ui::guardedFocus(this, [this] { ShopSettings::checkListNum(Edit1->text()); }))
         return;
-    }
     if (!ui::Prompts::question(this, QStringLiteral("确定所设置的操作吗？(Y/N)")))
         return;
-    try {
-        ShopSettings::saveStockAlarm(m_init, RadioButton1->isChecked(), RadioButton2->isChecked(), Edit1->text());
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [this] {
+            ShopSettings::saveStockAlarm(m_init, RadioButton1->isChecked(), RadioButton2->isChecked(), Edit1->text());
+        }))
         return;
-    }
     ui::Prompts::information(this, QStringLiteral("设置成功！"));
     accept();
 }

@@ -1,9 +1,9 @@
 #include "goods/TfrmSetNumWid.h"
 #include "ui/FormKit.h"
-#include "core/Operators.h"
 #include "core/Db.h"
 #include "core/ShopSettings.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -50,28 +50,17 @@ void TfrmSetNumWid::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
+    ui::guarded(this, [this] {
         const auto row = m_db.row(QStringLiteral(R"(select "宽度", "值" from "系统信息")"));
         Edit1->setText(row ? row->value(QStringLiteral("宽度")).toString() : QString());
         Edit2->setText(row ? row->value(QStringLiteral("值")).toString() : QString());
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    });
 }
 
 void TfrmSetNumWid::BitBtn1Click()
 {
-    try {
-        GoodsNumbering::save(m_db, Edit1->text(), Edit2->text());
-    } catch (const ::Refusal &e) {
-        ui::Prompts::warning(this, e.message(), QStringLiteral("提示"));
-        const bool widthTyped = !Edit1->text().trimmed().isEmpty();
-        (widthTyped && Edit2->text().trimmed().isEmpty() ? Edit2 : Edit1)->setFocus();
+    if (!ui::guardedFocus(this, [this] { GoodsNumbering::save(m_db, Edit1->text(), Edit2->text()); }))
         return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
     ui::Prompts::information(this, QStringLiteral("设置成功！"), QStringLiteral("提示"));
     accept();
 }

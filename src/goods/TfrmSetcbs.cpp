@@ -26,7 +26,7 @@ TfrmSetcbs::TfrmSetcbs(AppContext &ctx, QWidget *parent) : ui::ListEditor(ctx, l
 {
 }
 
-std::optional<ListRefusal> TfrmSetcbs::validate(const QMap<QString, QString> &texts) const
+std::optional<Refusal> TfrmSetcbs::validate(const QMap<QString, QString> &texts) const
 {
     return ReferenceLists::checkPublisher(texts);
 }

@@ -24,7 +24,7 @@ TfrmWhere::TfrmWhere(AppContext &ctx, QWidget *parent) : ui::ListEditor(ctx, lis
 {
 }
 
-std::optional<ListRefusal> TfrmWhere::validate(const QMap<QString, QString> &texts) const
+std::optional<Refusal> TfrmWhere::validate(const QMap<QString, QString> &texts) const
 {
     return ReferenceLists::checkWhere(texts);
 }

@@ -1,4 +1,7 @@
 #include "maintenance/DatabaseBackup.h"
+#include "core/Clock.h"
+#include "core/ShopFolder.h"
+#include "core/TDataModule1.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +137,63 @@ void restorePostgres(const PostgresParams &server, const QString &path)
     args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--no-owner")
          << QStringLiteral("--single-transaction") << QStringLiteral("--dbname") << server.database << path;
     runProgram(QStringLiteral("pg_restore"), args, server);
+}
+
+QString fileSuffix(const Db &db)
+{
+    return db.isEmbedded() ? QStringLiteral(".db") : QStringLiteral(".dump");
+}
+
+QString fileFilter(const Db &db)
+{
+    return QStringLiteral("数据库备份 (*%1)").arg(fileSuffix(db));
+}
+
+QString suggestedPath(const Db &db, const ShopFolder &folder)
+{
+    return folder.backupDir() + QStringLiteral("/lanxi-")
+           + Clock::current().toString(QStringLiteral("yyyyMMdd-hhmmss")) + fileSuffix(db);
+}
+
+void backup(Db &db, const QString &path)
+{
+    if (db.isEmbedded())
+        copySqliteTo(db, path);
+    else
+        dumpPostgres(db.postgresParams(), path);
+}
+
+void restore(TDataModule1 &dm, const QString &path)
+{
+    Db *db = dm.db();
+    if (!db)
+        throw DbError(QStringLiteral("数据库没有连接！"));
+    if (db->isEmbedded()) {
+        restoreSqliteFrom(*db, path);
+        dm.setDb(db->openAnother());
+        return;
+    }
+    const PostgresParams server = db->postgresParams();
+    dm.setDb(nullptr); // the restore replaces tables this connection may hold open
+    try {
+        restorePostgres(server, path);
+    } catch (const DbError &) {
+        try {
+            dm.setDb(Db::openPostgres(server));
+        } catch (const DbError &) {
+            // left without a connection; the caller says so
+        }
+        throw;
+    }
+    dm.setDb(Db::openPostgres(server));
+}
+
+void backupOnExit(TDataModule1 &dm)
+{
+    Db *db = dm.db();
+    if (!db || !db->isEmbedded())
+        return;
+    copySqliteTo(*db, dm.folder().backupDir() + QLatin1Char('/') + exitBackupName());
 }
 
 } // namespace DatabaseBackup

@@ -5,7 +5,28 @@
 
 #include "core/Db.h"
 
+class ShopFolder;
+class TDataModule1;
+
 namespace DatabaseBackup {
+
+// The copy of the open database: the file's suffix (".db" for SQLite, ".dump" for the server)
+// and the file dialog's filter for it.
+QString fileSuffix(const Db &db);
+QString fileFilter(const Db &db);
+// Where a copy made now goes unless the operator chooses another file: the backup folder, the
+// name carrying the time.
+QString suggestedPath(const Db &db, const ShopFolder &folder);
+
+// A consistent copy of the open database in path, of either engine. Throws DbError.
+void backup(Db &db, const QString &path);
+// Replaces the shop's data with the copy in path and gives the data module a fresh connection.
+// Throws DbError; the data module then keeps its connection, or has none when the server could
+// not be reached again.
+void restore(TDataModule1 &dm, const QString &path);
+// The copy made when leaving with "备份退出": the SQLite database into the backup folder under
+// exitBackupName(). A server database has nothing to copy here. Throws DbError.
+void backupOnExit(TDataModule1 &dm);
 
 // Copies the open SQLite database to path, replacing an earlier copy only once the new copy
 // is complete. Throws DbError.

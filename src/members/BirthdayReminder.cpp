@@ -14,13 +14,17 @@ std::optional<int> parseDays(const QString &typed)
     return days;
 }
 
-QString query(const Dialect &d, int days, QVariantList *params)
+QString condition(const Dialect &d, int days, QVariantList *params)
 {
     const QDate today = Clock::today();
     const QString shifted = d.addDays(QStringLiteral("\"出生日期\""), QStringLiteral("?"));
     *params = {-days, today.month(), -days, today.day()};
-    return QStringLiteral(R"(select * from "会员管理" where %1 = ? and %2 = ? order by "会员卡号")")
-        .arg(d.monthOf(shifted), d.dayOf(shifted));
+    return QStringLiteral("%1 = ? and %2 = ?").arg(d.monthOf(shifted), d.dayOf(shifted));
+}
+
+QString query(const Dialect &d, int days, QVariantList *params)
+{
+    return QStringLiteral(R"(select * from "会员管理" where %1 order by "会员卡号")").arg(condition(d, days, params));
 }
 
 void ask(QWidget *parent, const std::function<int(int days)> &list)

@@ -22,6 +22,8 @@ struct AppContext;
 
 namespace members {
 
+class MemberBox;
+
 class MemberAccountWindow : public QDialog {
     Q_OBJECT
 public:
@@ -40,7 +42,6 @@ public:
 public slots:
     // Looks up the member of the card field; false when the window refused it.
     bool lookUp();
-    void readCard();
     void BitBtn1Click();
 
 protected:
@@ -73,7 +74,7 @@ protected:
     AppContext &m_ctx;
 
 private:
-    void cardEdited(const QString &text);
+    MemberBox *m_box = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_firstOwnField = nullptr;
     std::optional<Member> m_member;

@@ -1,7 +1,6 @@
 #include "members/MemberAccounts.h"
 #include "core/OperationLog.h"
 #include "core/OperatorSession.h"
-#include "core/Operators.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 
@@ -62,16 +61,16 @@ std::optional<Refusal> MemberAccounts::parseTopUp(const QString &amount, const Q
                                                   TopUp &out)
 {
     if (amount.trimmed().isEmpty() || bonus.trimmed().isEmpty() || pointsText.trimmed().isEmpty())
-        return Refusal{QStringLiteral("充值金额、奖励金额和奖励积分不能为空！"), ui::PromptKind::Error, {}};
+        return Refusal(QStringLiteral("充值金额、奖励金额和奖励积分不能为空！"));
     const auto a = Money::parse(amount);
     if (!a || a->isNegative())
-        return Refusal{QStringLiteral("充值金额输入错误！"), ui::PromptKind::Error, QStringLiteral("amount")};
+        return Refusal(QStringLiteral("充值金额输入错误！"), Refusal::Box::Error, QStringLiteral("amount"));
     const auto b = Money::parse(bonus);
     if (!b || b->isNegative())
-        return Refusal{QStringLiteral("奖励金额输入错误！"), ui::PromptKind::Error, QStringLiteral("bonus")};
+        return Refusal(QStringLiteral("奖励金额输入错误！"), Refusal::Box::Error, QStringLiteral("bonus"));
     const auto p = points(pointsText);
     if (!p)
-        return Refusal{QStringLiteral("奖励积分输入错误！"), ui::PromptKind::Error, QStringLiteral("points")};
+        return Refusal(QStringLiteral("奖励积分输入错误！"), Refusal::Box::Error, QStringLiteral("points"));
     out = TopUp{*a, *b, *p};
     return std::nullopt;
 }
@@ -83,7 +82,7 @@ Booked MemberAccounts::topUp(const Member &member, const TopUp &t)
         QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" + ?, "会员积分" = "会员积分" + ? where "会员卡号" = ?)"),
         {(t.amount + t.bonus).toVariant(), t.points, member.card});
     if (changed != 1)
-        throw ::Refusal(notFoundMessage());
+        throw Refusal(notFoundMessage());
     m_db.exec(QStringLiteral(R"(insert into "会员充值" ("会员卡号", "充值金额", "奖励金额", "充值日期", "操作员", "时间") )"
                              R"(values (?, ?, ?, ?, ?, ?))"),
               {member.card, t.amount.toVariant(), t.bonus.toVariant(), Clock::today(), m_session.operatorName,
@@ -108,9 +107,9 @@ Money MemberAccounts::returnCard(const Member &member)
     Transaction tx(m_db);
     // Holds the member row, so that a counter booking on it waits until the card is gone.
     if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {member.card}) != 1)
-        throw ::Refusal(notFoundMessage());
+        throw Refusal(notFoundMessage());
     if (hasOpenLoans(member.card))
-        throw ::Refusal(openLoansMessage());
+        throw Refusal(openLoansMessage());
     const auto row = m_db.row(
         QStringLiteral(R"(select "会员姓名", "会员类型", "卡内金额" from "会员管理" where "会员卡号" = ?)"), {member.card});
     const Money paid = Money::fromVariant(row->value(QStringLiteral("卡内金额")));
@@ -125,17 +124,17 @@ Money MemberAccounts::returnCard(const Member &member)
     return paid;
 }
 
-std::optional<Member> MemberAccounts::findForCharge(const QString &card, Refusal *refusal)
+std::optional<Member> MemberAccounts::findForCharge(const QString &card, std::optional<Refusal> *refusal)
 {
     auto member = findByCard(m_db, card);
     if (!member || !member->typeFound) {
         if (refusal)
-            *refusal = Refusal{chargeNotFoundMessage(), ui::PromptKind::Error, QStringLiteral("card")};
+            *refusal = Refusal(chargeNotFoundMessage(), Refusal::Box::Error, QStringLiteral("card"));
         return std::nullopt;
     }
     if (member->isLost()) {
         if (refusal)
-            *refusal = Refusal{lostMessage(member->card), ui::PromptKind::Error, QStringLiteral("card")};
+            *refusal = Refusal(lostMessage(member->card), Refusal::Box::Error, QStringLiteral("card"));
         return std::nullopt;
     }
     return member;
@@ -149,12 +148,12 @@ bool MemberAccounts::passwordMatches(const Member &member, const QString &typed)
 std::optional<Refusal> MemberAccounts::parseCharge(const QString &amount, Money &out)
 {
     if (amount.trimmed().isEmpty())
-        return Refusal{QStringLiteral("请输入扣费金额！"), ui::PromptKind::Error, QStringLiteral("amount")};
+        return Refusal(QStringLiteral("请输入扣费金额！"), Refusal::Box::Error, QStringLiteral("amount"));
     const auto m = Money::parse(amount);
     if (!m)
-        return Refusal{QStringLiteral("扣费金额输入错误！"), ui::PromptKind::Error, QStringLiteral("amount")};
+        return Refusal(QStringLiteral("扣费金额输入错误！"), Refusal::Box::Error, QStringLiteral("amount"));
     if (m->isNegative())
-        return Refusal{QStringLiteral("扣费金额不能为负数！"), ui::PromptKind::Error, QStringLiteral("amount")};
+        return Refusal(QStringLiteral("扣费金额不能为负数！"), Refusal::Box::Error, QStringLiteral("amount"));
     out = *m;
     return std::nullopt;
 }
@@ -162,7 +161,7 @@ std::optional<Refusal> MemberAccounts::parseCharge(const QString &amount, Money 
 Booked MemberAccounts::charge(const Member &member, const Money &amount)
 {
     if (amount.isNegative())
-        throw ::Refusal(QStringLiteral("扣费金额不能为负数！"));
+        throw Refusal(QStringLiteral("扣费金额不能为负数！"));
     Transaction tx(m_db);
     const int changed = m_db.execCount(
         QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ? )"
@@ -173,7 +172,7 @@ Booked MemberAccounts::charge(const Member &member, const Money &amount)
                                         {member.card})
                                 .toInt()
                             > 0;
-        throw ::Refusal(exists ? lostMessage(member.card) : chargeNotFoundMessage());
+        throw Refusal(exists ? lostMessage(member.card) : chargeNotFoundMessage());
     }
     m_db.exec(QStringLiteral(R"(insert into "会员扣费" ("会员卡号", "会员姓名", "会员类型", "扣费日期", "扣费金额", "操作员", "时间") )"
                              R"(values (?, ?, ?, ?, ?, ?, ?))"),
@@ -193,7 +192,7 @@ void MemberAccounts::setLost(const QString &card, bool lost)
     if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = ? where "会员卡号" = ?)"),
                        {lost ? lostState : validState, normalizedCard(card)})
         != 1)
-        throw ::Refusal(QStringLiteral("没有找到该会员！"));
+        throw Refusal(QStringLiteral("没有找到该会员！"));
     kaoqinNote(m_db, m_session.operatorName, lost ? QStringLiteral("会员挂失") : QStringLiteral("解除挂失"));
     tx.commit();
 }
@@ -215,16 +214,16 @@ std::optional<Refusal> MemberAccounts::storePassword(const QString &card, const 
 {
     const QString key = normalizedCard(card);
     if (key.isEmpty() || newPassword.trimmed().isEmpty())
-        return Refusal{QStringLiteral("请输入会员卡号和密码！"), ui::PromptKind::Error,
-                       key.isEmpty() ? QStringLiteral("card") : QStringLiteral("new")};
+        return Refusal(QStringLiteral("请输入会员卡号和密码！"), Refusal::Box::Error,
+                       key.isEmpty() ? QStringLiteral("card") : QStringLiteral("new"));
     if (newPassword.trimmed() != confirmation.trimmed())
-        return Refusal{QStringLiteral("确认密码不符！"), ui::PromptKind::Error, QStringLiteral("confirm")};
-    const Refusal wrongOld{QStringLiteral("旧密码输入错误！"), ui::PromptKind::Warning, QStringLiteral("old")};
+        return Refusal(QStringLiteral("确认密码不符！"), Refusal::Box::Error, QStringLiteral("confirm"));
+    const Refusal wrongOld(QStringLiteral("旧密码输入错误！"), Refusal::Box::Warning, QStringLiteral("old"));
     Transaction tx(m_db);
     const auto stored = m_db.row(QStringLiteral(R"(select "密码" from "会员管理" where "会员卡号" = ?)"), {key});
     if (!stored)
-        return Refusal{QStringLiteral("该会员还没有添加，或者是卡号输入错误！"), ui::PromptKind::Warning,
-                       QStringLiteral("card")};
+        return Refusal(QStringLiteral("该会员还没有添加，或者是卡号输入错误！"), Refusal::Box::Warning,
+                       QStringLiteral("card"));
     // A password never set reads as empty (a null text would bind as null).
     QString current = stored->value(QStringLiteral("密码")).toString();
     if (current.isNull())
@@ -255,7 +254,7 @@ QString MemberAccounts::clearQuestion(ClearField field)
 void MemberAccounts::clearAll(ClearField field)
 {
     if (!m_session.menuItemAllowed(QStringLiteral("数据初始化")))
-        throw ::Refusal(noRightMessage());
+        throw Refusal(noRightMessage());
     QString sql;
     QString operation;
     switch (field) {
@@ -281,13 +280,13 @@ void MemberAccounts::clearAll(ClearField field)
 void MemberAccounts::deleteMember(const QString &card)
 {
     if (!m_session.删除会员)
-        throw ::Refusal(QStringLiteral("您没有删除会员记录的权限！"));
+        throw Refusal(QStringLiteral("您没有删除会员记录的权限！"));
     const QString key = normalizedCard(card);
     Transaction tx(m_db);
     if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {key}) != 1)
-        throw ::Refusal(QStringLiteral("没有找到该会员！"));
+        throw Refusal(QStringLiteral("没有找到该会员！"));
     if (hasOpenLoans(key))
-        throw ::Refusal(QStringLiteral("该会员还有未归还的商品，不能删除！"));
+        throw Refusal(QStringLiteral("该会员还有未归还的商品，不能删除！"));
     m_db.exec(QStringLiteral(R"(delete from "会员管理" where "会员卡号" = ?)"), {key});
     kaoqinNote(m_db, m_session.operatorName, QStringLiteral("删除会员记录"));
     tx.commit();

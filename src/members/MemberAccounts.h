@@ -6,7 +6,7 @@
 
 #include "core/Money.h"
 #include "members/MemberLookup.h"
-#include "members/Refusal.h"
+#include "core/Refusal.h"
 
 #include <QString>
 #include <optional>
@@ -57,7 +57,7 @@ public:
 
     // The member a charge may be booked on: not found (also when the member type has no row)
     // or reported lost gives the refusal.
-    std::optional<Member> findForCharge(const QString &card, Refusal *refusal);
+    std::optional<Member> findForCharge(const QString &card, std::optional<Refusal> *refusal);
     // The trimmed entry equals the stored password.
     static bool passwordMatches(const Member &member, const QString &typed);
     // The typed charge: blank, not a number or negative is refused.

@@ -1,13 +1,10 @@
 #pragma once
-// The query windows of the member account books: a tool bar "开始查询", "清空文本", "Excel",
-// "打印", "退出", the group "查询条件" (card number, name, operator, a date range behind a check
-// box) and the result grid.
+// The query windows of the member account books, as report windows: a tool bar "开始查询",
+// "清空文本", "Excel", "打印", "退出", the group "查询条件" (card number, name, operator, a date
+// range behind a check box) and the result grid.
 
 #include "members/MemberBooks.h"
-#include "ui/SqlGridModel.h"
-
-#include <QDialog>
-#include <QVector>
+#include "ui/ReportWindow.h"
 
 class QAction;
 class QCheckBox;
@@ -15,24 +12,20 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QToolBar;
-struct AppContext;
-
-namespace ui {
-class DataGrid;
-}
 
 namespace members {
 
 struct BookWindowSetup {
-    const char *objectName = "";
+    QString objectName;
     QString caption;
     Book book = Book::TopUps;
-    QString dateCaption;              // "充值日期：", ...
-    QVector<GridColumn> columns;  // the grid
-    QString exportTitle;              // the spreadsheet's title, also the printed title
+    QString dateCaption;                    // "充值日期：", ...
+    QVector<GridColumn> columns;            // the grid
+    QString exportTitle;                    // the spreadsheet's title, also the printed title
+    QVector<ui::ReportColumn> printColumns; // a page report of these; empty: the grid is printed
 };
 
-class MemberBookWindow : public QDialog {
+class MemberBookWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
     QToolBar *ToolBar1 = nullptr;
@@ -49,27 +42,14 @@ public:
     QDateEdit *DateTimePicker2 = nullptr; // 到
     ui::DataGrid *DBGrid1 = nullptr;
 
-    const BookWindowSetup &setup() const { return m_setup; }
-    // The preset "今日..." command: lists the rows of today before the window is shown.
-    void showToday();
-
-public slots:
-    void queryClick();
-    void clearClick();
-    void excelClick();
-    void printClick();
+    Book book() const { return m_book; }
 
 protected:
-    MemberBookWindow(AppContext &ctx, BookWindowSetup setup, QWidget *parent);
-    // Prints the rows listed; the grid as shown unless a window prints a report of its own.
-    virtual void print();
-    void showEvent(QShowEvent *event) override;
-    void run(const GridQuery &query);
-
-    AppContext &m_ctx;
+    MemberBookWindow(AppContext &ctx, const BookWindowSetup &setup, QWidget *parent);
 
 private:
-    BookWindowSetup m_setup;
+    BookConditions conditions() const;
+    Book m_book;
 };
 
 } // namespace members

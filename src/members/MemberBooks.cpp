@@ -128,7 +128,7 @@ void MemberOpenings::remove(const QVariant &number)
 void MemberOpenings::clearAll()
 {
     if (!m_session.menuItemAllowed(QStringLiteral("数据初始化")))
-        throw ::Refusal(MemberAccounts::noRightMessage());
+        throw Refusal(MemberAccounts::noRightMessage(), Refusal::Box::Warning);
     Transaction tx(m_db);
     m_db.exec(QStringLiteral(R"(delete from "会员开户")"));
     kaoqinNote(m_db, m_session.operatorName, QStringLiteral("清空会员开户明细"));

@@ -1,11 +1,31 @@
 #include "members/MemberLookup.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Schema.h"
+
+#include <QStringList>
 
 namespace members {
 
 QString normalizedCard(const QString &typed)
 {
     return typed.trimmed();
+}
+
+QString shownColumns()
+{
+    static const QString list = [] {
+        QStringList quoted;
+        for (const TableDef &table : schemaTables()) {
+            if (QString::fromUtf8(table.name) != QStringLiteral("会员管理"))
+                continue;
+            for (const ColumnDef &column : table.columns)
+                if (QString::fromUtf8(column.name) != QStringLiteral("密码"))
+                    quoted << Dialect::quote(QString::fromUtf8(column.name));
+        }
+        return quoted.join(QStringLiteral(", "));
+    }();
+    return list;
 }
 
 std::optional<Member> findByCard(Db &db, const QString &card)

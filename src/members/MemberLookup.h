@@ -48,4 +48,8 @@ std::optional<Member> findByCard(Db &db, const QString &card);
 // Card numbers are stored and looked up trimmed.
 QString normalizedCard(const QString &typed);
 
+// The columns of 会员管理 that a list of members may read: all but 密码, quoted and separated by
+// commas, for "select <list> from 会员管理".
+QString shownColumns();
+
 } // namespace members

@@ -3,6 +3,7 @@
 #include "members/MemberAccounts.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -57,19 +58,17 @@ void MemberPasswordWindow::BitBtn1Click()
 {
     MemberAccounts accounts(m_ctx.db(), m_ctx.session);
     std::optional<Refusal> refusal;
-    try {
-        refusal = Edit4 ? accounts.changePassword(Edit1->text(), Edit4->text(), Edit2->text(), Edit3->text())
-                        : accounts.setPassword(Edit1->text(), Edit2->text(), Edit3->text());
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] {
+            refusal = Edit4 ? accounts.changePassword(Edit1->text(), Edit4->text(), Edit2->text(), Edit3->text())
+                            : accounts.setPassword(Edit1->text(), Edit2->text(), Edit3->text());
+        }))
         return;
-    }
     if (refusal) {
-        refusal->show(this);
-        QLineEdit *field = refusal->field == QStringLiteral("confirm") ? Edit3
-                           : refusal->field == QStringLiteral("old") && Edit4 ? Edit4
-                           : refusal->field == QStringLiteral("new")          ? Edit2
-                                                                              : Edit1;
+        ui::showRefusal(this, *refusal);
+        QLineEdit *field = refusal->field() == QStringLiteral("confirm") ? Edit3
+                           : refusal->field() == QStringLiteral("old") && Edit4 ? Edit4
+                           : refusal->field() == QStringLiteral("new")          ? Edit2
+                                                                                : Edit1;
         field->setFocus();
         field->selectAll();
         return;

@@ -1,7 +1,6 @@
 #include "members/MemberRegistration.h"
 #include "core/OperationLog.h"
 #include "core/OperatorSession.h"
-#include "core/Operators.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 
@@ -16,7 +15,7 @@ namespace {
 
 Refusal warning(const char *message, const char *field)
 {
-    return Refusal{QString::fromUtf8(message), ui::PromptKind::Warning, QString::fromUtf8(field)};
+    return Refusal(QString::fromUtf8(message), Refusal::Box::Warning, QString::fromUtf8(field));
 }
 
 // A blank box is 0.
@@ -83,15 +82,15 @@ std::optional<Refusal> MemberRegistration::parseAmounts(const MemberForm &form, 
 std::optional<Refusal> MemberRegistration::check(const MemberForm &form, const Member *original) const
 {
     if (form.card.trimmed().isEmpty() || form.name.trimmed().isEmpty() || form.type.trimmed().isEmpty())
-        return Refusal{requiredMessage(), ui::PromptKind::Warning, {}};
+        return Refusal(requiredMessage(), Refusal::Box::Warning);
     const QString type = form.type.trimmed();
     if ((!original || type != original->type) && !typeExists(m_db, type))
         return warning("会员类型不存在！请重新选择会员类型！", "会员类型");
     if (form.withPassword) {
         if (form.password.trimmed().isEmpty())
-            return Refusal{QStringLiteral("会员密码不能为空！"), ui::PromptKind::Error, QStringLiteral("密码")};
+            return Refusal(QStringLiteral("会员密码不能为空！"), Refusal::Box::Error, QStringLiteral("密码"));
         if (form.password.trimmed() != form.confirmation.trimmed())
-            return Refusal{QStringLiteral("会员确认密码不符！"), ui::PromptKind::Error, QStringLiteral("密码确认")};
+            return Refusal(QStringLiteral("会员确认密码不符！"), Refusal::Box::Error, QStringLiteral("密码确认"));
     }
     MemberAmounts amounts;
     return parseAmounts(form, amounts);
@@ -103,10 +102,10 @@ QString MemberRegistration::storePhoto(const QString &photoDir, const QString &c
     const QFileInfo from(source);
     const QString failed = QStringLiteral("图片保存失败！");
     if (!from.isFile())
-        throw ::Refusal(failed);
+        throw Refusal(failed);
     QDir dir(photoDir);
     if (!dir.mkpath(QStringLiteral(".")))
-        throw ::Refusal(failed);
+        throw Refusal(failed);
     // The member's present photo chosen again: nothing to copy.
     if (!current.isEmpty() && from.canonicalFilePath() == QFileInfo(dir.filePath(current)).canonicalFilePath())
         return current;
@@ -121,10 +120,10 @@ QString MemberRegistration::storePhoto(const QString &photoDir, const QString &c
     }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        throw ::Refusal(failed);
+        throw Refusal(failed);
     QSaveFile out(dir.filePath(name));
     if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
-        throw ::Refusal(failed);
+        throw Refusal(failed);
     return name;
 }
 
@@ -141,18 +140,18 @@ QString MemberRegistration::placePhoto(const MemberForm &form, const QString &ca
 QString MemberRegistration::registerMember(const MemberForm &form)
 {
     if (auto refusal = check(form))
-        throw RefusedError(*refusal);
+        throw *refusal;
     MemberAmounts amounts;
     parseAmounts(form, amounts);
     const QString card = normalizedCard(form.card);
-    const Refusal duplicate{duplicateMessage(), ui::PromptKind::Warning, QStringLiteral("会员卡号")};
+    const Refusal duplicate(duplicateMessage(), Refusal::Box::Warning, QStringLiteral("会员卡号"));
     const auto exists = [&] {
         return m_db.scalar(QStringLiteral(R"(select count(*) from "会员管理" where "会员卡号" = ?)"), {card}).toInt() > 0;
     };
 
     Transaction tx(m_db);
     if (exists())
-        throw RefusedError(duplicate);
+        throw duplicate;
     bool newPhoto = false;
     const QString photo = placePhoto(form, card, &newPhoto);
     try {
@@ -169,7 +168,7 @@ QString MemberRegistration::registerMember(const MemberForm &form)
         } catch (const DbError &) {
             // Another counter registered the card meanwhile: the unique key refused it.
             if (exists())
-                throw RefusedError(duplicate);
+                throw duplicate;
             throw;
         }
         m_db.exec(QStringLiteral(R"(insert into "会员开户" ("会员卡号", "会员姓名", "会员类型", "开户金额", "办卡日期", "操作员") )"
@@ -189,7 +188,7 @@ QString MemberRegistration::registerMember(const MemberForm &form)
 void MemberRegistration::updateMember(const Member &original, const MemberForm &form)
 {
     if (auto refusal = check(form, &original))
-        throw RefusedError(*refusal);
+        throw *refusal;
     MemberAmounts amounts;
     parseAmounts(form, amounts);
 
@@ -208,7 +207,7 @@ void MemberRegistration::updateMember(const Member &original, const MemberForm &
              (amounts.debt - original.debt).toVariant(), amounts.points - original.points, form.hasExpiry, form.expiry,
              form.issued, photo, original.card});
         if (changed != 1)
-            throw RefusedError(Refusal{QStringLiteral("没有找到该会员！"), ui::PromptKind::Warning, {}});
+            throw Refusal(QStringLiteral("没有找到该会员！"), Refusal::Box::Warning);
         kaoqinNote(m_db, m_session.operatorName, QStringLiteral("修改会员资料"));
         tx.commit();
     } catch (...) {

@@ -4,7 +4,7 @@
 
 #include "core/Money.h"
 #include "members/MemberLookup.h"
-#include "members/Refusal.h"
+#include "core/Refusal.h"
 
 #include <QDate>
 #include <QString>
@@ -61,7 +61,7 @@ public:
     static std::optional<Refusal> parseAmounts(const MemberForm &form, MemberAmounts &out);
 
     // Registers the member: the member row (状态 "正常", 操作员), the 会员开户 row, the photo and
-    // "添加会员" in the log. Throws RefusedError for a refused record (a duplicate card among
+    // "添加会员" in the log. Throws Refusal for a refused record (a duplicate card among
     // them), DbError. Returns the stored card number.
     QString registerMember(const MemberForm &form);
 
@@ -73,7 +73,7 @@ public:
     // Copies a picture into the photo folder under a name of the member's own ("member-<card>"
     // with the picture's suffix, and "-2", "-3", ... while another file has the name), so that
     // no other member's photo is replaced. `current` is the member's present photo, which may be
-    // replaced. Returns the file name; throws ::Refusal when the file cannot be stored.
+    // replaced. Returns the file name; throws Refusal when the file cannot be stored.
     static QString storePhoto(const QString &photoDir, const QString &card, const QString &source,
                               const QString &current = {});
 

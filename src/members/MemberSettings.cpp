@@ -30,19 +30,19 @@ void savePasswordFlags(Db &db, const PasswordFlags &flags)
 
 // ---- Member type upgrade rules -----------------------------------------------------------------
 
-std::optional<ListRefusal> checkUpgradeRule(const Texts &texts)
+std::optional<Refusal> checkUpgradeRule(const Texts &texts)
 {
     const QString before = texts.value(S("升级前类型")).trimmed();
     const QString after = texts.value(S("升级后类型")).trimmed();
     const QString amount = texts.value(S("金额标准")).trimmed();
     if (before.isEmpty() || after.isEmpty() || amount.isEmpty()) {
         const QString field = before.isEmpty() ? S("升级前类型") : after.isEmpty() ? S("升级后类型") : S("金额标准");
-        return ListRefusal{S("所有信息必须填写！"), field, Refusal::Box::Error};
+        return Refusal(S("所有信息必须填写！"), Refusal::Box::Error, field);
     }
     if (before == after)
-        return ListRefusal{S("升级类型不能与原类型相同！"), S("升级后类型"), Refusal::Box::Error};
+        return Refusal(S("升级类型不能与原类型相同！"), Refusal::Box::Error, S("升级后类型"));
     if (!amountOf(amount))
-        return ListRefusal{S("金额标准必须是不小于0的数字！"), S("金额标准"), Refusal::Box::Error};
+        return Refusal(S("金额标准必须是不小于0的数字！"), Refusal::Box::Error, S("金额标准"));
     return std::nullopt;
 }
 
@@ -64,10 +64,10 @@ QString upgradeRuleOrder()
 void saveCardMoney(InitSettings &init, const QString &typed)
 {
     if (blank(typed))
-        throw ::Refusal(S("请输入金额!"));
+        throw Refusal(S("请输入金额!"), Refusal::Box::Warning, S("Edit1"));
     const auto m = Money::parse(typed.trimmed());
     if (!m)
-        throw ::Refusal(S("金额必须是数字！"));
+        throw Refusal(S("金额必须是数字！"), Refusal::Box::Warning, S("Edit1"));
     written(init.setCardmoney(*m), init);
 }
 
@@ -80,12 +80,14 @@ QString cardMoneyText(const InitSettings &init)
 
 void savePoints(InitSettings &init, const QString &perMoney, const QString &perFen)
 {
-    if (blank(perMoney) || blank(perFen))
-        throw ::Refusal(S("信息填写不完整！"));
     const auto money = wholeOf(perMoney);
     const auto points = wholeOf(perFen);
+    // The focus goes to the points box once the amount box holds a whole number.
+    const QString field = money ? S("Edit2") : S("Edit1");
+    if (blank(perMoney) || blank(perFen))
+        throw Refusal(S("信息填写不完整！"), Refusal::Box::Warning, field);
     if (!money || !points)
-        throw ::Refusal(S("积分点数必须是不小于0的整数！"));
+        throw Refusal(S("积分点数必须是不小于0的整数！"), Refusal::Box::Warning, field);
     written(init.setPerMoney(*money), init);
     written(init.setPerFen(*points), init);
 }

@@ -30,22 +30,23 @@ void savePasswordFlags(Db &db, const PasswordFlags &flags);
 // ---- Member type upgrade rules (会员升级) ----------------------------------------------------
 
 using Texts = QMap<QString, QString>; // typed text by column: 升级前类型, 升级后类型, 金额标准
-std::optional<ListRefusal> checkUpgradeRule(const Texts &texts);
+std::optional<Refusal> checkUpgradeRule(const Texts &texts);
 QVariantMap upgradeRuleRow(const Texts &texts);
 // The list's order; within one type it is the order in which the upgrade rule takes the rules.
 QString upgradeRuleOrder();
 
 // ---- Minimum card balance for a monthly package ([setcard] cardmoney) ------------------------
 
-// Refuses an empty box ("请输入金额!") and one that is not a number; writes the number.
+// Refuses an empty box ("请输入金额!") and one that is not a number (warnings on "Edit1");
+// writes the number.
 void saveCardMoney(InitSettings &init, const QString &typed);
 // The value as the window shows it ("0", "12.5").
 QString cardMoneyText(const InitSettings &init);
 
 // ---- Points setting ([SetMoney] PerMoney, PerFen) --------------------------------------------
 
-// Refuses an empty box ("信息填写不完整！") and one that is not a whole number not below zero;
-// writes both numbers.
+// Refuses an empty box ("信息填写不完整！") and one that is not a whole number not below zero
+// (warnings on "Edit1", on "Edit2" once PerMoney is a whole number); writes both numbers.
 void savePoints(InitSettings &init, const QString &perMoney, const QString &perFen);
 
 } // namespace MemberSettings

@@ -4,6 +4,7 @@
 #include "members/MemberSettings.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,13 +47,8 @@ void TfrmCardmoney::showEvent(QShowEvent *event)
 
 void TfrmCardmoney::BitBtn1Click()
 {
-    try {
-        MemberSettings::saveCardMoney(m_init, Edit1->text());
-    } catch (const ::Refusal &e) {
-        ui::Prompts::warning(this, e.message());
-        Edit1->setFocus();
+    if (!ui::guardedFocus(this, [this] { MemberSettings::saveCardMoney(m_init, Edit1->text()); }))
         return;
-    }
     ui::Prompts::information(this, S("保存成功！"));
     accept();
 }

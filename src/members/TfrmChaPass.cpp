@@ -3,6 +3,7 @@
 #include "members/MemberLookup.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -48,12 +49,8 @@ void TfrmChaPass::showEvent(QShowEvent *event)
 void TfrmChaPass::Button1Click()
 {
     std::optional<members::Member> member;
-    try {
-        member = members::findByCard(m_ctx.db(), Edit1->text());
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { member = members::findByCard(m_ctx.db(), Edit1->text()); }))
         return;
-    }
     if (!member) {
         Edit2->clear();
         Edit3->clear();

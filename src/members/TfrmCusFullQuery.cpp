@@ -1,13 +1,11 @@
 #include "members/TfrmCusFullQuery.h"
-#include "ui/DataGrid.h"
-#include "ui/ReportColumns.h"
 
 namespace {
 
 members::BookWindowSetup windowSetup()
 {
     members::BookWindowSetup s;
-    s.objectName = "frmCusFullQuery";
+    s.objectName = QStringLiteral("frmCusFullQuery");
     s.caption = QStringLiteral("会员充值查询");
     s.book = members::Book::TopUps;
     s.dateCaption = QStringLiteral("充值日期：");
@@ -20,6 +18,11 @@ members::BookWindowSetup windowSetup()
                  {QStringLiteral("时间")},
                  {QStringLiteral("操作员")}};
     s.exportTitle = QStringLiteral("会员充值查询结果");
+    s.printColumns = {{QStringLiteral("会员卡号"), QStringLiteral("会员卡号")},
+                      {QStringLiteral("会员姓名"), QStringLiteral("会员姓名")},
+                      {QStringLiteral("会员类型"), QStringLiteral("会员类型")},
+                      {QStringLiteral("充值金额"), QStringLiteral("充值金额")},
+                      {QStringLiteral("充值日期"), QStringLiteral("充值日期")}};
     return s;
 }
 
@@ -27,15 +30,4 @@ members::BookWindowSetup windowSetup()
 
 TfrmCusFullQuery::TfrmCusFullQuery(AppContext &ctx, QWidget *parent) : members::MemberBookWindow(ctx, windowSetup(), parent)
 {
-}
-
-void TfrmCusFullQuery::print()
-{
-    ui::printReport(this, *DBGrid1->model(),
-                    {{QStringLiteral("会员卡号"), QStringLiteral("会员卡号")},
-                     {QStringLiteral("会员姓名"), QStringLiteral("会员姓名")},
-                     {QStringLiteral("会员类型"), QStringLiteral("会员类型")},
-                     {QStringLiteral("充值金额"), QStringLiteral("充值金额")},
-                     {QStringLiteral("充值日期"), QStringLiteral("充值日期")}},
-                    setup().exportTitle);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// "会员充值查询": the top-ups with the member's name and type.
+// "会员充值查询": the top-ups with the member's name and type; "打印" prints a page report of
+// card number, name, type, amount and date.
 
 #include "members/MemberBookWindow.h"
 
@@ -7,8 +8,4 @@ class TfrmCusFullQuery : public members::MemberBookWindow {
     Q_OBJECT
 public:
     explicit TfrmCusFullQuery(AppContext &ctx, QWidget *parent = nullptr);
-
-protected:
-    // A page report of card number, name, type, amount and date.
-    void print() override;
 };

@@ -4,6 +4,7 @@
 #include "members/MemberReceipts.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -76,9 +77,9 @@ void TfrmCusMoneyIn::confirm()
     members::TopUp topUp;
     if (const auto refusal = members::MemberAccounts::parseTopUp(ComboBox1->currentText(), ComboBox2->currentText(),
                                                                  ComboBox3->currentText(), topUp)) {
-        refusal->show(this);
-        QComboBox *box = refusal->field == QStringLiteral("bonus")    ? ComboBox2
-                         : refusal->field == QStringLiteral("points") ? ComboBox3
+        ui::showRefusal(this, *refusal);
+        QComboBox *box = refusal->field() == QStringLiteral("bonus")    ? ComboBox2
+                         : refusal->field() == QStringLiteral("points") ? ComboBox3
                                                                       : ComboBox1;
         box->setFocus();
         box->lineEdit()->selectAll();

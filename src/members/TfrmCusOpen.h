@@ -1,16 +1,11 @@
 #pragma once
 // "会员开户明细": the list of card openings.
 
-#include <QDialog>
+#include "ui/ReportWindow.h"
 
 class QPushButton;
-struct AppContext;
 
-namespace ui {
-class DataGrid;
-}
-
-class TfrmCusOpen : public QDialog {
+class TfrmCusOpen : public ui::ReportWindow {
     Q_OBJECT
 public:
     explicit TfrmCusOpen(AppContext &ctx, QWidget *parent = nullptr);
@@ -25,13 +20,4 @@ public:
 public slots:
     void BitBtn1Click();
     void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void reload();
-    AppContext &m_ctx;
 };

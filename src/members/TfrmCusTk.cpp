@@ -3,6 +3,7 @@
 #include "members/MemberAccounts.h"
 #include "members/MemberReceipts.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QLineEdit>
 
@@ -17,13 +18,11 @@ void TfrmCusTk::confirm()
         return;
     const members::Member member = *this->member();
     members::MemberAccounts accounts(m_ctx.db(), m_ctx.session);
-    try {
-        if (accounts.hasOpenLoans(member.card)) {
-            ui::Prompts::error(this, members::MemberAccounts::openLoansMessage());
-            return;
-        }
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    bool openLoans = false;
+    if (!ui::guarded(this, [&] { openLoans = accounts.hasOpenLoans(member.card); }))
+        return;
+    if (openLoans) {
+        ui::Prompts::error(this, members::MemberAccounts::openLoansMessage());
         return;
     }
     if (!ui::Prompts::question(this, QStringLiteral("是否确定办理退卡，一经退卡，会员资料将被删除？退卡卡号：") + member.card

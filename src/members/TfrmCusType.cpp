@@ -40,10 +40,10 @@ TfrmCusType::TfrmCusType(AppContext &ctx, QWidget *parent) : ui::ListEditor(ctx,
 {
 }
 
-std::optional<ListRefusal> TfrmCusType::check(const QMap<QString, QString> &t)
+std::optional<Refusal> TfrmCusType::check(const QMap<QString, QString> &t)
 {
     const auto refuse = [](const char *message, const char *field) {
-        return ListRefusal{S(message), S(field), Refusal::Box::Error};
+        return Refusal(S(message), Refusal::Box::Error, S(field));
     };
     if (t.value(S("类型名称")).trimmed().isEmpty())
         return refuse("类型名称必须填写！", "类型名称");
@@ -88,7 +88,7 @@ QVariantMap TfrmCusType::row(const QMap<QString, QString> &t)
     return row;
 }
 
-std::optional<ListRefusal> TfrmCusType::validate(const QMap<QString, QString> &texts) const
+std::optional<Refusal> TfrmCusType::validate(const QMap<QString, QString> &texts) const
 {
     return check(texts);
 }

@@ -9,11 +9,11 @@ public:
     explicit TfrmCusType(AppContext &ctx, QWidget *parent = nullptr);
 
     // The checks of a typed member type (also used without the window).
-    static std::optional<ListRefusal> check(const QMap<QString, QString> &texts);
+    static std::optional<Refusal> check(const QMap<QString, QString> &texts);
     // The row written: the name trimmed, numbers as numbers, blank boxes as null.
     static QVariantMap row(const QMap<QString, QString> &texts);
 
 protected:
-    std::optional<ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+    std::optional<Refusal> validate(const QMap<QString, QString> &texts) const override;
     QVariantMap rowToWrite(const QMap<QString, QString> &texts) const override;
 };

@@ -5,7 +5,7 @@ namespace {
 members::BookWindowSetup windowSetup()
 {
     members::BookWindowSetup s;
-    s.objectName = "frmCustkFind";
+    s.objectName = QStringLiteral("frmCustkFind");
     s.caption = QStringLiteral("会员退卡查询 ");
     s.book = members::Book::CardReturns;
     s.dateCaption = QStringLiteral("退卡日期：");

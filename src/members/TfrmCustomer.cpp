@@ -1,12 +1,12 @@
 #include "members/TfrmCustomer.h"
 #include "core/AppContext.h"
 #include "members/BirthdayReminder.h"
-#include "core/Operators.h"
 #include "members/MemberAccounts.h"
 #include "members/TfrmCustomerAddEdit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/ReportColumns.h"
+#include "ui/ShowError.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,25 +17,13 @@
 
 namespace {
 
-const QStringList memberColumns{"会员卡号", "会员姓名", "会员类型", "会员性别", "出生日期", "证件号码", "联系电话",
-                                "工作单位", "备注", "卡内金额", "开户金额", "欠帐金额", "会员积分", "有无期限",
-                                "截止日期", "办卡日期", "图片", "状态", "操作员"};
-
-QString selectList()
-{
-    QStringList quoted;
-    for (const QString &c : memberColumns)
-        quoted << Dialect::quote(c);
-    return quoted.join(QLatin1Char(','));
-}
-
 ui::CatalogueSetup customerSetup()
 {
     ui::CatalogueSetup s;
     s.objectName = QStringLiteral("frmCustomer");
     s.caption = QStringLiteral("会员资料管理");
     s.table = QStringLiteral("会员管理");
-    s.selectList = selectList(); // never the member's password
+    s.selectList = members::shownColumns();
     s.keyField = QStringLiteral("会员卡号");
     s.defaultOrder = QStringLiteral("会员卡号");
     s.columns = {
@@ -189,11 +177,9 @@ void TfrmCustomer::loadHistory()
     if (!card.isValid() || tab < 0)
         return;
     const HistoryTab history = historyTabs()[tab];
-    try {
+    ui::guarded(this, [&] {
         m_history[tab]->setQuery({QStringLiteral("select * from (%1) t").arg(history.sql), {card}, history.order, history.key});
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    });
 }
 
 void TfrmCustomer::registerClick()
@@ -232,22 +218,15 @@ void TfrmCustomer::deleteClick()
         return;
     if (!ui::Prompts::question(this, QStringLiteral("确实要删除当前会员记录吗？")))
         return;
-    try {
-        members::MemberAccounts(context().db(), context().session).deleteMember(card.toString());
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
-    grid()->refresh();
+    if (ui::guarded(this, [&] { members::MemberAccounts(context().db(), context().session).deleteMember(card.toString()); }))
+        grid()->refresh();
 }
 
 int TfrmCustomer::showBirthdays(int days)
 {
     QVariantList params;
-    const QString sql = BirthdayReminder::query(context().db().dialect(), days, &params);
-    // The reminder's select, narrowed to the columns the catalogue shows.
-    const QString where = sql.mid(sql.indexOf(QStringLiteral(" where ")) + 7);
-    showWhere(where.left(where.indexOf(QStringLiteral(" order by "))), params);
+    const QString where = BirthdayReminder::condition(context().db().dialect(), days, &params);
+    showWhere(where, params);
     return grid()->model()->totalRows();
 }
 
@@ -276,13 +255,8 @@ void TfrmCustomer::clearClick(int field)
     const F which = field == 0 ? F::Points : field == 1 ? F::Debts : F::Balances;
     if (!ui::Prompts::question(this, members::MemberAccounts::clearQuestion(which)))
         return;
-    try {
-        members::MemberAccounts(context().db(), context().session).clearAll(which);
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
-    showAll();
+    if (ui::guarded(this, [&] { members::MemberAccounts(context().db(), context().session).clearAll(which); }))
+        showAll();
 }
 
 void TfrmCustomer::findByClick(const QString &field, const QString &prompt)

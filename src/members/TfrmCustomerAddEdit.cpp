@@ -1,7 +1,6 @@
 #include "members/TfrmCustomerAddEdit.h"
 #include "core/Utf8.h"
 #include "core/AppContext.h"
-#include "core/Operators.h"
 #include "core/Clock.h"
 #include "devices/CounterOrder.h"
 #include "goods/TfrmSelectCusType.h"
@@ -12,6 +11,7 @@
 #include "ui/FormKit.h"
 #include "ui/PickList.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -214,12 +214,8 @@ void TfrmCustomerAddEdit::startRegistration()
 bool TfrmCustomerAddEdit::startEdit(const QString &card)
 {
     std::optional<members::Member> member;
-    try {
-        member = members::findByCard(m_ctx.db(), card);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { member = members::findByCard(m_ctx.db(), card); }))
         return false;
-    }
     if (!member)
         return false;
     m_original = member;
@@ -322,8 +318,9 @@ members::MemberForm TfrmCustomerAddEdit::form() const
     return f;
 }
 
-void TfrmCustomerAddEdit::focusRefused(const QString &name)
+void TfrmCustomerAddEdit::focusRefused(const Refusal &refusal)
 {
+    const QString name = refusal.field();
     if (name == QStringLiteral("密码")) {
         Edit1->setFocus();
     } else if (name == QStringLiteral("密码确认")) {
@@ -339,46 +336,41 @@ void TfrmCustomerAddEdit::BitBtn1Click()
 {
     const members::MemberForm f = form();
     members::MemberRegistration registration(m_ctx.db(), m_ctx.session, m_ctx.folder().photoDir());
-    try {
-        if (const auto refusal = registration.check(f, m_original ? &*m_original : nullptr)) {
-            refusal->show(this);
-            focusRefused(refusal->field);
-            return;
-        }
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    const auto focus = [this](const Refusal &refusal) { focusRefused(refusal); };
+    if (!ui::guarded(
+            this,
+            [&] {
+                if (auto refusal = registration.check(f, m_original ? &*m_original : nullptr))
+                    throw *refusal;
+            },
+            focus))
         return;
-    }
 
-    try {
-        if (m_original) {
-            registration.updateMember(*m_original, f);
-            m_savedCard = m_original->card;
-            saved = true;
-            ui::Prompts::information(this, QStringLiteral("会员资料修改成功！"));
-            accept();
+    if (m_original) {
+        if (!ui::guarded(this, [&] { registration.updateMember(*m_original, f); }, focus))
             return;
-        }
-        devices::CounterOrder order = devices::CounterOrder::forOperation(m_ctx, ReceiptOperation::会员开户);
-        devices::Receipt receipt;
-        order.bookThenDevices(this, receipt, [&] {
-            m_savedCard = registration.registerMember(f);
-            members::MemberAmounts amounts;
-            members::MemberRegistration::parseAmounts(f, amounts);
-            receipt = members::openingReceipt(m_ctx.session.PrintTitle, {m_savedCard, f.name, f.type.trimmed()},
-                                              amounts.balance, m_ctx.operatorName());
-        });
-    } catch (const members::RefusedError &e) {
-        e.refusal().show(this);
-        focusRefused(e.refusal().field);
-        return;
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+        m_savedCard = m_original->card;
+        saved = true;
+        ui::Prompts::information(this, QStringLiteral("会员资料修改成功！"));
+        accept();
         return;
     }
+    const bool registered = ui::guarded(
+        this,
+        [&] {
+            devices::CounterOrder order = devices::CounterOrder::forOperation(m_ctx, ReceiptOperation::会员开户);
+            devices::Receipt receipt;
+            order.bookThenDevices(this, receipt, [&] {
+                m_savedCard = registration.registerMember(f);
+                members::MemberAmounts amounts;
+                members::MemberRegistration::parseAmounts(f, amounts);
+                receipt = members::openingReceipt(m_ctx.session.PrintTitle, {m_savedCard, f.name, f.type.trimmed()},
+                                                  amounts.balance, m_ctx.operatorName());
+            });
+        },
+        focus);
+    if (!registered)
+        return;
     saved = true;
     ui::Prompts::information(this, QStringLiteral("会员登记成功！"));
     accept();

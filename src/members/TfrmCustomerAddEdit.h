@@ -7,6 +7,7 @@
 //   Editing:      TfrmCustomerAddEdit w(ctx, parent);
 //                 if (w.startEdit(card)) ui::ModalRunner::exec(w);   // false: the member is gone
 
+#include "core/Refusal.h"
 #include "members/MemberLookup.h"
 
 #include <QDialog>
@@ -79,7 +80,7 @@ private:
     members::MemberForm form() const;
     void showPhoto(const QString &path);
     void passwordTicked(bool on);
-    void focusRefused(const QString &field);
+    void focusRefused(const Refusal &refusal);
 
     AppContext &m_ctx;
     QMap<QString, QLineEdit *> m_fields;

@@ -1,10 +1,10 @@
 #include "members/TfrmGsjg.h"
 #include "core/AppContext.h"
-#include "core/Operators.h"
 #include "members/MemberAccounts.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -83,18 +83,12 @@ void TfrmGsjg::showEvent(QShowEvent *event)
 void TfrmGsjg::list(const char *column, const QString &value)
 {
     GridQuery query;
-    // The member's password stays out of the grid.
-    query.sql = QStringLiteral(R"(select "状态", "会员卡号", "会员姓名", "会员类型", "会员性别", "出生日期", "卡内金额", )"
-                               R"("办卡日期", "证件号码", "联系电话", "工作单位" from "会员管理" where %1 = ?)")
-                    .arg(Dialect::quote(QString::fromUtf8(column)));
+    query.sql = QStringLiteral(R"(select %1 from "会员管理" where %2 = ?)")
+                    .arg(members::shownColumns(), Dialect::quote(QString::fromUtf8(column)));
     query.params = {value};
     query.orderBy = QStringLiteral(R"("会员卡号")");
     query.tieBreak = QStringLiteral(R"("会员卡号")");
-    try {
-        DBGrid1->setQuery(query);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    ui::guarded(this, [&] { DBGrid1->setQuery(query); });
 }
 
 void TfrmGsjg::BitBtn1Click()
@@ -110,15 +104,8 @@ void TfrmGsjg::BitBtn1Click()
                                         + QStringLiteral("？（Y/N）");
     if (!ui::Prompts::question(this, question))
         return;
-    try {
-        members::MemberAccounts(m_ctx.db(), m_ctx.session).setLost(card, lost);
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { members::MemberAccounts(m_ctx.db(), m_ctx.session).setLost(card, lost); }))
         return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
     ui::Prompts::information(this, lost ? QStringLiteral("会员卡挂失成功！") : QStringLiteral("会员卡解除成功！"));
     accept();
 }

@@ -4,6 +4,7 @@
 #include "members/MemberReceipts.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,11 +28,11 @@ void TfrmKf::clearOwnFields()
 
 std::optional<members::Member> TfrmKf::find(const QString &card)
 {
-    members::Refusal refusal;
+    std::optional<Refusal> refusal;
     auto member = members::MemberAccounts(m_ctx.db(), m_ctx.session).findForCharge(card, &refusal);
     if (!member) {
-        refusal.show(this);
-        if (refusal.message == members::MemberAccounts::chargeNotFoundMessage()) {
+        ui::showRefusal(this, *refusal);
+        if (refusal->message() == members::MemberAccounts::chargeNotFoundMessage()) {
             Edit1->clear();
             Edit1->setFocus();
         }
@@ -56,7 +57,7 @@ void TfrmKf::confirm()
         return;
     Money amount;
     if (const auto refusal = members::MemberAccounts::parseCharge(Edit5->text(), amount)) {
-        refusal->show(this);
+        ui::showRefusal(this, *refusal);
         Edit5->setFocus();
         Edit5->selectAll();
         return;
@@ -67,16 +68,12 @@ void TfrmKf::confirm()
         return;
     members::MemberAccounts accounts(m_ctx.db(), m_ctx.session);
     // The balance and state as they are now; the password was checked at the lookup.
-    members::Refusal refusal;
+    std::optional<Refusal> refusal;
     std::optional<members::Member> current;
-    try {
-        current = accounts.findForCharge(member()->card, &refusal);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { current = accounts.findForCharge(member()->card, &refusal); }))
         return;
-    }
     if (!current) {
-        refusal.show(this);
+        ui::showRefusal(this, *refusal);
         forgetMember();
         return;
     }

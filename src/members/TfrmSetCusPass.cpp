@@ -4,6 +4,7 @@
 #include "members/MemberSettings.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -46,26 +47,22 @@ void TfrmSetCusPass::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
+    ui::guarded(this, [this] {
         const MemberSettings::PasswordFlags flags = MemberSettings::passwordFlags(m_ctx.db());
         CheckBox1->setChecked(flags.sale);
         CheckBox2->setChecked(flags.rental);
         CheckBox3->setChecked(flags.giveBack);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    });
 }
 
 void TfrmSetCusPass::BitBtn1Click()
 {
     if (!ui::Prompts::question(this, S("确定要进行操作吗？(Y/N)")))
         return;
-    try {
-        MemberSettings::savePasswordFlags(m_ctx.db(), {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked()});
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [this] {
+            MemberSettings::savePasswordFlags(m_ctx.db(), {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked()});
+        }))
         return;
-    }
     ui::Prompts::information(this, S("操作成功！"));
     accept();
 }

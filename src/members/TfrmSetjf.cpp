@@ -4,6 +4,7 @@
 #include "members/MemberSettings.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,15 +53,8 @@ void TfrmSetjf::showEvent(QShowEvent *event)
 
 void TfrmSetjf::BitBtn1Click()
 {
-    try {
-        MemberSettings::savePoints(m_init, Edit1->text(), Edit2->text());
-    } catch (const ::Refusal &e) {
-        ui::Prompts::warning(this, e.message());
-        bool ok = false;
-        const int perMoney = Edit1->text().trimmed().toInt(&ok);
-        (ok && perMoney >= 0 ? Edit2 : Edit1)->setFocus();
+    if (!ui::guardedFocus(this, [this] { MemberSettings::savePoints(m_init, Edit1->text(), Edit2->text()); }))
         return;
-    }
     ui::Prompts::information(this, S("保存成功！"));
     accept();
 }

@@ -80,7 +80,7 @@ void Tfrmhysj::modeChanged(bool editing)
             box->setEnabled(editing);
 }
 
-std::optional<ListRefusal> Tfrmhysj::validate(const QMap<QString, QString> &texts) const
+std::optional<Refusal> Tfrmhysj::validate(const QMap<QString, QString> &texts) const
 {
     return MemberSettings::checkUpgradeRule(texts);
 }

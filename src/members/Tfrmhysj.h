@@ -15,7 +15,7 @@ public:
     QLineEdit *DBEdit1 = nullptr;     // 会员消费满： … 元后 (金额标准)
 
 protected:
-    std::optional<ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+    std::optional<Refusal> validate(const QMap<QString, QString> &texts) const override;
     QVariantMap rowToWrite(const QMap<QString, QString> &texts) const override;
     void modeChanged(bool editing) override;
     void showEvent(QShowEvent *event) override;

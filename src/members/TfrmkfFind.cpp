@@ -5,7 +5,7 @@ namespace {
 members::BookWindowSetup windowSetup()
 {
     members::BookWindowSetup s;
-    s.objectName = "frmkfFind";
+    s.objectName = QStringLiteral("frmkfFind");
     s.caption = QStringLiteral("会员扣费查询");
     s.book = members::Book::Charges;
     s.dateCaption = QStringLiteral("扣费日期：");

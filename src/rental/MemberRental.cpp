@@ -2,7 +2,8 @@
 #include "core/Utf8.h"
 #include "core/OperationLog.h"
 #include "counter/Amounts.h"
-#include "counter/Refusal.h"
+#include "core/Refusal.h"
+#include "counter/SeriesRange.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "rental/RentRules.h"
@@ -163,6 +164,11 @@ QString MemberRental::notFoundMessage(AddWay way)
                                   : S("没有找到该商品，请检查商品编号是否正确！或会员参数中的数值是否设置！");
 }
 
+QString MemberRental::entryField(AddWay way)
+{
+    return way == AddWay::ByNameCode ? S("Edit7") : S("Edit6");
+}
+
 RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay way, DepositChoice deposit,
                                  const QString &typedDeposit, const RentalBasket &basket, const QDate &today)
 {
@@ -173,11 +179,11 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
                           where c."id" = ? and s."会员类型" = ?)"),
         {copyId, memberType.trimmed()});
     if (!row)
-        throw Refusal(notFoundMessage(way), ui::PromptKind::Error, Refusal::Then::SelectGoods);
+        throw Refusal(notFoundMessage(way), Refusal::Box::Error, entryField(way));
     if (row->value(S("状态")).toString() != S("待租"))
-        throw Refusal(S("该商品已经借出！"), ui::PromptKind::Warning, Refusal::Then::SelectGoods);
+        throw Refusal(S("该商品已经借出！"), Refusal::Box::Warning, entryField(way));
     if (row->value(S("允许租借")).toString() != S("是"))
-        throw Refusal(S("当前会员不允许租借此类商品！"), ui::PromptKind::Warning, Refusal::Then::SelectGoods,
+        throw Refusal(S("当前会员不允许租借此类商品！"), Refusal::Box::Warning, entryField(way), Refusal::Then::Stay,
                       S("警告"));
 
     RentalLine line;
@@ -191,7 +197,7 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
     const Money overdue = RentRules::rate(money(*row, "超期租金"), money(*row, "超期价格百分比"),
                                           row->value(S("isZcChaoBai")).toBool(), line.price);
     if (basket.containsCopy(copyId))
-        throw Refusal(S("此商品已经被选中！"), ui::PromptKind::Error, Refusal::Then::SelectGoods);
+        throw Refusal(S("此商品已经被选中！"), Refusal::Box::Error, entryField(way));
 
     const QDate end = today.addDays(line.period);
     line.due = way == AddWay::ByRange ? end : end.addDays(RentRules::restDays(m_db, today, end));
@@ -209,6 +215,22 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
         break;
     }
     return line;
+}
+
+void MemberRental::addRange(const RentalMember &member, RentalBasket &basket, const QString &goodsNumber,
+                            const QString &first, const QString &last, DepositChoice deposit,
+                            const QString &typedDeposit, const QDate &today)
+{
+    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+    const QString type = member.member.type;
+    for (qint64 i = 0; i < range.size(); ++i) {
+        if (limitReached(member, basket))
+            throw Refusal(limitWarning(member), Refusal::Box::Warning);
+        const QList<int> ids = findCopies(AddWay::ByRange, range.at(i), type, 1);
+        if (ids.isEmpty())
+            throw Refusal(notFoundMessage(AddWay::ByRange), Refusal::Box::Error, entryField(AddWay::ByRange));
+        basket.insert(lineFor(ids.first(), type, AddWay::ByRange, deposit, typedDeposit, basket, today));
+    }
 }
 
 void MemberRental::changeLine(RentalLine &line, std::optional<Money> dailyRent, std::optional<QDate> due) const
@@ -237,6 +259,7 @@ void MemberRental::book(const members::Member &member, const RentalBasket &baske
     const QDate today = Clock::today();
     const QTime now = Clock::now();
     Transaction tx(m_db);
+    MemberCheck::recheck(m_db, member.card, true);
     for (const RentalLine &line : basket) {
         const int taken = m_db.execCount(
             QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1

@@ -83,7 +83,7 @@ public:
 
     bool oncePerPeriod() const { return m_once; }
 
-    // Steps of the member lookup. find() refuses monthly, unknown and lost cards (Refusal).
+    // Steps of the member lookup: findMember refuses monthly, unknown and lost cards (Refusal).
     members::Member findMember(const QString &card);
     bool passwordRequired();
     // The open loans with their count, deposits and prices.
@@ -101,12 +101,20 @@ public:
     void choiceQuery(AddWay way, const QString &text, const QString &memberType, QString *sql,
                      QVariantList *params) const;
     static QString notFoundMessage(AddWay way);
+    // The object name of the field the copy was entered in, which a refused copy selects.
+    static QString entryField(AddWay way);
 
     // The line for a copy found for the member. Refuses a copy that is out ("该商品已经借出！"),
     // a goods type the member type may not rent, and a copy already in the list. `typedDeposit`
     // is read only for DepositChoice::Typed (a non-number is refused).
     RentalLine lineFor(int copyId, const QString &memberType, AddWay way, DepositChoice deposit,
                        const QString &typedDeposit, const RentalBasket &basket, const QDate &today);
+
+    // "连续剧从" … "到": the episodes "<number>-<e>" added one after the other (SeriesRange),
+    // each by range as lineFor does. Stops with a refusal at the loan limit (warning) or at an
+    // episode not found; the episodes before it stay in the basket.
+    void addRange(const RentalMember &member, RentalBasket &basket, const QString &goodsNumber, const QString &first,
+                  const QString &last, DepositChoice deposit, const QString &typedDeposit, const QDate &today);
 
     // "修改信息": a new daily rent (and the rent that follows from it) and/or a new due date.
     void changeLine(RentalLine &line, std::optional<Money> dailyRent, std::optional<QDate> due) const;

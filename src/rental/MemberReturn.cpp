@@ -2,7 +2,8 @@
 #include "core/Utf8.h"
 #include "core/OperationLog.h"
 #include "counter/Amounts.h"
-#include "counter/Refusal.h"
+#include "core/Refusal.h"
+#include "counter/SeriesRange.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "devices/ReceiptFrame.h"
@@ -39,16 +40,6 @@ ReturnLine lineFromRow(const QVariantMap &row)
 }
 
 } // namespace
-
-QString payWord(PayChoice pay)
-{
-    switch (pay) {
-    case PayChoice::Card: return S("卡内扣除");
-    case PayChoice::Cash: return S("现金支付");
-    case PayChoice::Debt: break;
-    }
-    return S("欠帐");
-}
 
 LoanRent rentOf(Money d, Money o, const QDate &R, const QDate &U, const QDate &T, bool oncePerPeriod,
                 const RestDays &restDays)
@@ -154,7 +145,7 @@ ReturnBasket MemberReturn::loansOf(const members::Member &member, const QDate &t
                                     + QStringLiteral(R"( where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
                                 {member.card});
     if (rows.isEmpty())
-        throw Refusal(S("该会员还没有租借商品！"), ui::PromptKind::Warning, Refusal::Then::Reset);
+        throw Refusal(S("该会员还没有租借商品！"), Refusal::Box::Warning, {}, Refusal::Then::Reset);
     const RestDays rest = RestDays::read(m_db);
     ReturnBasket basket;
     for (const QVariantMap &row : rows) {
@@ -174,7 +165,7 @@ QList<CopyLoan> MemberReturn::loansOfCopy(const QString &goodsNumber)
                    {goodsNumber.trimmed()}))
         loans << CopyLoan{row.value(S("会员卡号")).toString(), row.value(S("mainid")).toInt()};
     if (loans.isEmpty())
-        throw Refusal(S("没有找到该商品！"), ui::PromptKind::Warning, Refusal::Then::SelectGoods);
+        throw Refusal(S("没有找到该商品！"), Refusal::Box::Warning, goodsField());
     return loans;
 }
 
@@ -204,13 +195,33 @@ std::optional<ReturnLine> MemberReturn::rangeLine(const QString &goodsNumber, co
     return line;
 }
 
+QString MemberReturn::goodsField()
+{
+    return S("Edit6");
+}
+
+void MemberReturn::addRange(ReturnBasket &basket, const QString &goodsNumber, const QString &first,
+                            const QString &last, const QDate &today)
+{
+    if (goodsNumber.trimmed().isEmpty())
+        throw Refusal(S("请先输入商品编号！"), Refusal::Box::Warning, MemberCheck::cardField());
+    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+    for (qint64 i = 0; i < range.size(); ++i) {
+        const std::optional<ReturnLine> line = rangeLine(range.at(i), today);
+        if (!line)
+            throw Refusal(S("没有找到该商品！"), Refusal::Box::Warning, goodsField());
+        if (!basket.containsLoan(line->mainid))
+            basket.insert(*line);
+    }
+}
+
 void MemberReturn::checkPayment(const std::optional<members::Member> &member, const ReturnBasket &basket,
                                 PayChoice pay)
 {
     if (pay == PayChoice::Cash || basket.chargeTotal().isZero())
         return;
     if (!member)
-        throw Refusal(S("请先输入会员卡号！"), ui::PromptKind::Error, Refusal::Then::FocusCard);
+        throw Refusal(S("请先输入会员卡号！"), Refusal::Box::Error, MemberCheck::cardField());
     for (const ReturnLine &l : basket)
         if (l.ticked && l.card != member->card)
             throw Refusal(S("商品【") + l.goodsNumber + S("】不是该会员租借的，不能") + payWord(pay) + S("！请选择现金支付。"));
@@ -242,6 +253,8 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
     const QTime now = Clock::now();
     const Money charge = basket.chargeTotal();
     Transaction tx(m_db);
+    if (member)
+        MemberCheck::recheck(m_db, member->card, false);
     for (const ReturnLine &line : basket) {
         if (!line.ticked)
             continue;
@@ -278,6 +291,8 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
             break;
         case PayChoice::Debt:
             memberUpdate(QStringLiteral(R"("欠帐金额" = "欠帐金额" + ?)"), {charge.toVariant()});
+            break;
+        case PayChoice::OnReturn: // not a way to settle a return
             break;
         }
         const int points = ownLoans ? pointsFor(charge, settlement.pointsDivisor) : 0;

@@ -5,6 +5,7 @@
 
 #include "counter/LineList.h"
 #include "counter/MemberCheck.h"
+#include "counter/Payment.h"
 #include "rental/RentRules.h"
 #include "core/Money.h"
 #include "devices/Receipt.h"
@@ -25,13 +26,6 @@ struct ReceiptFrame;
 namespace counter {
 
 using RentRules::RestDays;
-
-enum class PayChoice {
-    Card, // "卡内扣除"
-    Cash, // "现金支付"
-    Debt, // "欠帐"
-};
-QString payWord(PayChoice pay);
 
 // The rent of one loan returned today.
 struct LoanRent {
@@ -100,6 +94,15 @@ public:
     QList<CopyLoan> loansOfCopy(const QString &goodsNumber);
     // The same loans for the choice window "选择归还商品".
     static void copyLoansQuery(const QString &goodsNumber, QString *sql, QVariantList *params);
+
+    // "连续剧归还从" … "到": the open loans of the episodes "<number>-<e>" (SeriesRange), each
+    // listed once, whoever rented them. A blank goods number is refused ("请先输入商品编号！",
+    // warning, card field); an episode without a loan stops the range ("没有找到该商品！",
+    // warning) with the episodes before it listed.
+    void addRange(ReturnBasket &basket, const QString &goodsNumber, const QString &first, const QString &last,
+                  const QDate &today);
+    // The object name of the goods field, which a copy not found selects.
+    static QString goodsField();
 
     // The open loan of "number-episode" for a range: its stored rent, overdue without rest days.
     // nullopt when there is none.

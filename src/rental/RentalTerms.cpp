@@ -149,21 +149,21 @@ ShownTerms show(Db &db, const QString &memberType, const QString &goodsType)
     return shown;
 }
 
-std::optional<::Refusal> check(const TermsInput &in)
+std::optional<Refusal> check(const TermsInput &in)
 {
     if (in.memberType.isEmpty())
-        return ::Refusal(S("请先选中会员类型和商品类型！"), ::Refusal::Box::Warning, S("ListBox1"));
+        return Refusal(S("请先选中会员类型和商品类型！"), Refusal::Box::Warning, S("ListBox1"));
     if (in.goodsType.isEmpty())
-        return ::Refusal(S("请先选中会员类型和商品类型！"), ::Refusal::Box::Warning, S("ListBox2"));
+        return Refusal(S("请先选中会员类型和商品类型！"), Refusal::Box::Warning, S("ListBox2"));
 
     if (blank(in.discount))
-        return ::Refusal(S("请输入会员折扣！"), ::Refusal::Box::Warning, S("Edit9"), ::Refusal::Then::Stay, S("提示"));
+        return Refusal(S("请输入会员折扣！"), Refusal::Box::Warning, S("Edit9"), Refusal::Then::Stay, S("提示"));
     const auto discount = Money::parse(in.discount.trimmed());
     // A negative factor would make negative prices: refused like any other wrong number.
     if (!discount || discount->isNegative())
-        return ::Refusal(S("会员折扣输入错误！"), ::Refusal::Box::Warning, S("Edit9"), ::Refusal::Then::Stay, S("提示"));
+        return Refusal(S("会员折扣输入错误！"), Refusal::Box::Warning, S("Edit9"), Refusal::Then::Stay, S("提示"));
     if (*discount > Money::fromYuan(1))
-        return ::Refusal(S("会员折扣不能大于１"), ::Refusal::Box::Warning, S("Edit9"), ::Refusal::Then::Stay, S("提示"));
+        return Refusal(S("会员折扣不能大于１"), Refusal::Box::Warning, S("Edit9"), Refusal::Then::Stay, S("提示"));
 
     // One rent group: the chosen side must be given (and for the ordinary rents not be 0) and
     // be a number not below zero.
@@ -192,19 +192,19 @@ std::optional<::Refusal> check(const TermsInput &in)
         if (!s.chosen)
             continue;
         if (s.zeroAllowed ? blank(s.text) : emptyOrZero(s.text))
-            return ::Refusal(S(s.missing), ::Refusal::Box::Warning, S(s.field));
+            return Refusal(S(s.missing), Refusal::Box::Warning, S(s.field));
         if (!amountOf(s.text))
-            return ::Refusal(S(s.wrong), ::Refusal::Box::Warning, S(s.field));
+            return Refusal(S(s.wrong), Refusal::Box::Warning, S(s.field));
     }
 
     if (in.allowed != S("是") && in.allowed != S("否"))
-        return ::Refusal(S("请选择是否允许租借！"), ::Refusal::Box::Warning, S("ComboBox1"), ::Refusal::Then::Stay, S("警告"));
+        return Refusal(S("请选择是否允许租借！"), Refusal::Box::Warning, S("ComboBox1"), Refusal::Then::Stay, S("警告"));
 
     // The periods are whole days.
     if (!wholeOf(in.loanDays))
-        return ::Refusal(S("正常租借期限必须是不小于0的整数！"), ::Refusal::Box::Warning, S("Edit4"));
+        return Refusal(S("正常租借期限必须是不小于0的整数！"), Refusal::Box::Warning, S("Edit4"));
     if (!wholeOf(in.monthlyDays))
-        return ::Refusal(S("包月租借期限必须是不小于0的整数！"), ::Refusal::Box::Warning, S("Edit1"));
+        return Refusal(S("包月租借期限必须是不小于0的整数！"), Refusal::Box::Warning, S("Edit1"));
     return std::nullopt;
 }
 
@@ -268,14 +268,14 @@ void saveRentMode(InitSettings &init, const RentMode &mode)
 
 // ---- Rest days ---------------------------------------------------------------------------------
 
-std::optional<ListRefusal> checkRestDay(Db &db, const QDate &date, const std::optional<QDate> &original)
+std::optional<Refusal> checkRestDay(Db &db, const QDate &date, const std::optional<QDate> &original)
 {
     if (!date.isValid())
-        return ListRefusal{S("日期输入错误！"), S("日期"), ::Refusal::Box::Warning};
+        return Refusal(S("日期输入错误！"), Refusal::Box::Warning, S("日期"));
     if (original && *original == date)
         return std::nullopt;
     if (db.scalar(S(R"(select count(*) from "公休日" where "日期" = ?)"), {date}).toInt() > 0)
-        return ListRefusal{S("该日期已经设置为公休日！"), S("日期"), ::Refusal::Box::Warning};
+        return Refusal(S("该日期已经设置为公休日！"), Refusal::Box::Warning, S("日期"));
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 // the rest days. The checks of
 // what an operator typed and the writes; the windows only gather and show.
 
-#include "core/Operators.h"
+#include "core/Refusal.h"
 #include "core/Money.h"
 #include "core/ListTable.h"
 
@@ -81,7 +81,7 @@ ShownTerms show(Db &db, const QString &memberType, const QString &goodsType);
 // A refused save is a warning naming the control that gets the focus, with the box's caption
 // when it is not the usual one.
 // The checks of a save, in order; the first failure or nothing.
-std::optional<::Refusal> check(const TermsInput &input);
+std::optional<Refusal> check(const TermsInput &input);
 // Checks (throwing the Refusal) and writes the row of the pair, adding it when it is missing.
 // Of each rent group the chosen side is written with its flag and the other side as 0.
 void save(Db &db, const TermsInput &input);
@@ -95,14 +95,14 @@ struct RentMode {
     bool memberOncePerPeriod = true; // RadioButton3, else RadioButton4
 };
 RentMode rentMode(const InitSettings &init);
-// Writes all four keys. Throws ::Refusal when the file cannot be written.
+// Writes all four keys. Throws Refusal when the file cannot be written.
 void saveRentMode(InitSettings &init, const RentMode &mode);
 
 // ---- Rest days (公休日) ----------------------------------------------------------------------
 
 // Refuses an invalid date and a date that is already a rest day (other than `original`, the
 // date of the row being changed).
-std::optional<ListRefusal> checkRestDay(Db &db, const QDate &date, const std::optional<QDate> &original);
+std::optional<Refusal> checkRestDay(Db &db, const QDate &date, const std::optional<QDate> &original);
 QVariantMap restDayRow(const QDate &date, const QString &note);
 // The list's order: by date.
 QString restDayOrder();

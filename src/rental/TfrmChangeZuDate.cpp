@@ -1,9 +1,9 @@
 #include "rental/TfrmChangeZuDate.h"
 #include "counter/Amounts.h"
-#include "counter/Refusal.h"
 #include "core/Clock.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -52,10 +52,7 @@ void TfrmChangeZuDate::BitBtn1Click()
             Edit1->setFocus();
             return;
         }
-        try {
-            dailyRent = counter::Amounts::parse(Edit1->text());
-        } catch (const counter::Refusal &r) {
-            r.show(this);
+        if (!ui::guarded(this, [this] { dailyRent = counter::Amounts::parse(Edit1->text()); })) {
             Edit1->selectAll();
             Edit1->setFocus();
             return;

@@ -1,17 +1,14 @@
 #include "rental/TfrmCusBorrow.h"
-#include "core/Utf8.h"
 #include "core/AppContext.h"
-#include "ui/TfrmPanduan.h"
+#include "core/Clock.h"
+#include "core/Utf8.h"
 #include "counter/Amounts.h"
 #include "counter/CounterList.h"
-#include "rental/TfrmChangeZuDate.h"
-#include "rental/TfrmCusBorrowConfirm.h"
-#include "counter/TfrmInputPassword.h"
-#include "core/Clock.h"
-#include "rental/RentRules.h"
 #include "devices/ReceiptFrame.h"
 #include "goods/TfrmSelBorrow.h"
-#include "devices/CardField.h"
+#include "rental/RentRules.h"
+#include "rental/TfrmChangeZuDate.h"
+#include "rental/TfrmCusBorrowConfirm.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -23,37 +20,37 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 using counter::AddWay;
 using counter::Amounts::plain;
 
-TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
-    : CounterWindow(parent), m_ctx(ctx), m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::会员租赁))
-{
-    setObjectName(QStringLiteral("frmCusBorrow"));
-    setWindowTitle(S("会员租赁"));
-    m_order.setPrintErrorReport(devices::PrintErrorReport::CheckPrinter);
+namespace {
 
-    // Member
-    m_memberBox = counter::MemberBox(this);
-    QGroupBox *memberBox = m_memberBox.box;
-    m_memberBox.exposeOn(*this);
-    Edit5 = ui::displayEdit(memberBox, "Edit5");
-    Edit12 = ui::displayEdit(memberBox, "Edit12");
-    Edit13 = ui::displayEdit(memberBox, "Edit13");
-    QGridLayout *memberGrid = m_memberBox.grid();
-    memberGrid->addWidget(ui::caption(S("会员类型:"), Edit3), 0, 6);
-    memberGrid->addWidget(Edit3, 0, 7);
-    memberGrid->addWidget(ui::caption(S("卡内金额:"), Edit4), 1, 0);
-    memberGrid->addWidget(Edit4, 1, 1);
-    memberGrid->addWidget(ui::caption(S("可借数量:"), Edit5), 1, 2, 1, 2);
-    memberGrid->addWidget(Edit5, 1, 4);
-    memberGrid->addWidget(ui::caption(S("未还数量:"), Edit12), 1, 5);
-    memberGrid->addWidget(Edit12, 1, 6);
-    memberGrid->addWidget(ui::caption(S("已收押金:"), Edit13), 1, 7);
-    memberGrid->addWidget(Edit13, 1, 8);
+MemberCounterSetup setup()
+{
+    MemberCounterSetup s;
+    s.objectName = "frmCusBorrow";
+    s.caption = S("会员租赁");
+    s.password = counter::PasswordFunction::Rental;
+    s.cardChecks = true;
+    s.payment.options = {{counter::PayChoice::OnReturn, nullptr, {}, {}}};
+    s.payment.confirmWindow = [](QWidget *parent) { return std::make_unique<TfrmCusBorrowConfirm>(parent); };
+    s.payment.operation = ReceiptOperation::会员租赁;
+    s.payment.printErrors = devices::PrintErrorReport::CheckPrinter;
+    return s;
+}
+
+} // namespace
+
+TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
+    : MemberCounterWindow(ctx, setup(), parent)
+{
+    Edit5 = ui::displayEdit(this, "Edit5");
+    Edit12 = ui::displayEdit(this, "Edit12");
+    Edit13 = ui::displayEdit(this, "Edit13");
+    memberBox().addField(S("可借数量:"), Edit5);
+    memberBox().addField(S("未还数量:"), Edit12);
+    memberBox().addField(S("已收押金:"), Edit13);
 
     // Goods
     auto *goodsBox = new QGroupBox(S("商品信息"), this);
@@ -106,35 +103,24 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
                                          false, this);
     ListView2->setAccessibleName(S("未归还商品"));
 
-    // Totals and commands
-    Edit14 = ui::displayEdit(this, "Edit14");
-    Edit15 = ui::displayEdit(this, "Edit15");
-    BitBtn1 = ui::button(this, "BitBtn1", S("租 出【F5】"));
-    BitBtn2 = ui::button(this, "BitBtn2", S("取消记录【F6】"));
-    BitBtn3 = ui::button(this, "BitBtn3", S("清空文本【F7】"));
-    BitBtn4 = ui::button(this, "BitBtn4", S("修改信息【F8】"));
-    BitBtn5 = ui::button(this, "BitBtn5", S("关闭ESC"));
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(ui::caption(S("押金金额:￥"), Edit14));
-    totals->addWidget(Edit14);
-    totals->addWidget(ui::caption(S("合计数量:"), Edit15));
-    totals->addWidget(Edit15);
-    totals->addStretch();
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5})
-        buttons->addWidget(b);
+    Edit14 = addTotal("Edit14", S("押金金额:￥"));
+    Edit15 = addTotal("Edit15", S("合计数量:"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading(S("【会员租赁】")));
-    layout->addWidget(memberBox);
-    layout->addWidget(goodsBox);
-    layout->addWidget(ListView1, 3);
-    layout->addWidget(ui::caption(S("未归还的商品:"), ListView2));
-    layout->addWidget(ListView2, 1);
-    layout->addLayout(totals);
-    layout->addLayout(buttons);
+    addPart(goodsBox);
+    addPart(ListView1, 3);
+    addPart(ui::caption(S("未归还的商品:"), ListView2));
+    addPart(ListView2, 1);
+    addPart(totalsRow());
+    setLines(ListView1, &m_basket);
 
-    m_memberBox.connectTo(this, &TfrmCusBorrow::lookupMember, &TfrmCusBorrow::cardEdited, &TfrmCusBorrow::readCard);
+    BitBtn1 = addCommand("BitBtn1", S("租 出【F5】"), Qt::Key_F5, [this] { rentOut(); });
+    BitBtn2 = addCommand("BitBtn2", S("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
+    BitBtn3 = addCommand("BitBtn3", S("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
+    BitBtn4 = addCommand("BitBtn4", S("修改信息【F8】"), Qt::Key_F8, [this] { changeLine(); });
+    BitBtn5 = addCommand("BitBtn5", S("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
+    bindFocus(Qt::Key_F3, Edit6);
+    bindFocus(Qt::Key_F4, Edit7);
+
     connect(Edit6, &QLineEdit::returnPressed, this, &TfrmCusBorrow::addByNumber);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfrmCusBorrow::addByNumber);
     connect(Edit7, &QLineEdit::returnPressed, this, &TfrmCusBorrow::addByNameCode);
@@ -146,20 +132,6 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
                 depositChoiceChanged();
         });
     connect(ListView1, &counter::CounterList::lineActivated, this, &TfrmCusBorrow::changeLine);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmCusBorrow::rentOut);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmCusBorrow::removeLine);
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmCusBorrow::resetWindow);
-    connect(BitBtn4, &QPushButton::clicked, this, &TfrmCusBorrow::changeLine);
-    connect(BitBtn5, &QPushButton::clicked, this, &CounterWindow::closeCounter);
-
-    bindKey(Qt::Key_F2, [this] { Edit1->setFocus(); });
-    bindKey(Qt::Key_F3, [this] { Edit6->setFocus(); });
-    bindKey(Qt::Key_F4, [this] { Edit7->setFocus(); });
-    bindKey(Qt::Key_F5, BitBtn1);
-    bindKey(Qt::Key_F6, BitBtn2);
-    bindKey(Qt::Key_F7, BitBtn3);
-    bindKey(Qt::Key_F8, BitBtn4);
-    bindKey(Qt::Key_Escape, BitBtn5);
 
     resetWindow();
 }
@@ -169,66 +141,22 @@ counter::MemberRental TfrmCusBorrow::logic()
     return counter::MemberRental(m_ctx.db(), m_once);
 }
 
-bool TfrmCusBorrow::ask(const QString &question)
+void TfrmCusBorrow::readSettings()
 {
-    TfrmPanduan panduan(this);
-    return panduan.ask(question);
-}
-
-void TfrmCusBorrow::showEvent(QShowEvent *event)
-{
-    CounterWindow::showEvent(event);
-    if (event->spontaneous())
-        return;
     m_once = RentRules::memberRentOncePerPeriod(m_ctx.initIni());
-    Edit1->setFocus();
 }
 
-void TfrmCusBorrow::afterRefusal(counter::Refusal::Then then)
+void TfrmCusBorrow::memberForgotten()
 {
-    switch (then) {
-    case counter::Refusal::Then::SelectCard:
-        Edit1->selectAll();
-        Edit1->setFocus();
-        break;
-    case counter::Refusal::Then::FocusCard:
-        Edit1->setFocus();
-        break;
-    case counter::Refusal::Then::SelectGoods:
-        if (m_lastEntry) {
-            m_lastEntry->selectAll();
-            m_lastEntry->setFocus();
-        }
-        break;
-    case counter::Refusal::Then::Reset:
-        resetWindow();
-        break;
-    default:
-        CounterWindow::afterRefusal(then);
-        break;
-    }
-}
-
-void TfrmCusBorrow::clearMember()
-{
-    m_member.reset();
-    for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5, Edit12})
-        e->clear();
+    m_loans.reset();
+    Edit5->clear();
+    Edit12->clear();
     Edit13->setText(S("0"));
     ListView2->showLines({});
 }
 
-void TfrmCusBorrow::cardEdited(const QString &text)
+void TfrmCusBorrow::clearWindow()
 {
-    // The member stays checked only while the card field names it.
-    if (m_member && members::normalizedCard(text) != m_member->member.card)
-        clearMember();
-}
-
-void TfrmCusBorrow::resetWindow()
-{
-    m_memberBox.clearCard();
-    clearMember();
     for (QLineEdit *e : {Edit6, Edit7, Edit8, Edit9})
         e->clear();
     m_basket.clear();
@@ -237,7 +165,6 @@ void TfrmCusBorrow::resetWindow()
     Edit14->setText(S("0.0"));
     RadioButton3->setChecked(true);
     depositChoiceChanged();
-    Edit1->setFocus();
 }
 
 void TfrmCusBorrow::showLines()
@@ -277,73 +204,49 @@ void TfrmCusBorrow::depositChoiceChanged()
     }
 }
 
-void TfrmCusBorrow::readCard()
+void TfrmCusBorrow::memberFound(const members::Member &m)
 {
-    devices::readCardInto(m_ctx.cardReader, Edit1, this);
-}
-
-void TfrmCusBorrow::lookupMember()
-{
-    guarded([this] {
-        counter::MemberRental rental = logic();
-        const members::Member m = rental.findMember(Edit1->text());
-        if (rental.passwordRequired() && !counter::askMemberPassword(this, m))
-            return;
-        // Lines taken under another member's terms do not carry over.
-        if (m.card != m_linesCard) {
-            m_basket.clear();
-            showLines();
-        }
-        clearMember();
-        m_memberBox.show(m);
-        Edit5->setText(QString::number(m.loanLimit));
-        if (counter::MemberCheck::isExpired(m, Clock::today()) && !ask(S("此卡已经过了有效期！是否继续使用？"))) {
-            resetWindow();
-            return;
-        }
-        if (counter::MemberCheck::belowMinimum(m)) {
-            ui::Prompts::warning(this, S("会员卡内金额低于最低限额，请充值！"));
-            closeCounter();
-            return;
-        }
-        counter::RentalMember checked = rental.withLoans(m);
-        if (checked.openLoans > 0)
-            ask(S("该会员还有商品没有归还，将显示在第二个表格中！"));
-        QList<QStringList> loans;
-        for (const counter::OpenLoan &l : checked.loans)
-            loans << QStringList{l.goodsNumber, l.goodsName, l.rentDate.toString(QStringLiteral("yyyy-MM-dd"))};
-        ListView2->showLines(loans);
-        Edit12->setText(QString::number(checked.openLoans));
-        Edit13->setText(plain(checked.openDeposits));
-        m_member = std::move(checked);
-        m_linesCard = m.card;
-        Edit6->setFocus();
-    });
+    // Lines taken under another member's terms do not carry over.
+    if (m.card != m_linesCard) {
+        m_basket.clear();
+        showLines();
+    }
+    Edit5->setText(QString::number(m.loanLimit));
+    counter::RentalMember checked = logic().withLoans(m);
+    if (checked.openLoans > 0)
+        ask(S("该会员还有商品没有归还，将显示在第二个表格中！"));
+    QList<QStringList> loans;
+    for (const counter::OpenLoan &l : checked.loans)
+        loans << QStringList{l.goodsNumber, l.goodsName, l.rentDate.toString(QStringLiteral("yyyy-MM-dd"))};
+    ListView2->showLines(loans);
+    Edit12->setText(QString::number(checked.openLoans));
+    Edit13->setText(plain(checked.openDeposits));
+    m_loans = std::move(checked);
+    m_linesCard = m.card;
+    Edit6->setFocus();
 }
 
 bool TfrmCusBorrow::admitOneMore(AddWay way)
 {
-    if (!counter::MemberRental::limitReached(*m_member, m_basket))
+    if (!counter::MemberRental::limitReached(*m_loans, m_basket))
         return true;
     if (way == AddWay::ByNumber)
-        return ask(counter::MemberRental::limitQuestion(*m_member));
-    ui::Prompts::warning(this, counter::MemberRental::limitWarning(*m_member));
+        return ask(counter::MemberRental::limitQuestion(*m_loans));
+    ui::Prompts::warning(this, counter::MemberRental::limitWarning(*m_loans));
     return false;
 }
 
 void TfrmCusBorrow::addCopy(AddWay way, QLineEdit *entry)
 {
-    m_lastEntry = entry;
     guarded([&] {
-        if (!m_member)
-            throw counter::Refusal(S("请先输入会员卡号！"), ui::PromptKind::Warning, counter::Refusal::Then::FocusCard);
+        const QString type = requireMember().type;
         if (!admitOneMore(way))
             return;
         counter::MemberRental rental = logic();
-        const QString type = m_member->member.type;
         const QList<int> ids = rental.findCopies(way, entry->text(), type);
         if (ids.isEmpty())
-            throw counter::Refusal(counter::MemberRental::notFoundMessage(way), ui::PromptKind::Error, counter::Refusal::Then::SelectGoods);
+            throw Refusal(counter::MemberRental::notFoundMessage(way), Refusal::Box::Error,
+                          counter::MemberRental::entryField(way));
         int id = ids.first();
         if (ids.size() > 1) {
             TfrmSelBorrow choice(m_ctx, this);
@@ -375,53 +278,23 @@ void TfrmCusBorrow::addByNameCode()
 
 void TfrmCusBorrow::addRange()
 {
-    m_lastEntry = Edit6;
     guarded([this] {
-        if (!m_member)
-            throw counter::Refusal(S("请先输入会员卡号！"), ui::PromptKind::Warning, counter::Refusal::Then::FocusCard);
-        if (Edit8->text().trimmed().isEmpty() || Edit9->text().trimmed().isEmpty())
-            throw counter::Refusal(S("请输入集数或套数！"));
-        const int first = counter::Amounts::whole(Edit8->text());
-        const int last = counter::Amounts::whole(Edit9->text());
-        counter::MemberRental rental = logic();
-        const QString number = Edit6->text().trimmed();
-        const QString type = m_member->member.type;
-        for (int e = first; e <= last; ++e) {
-            if (!admitOneMore(AddWay::ByRange))
-                return;
-            const QString episode = number + QLatin1Char('-') + QString::number(e);
-            const QList<int> ids = rental.findCopies(AddWay::ByRange, episode, type, 1);
-            if (ids.isEmpty())
-                throw counter::Refusal(counter::MemberRental::notFoundMessage(AddWay::ByRange), ui::PromptKind::Error,
-                              counter::Refusal::Then::SelectGoods);
-            m_basket.insert(rental.lineFor(ids.first(), type, AddWay::ByRange, depositChoice(), Edit10->text(), m_basket,
-                                           Clock::today()));
-            showLines();
-        }
+        requireMember();
+        changeLines([this] {
+            logic().addRange(*m_loans, m_basket, Edit6->text(), Edit8->text(), Edit9->text(), depositChoice(),
+                             Edit10->text(), Clock::today());
+        });
         for (QLineEdit *f : {Edit8, Edit9, Edit6})
             f->clear();
         Edit6->setFocus();
     });
 }
 
-void TfrmCusBorrow::removeLine()
-{
-    const int line = ListView1->currentLine();
-    if (!m_basket.isIndex(line))
-        return;
-    m_basket.removeAt(line);
-    showLines();
-}
-
 void TfrmCusBorrow::changeLine()
 {
-    if (!m_ctx.session.允许免单) {
-        ui::Prompts::warning(this, S("您没有更改每日租金和应还日期的权限！"));
+    if (!mayChange(S("您没有更改每日租金和应还日期的权限！")))
         return;
-    }
-    if (m_basket.isEmpty())
-        return;
-    const int line = ListView1->currentLine();
+    const int line = currentLine();
     TfrmChangeZuDate change(this);
     ui::ModalRunner::exec(change);
     if (!change.accepted || !m_basket.isIndex(line))
@@ -436,25 +309,22 @@ void TfrmCusBorrow::changeLine()
 void TfrmCusBorrow::rentOut()
 {
     guarded([this] {
-        if (Edit1->text().trimmed().isEmpty() || !m_member)
-            throw counter::Refusal(S("请先输入会员卡号！"), ui::PromptKind::Error, counter::Refusal::Then::FocusCard);
+        const members::Member member = requireMember(Refusal::Box::Error);
         if (m_basket.isEmpty())
-            throw counter::Refusal(S("请输入要租赁的商品编号！"));
-        if (counter::MemberRental::depositsShort(*m_member, m_basket)
+            throw Refusal(S("请输入要租赁的商品编号！"));
+        if (counter::MemberRental::depositsShort(*m_loans, m_basket)
             && !ask(S("本次押金+已收押金+卡内金额<已借商品价格+本次借商品价格,是否继续出租？")))
             return;
-        TfrmCusBorrowConfirm confirm(this);
-        confirm.setTotal(plain(m_basket.rentTotal()));
-        ui::ModalRunner::exec(confirm);
-        if (!confirm.confirmed())
-            return;
-        const members::Member member = m_member->member;
         const counter::RentalBasket basket = m_basket;
-        const devices::Receipt receipt = counter::MemberRental::receipt(
-            devices::ReceiptFrame::forSession(m_ctx.session), member, basket, confirm.Edit2->text(),
-            confirm.Edit3->text(), m_ctx.operatorName());
+        const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
         counter::MemberRental rental = logic();
-        if (devicesThenBook(m_order, receipt, [&] { rental.book(member, basket, m_ctx.operatorName()); }))
+        const bool booked = payment().settle(
+            {basket.rentTotal(), member.balance, {}},
+            [&](const counter::Paid &paid) {
+                return counter::MemberRental::receipt(frame, member, basket, paid.amount, paid.change, m_ctx.operatorName());
+            },
+            [&](const counter::Paid &) { rental.book(member, basket, m_ctx.operatorName()); });
+        if (booked)
             resetWindow();
     });
 }

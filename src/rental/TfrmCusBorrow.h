@@ -1,12 +1,10 @@
 #pragma once
 // "会员租赁": the counter window that lends copies to a member. The member is looked up by
 // card, copies are collected by goods number, name code or a range of episodes, and F5 books
-// them as open loans (MemberRental).
+// them as open loans (MemberRental), paid when they come back.
 
-#include "counter/CounterWindow.h"
-#include "counter/MemberBox.h"
+#include "counter/MemberCounterWindow.h"
 #include "rental/MemberRental.h"
-#include "devices/CounterOrder.h"
 
 #include <optional>
 
@@ -19,22 +17,13 @@ namespace counter {
 class CounterList;
 }
 
-class TfrmCusBorrow : public CounterWindow {
+class TfrmCusBorrow : public MemberCounterWindow {
     Q_OBJECT
 public:
     explicit TfrmCusBorrow(AppContext &ctx, QWidget *parent = nullptr);
 
-    // The member checked by the last lookup, with the open loans; none when the card field
-    // no longer names it.
-    const std::optional<counter::RentalMember> &member() const { return m_member; }
     const counter::RentalBasket &lines() const { return m_basket; }
 
-    QLineEdit *Edit1 = nullptr;         // 会员卡号:【F2】
-    QPushButton *SpeedButton1 = nullptr; // member lookup
-    QPushButton *Button1 = nullptr;     // 读卡
-    QLineEdit *Edit2 = nullptr;         // 会员姓名
-    QLineEdit *Edit3 = nullptr;         // 会员类型
-    QLineEdit *Edit4 = nullptr;         // 卡内金额
     QLineEdit *Edit5 = nullptr;         // 限借数量
     QLineEdit *Edit12 = nullptr;        // open loans
     QLineEdit *Edit13 = nullptr;        // their deposits
@@ -60,37 +49,28 @@ public:
     QPushButton *BitBtn5 = nullptr;     // 关闭ESC
 
 public slots:
-    void lookupMember();
-    void readCard();
     void addByNumber();
     void addByNameCode();
     void addRange();
     void rentOut();        // F5
-    void removeLine();     // F6
-    void resetWindow();    // F7
     void changeLine();     // F8
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void afterRefusal(counter::Refusal::Then then) override;
+    void memberFound(const members::Member &member) override;
+    void memberForgotten() override;
+    void clearWindow() override;
+    void readSettings() override;
+    void showLines() override;
 
 private:
     counter::MemberRental logic();
-    bool ask(const QString &question);
     void addCopy(counter::AddWay way, QLineEdit *entry);
     bool admitOneMore(counter::AddWay way);
     counter::DepositChoice depositChoice() const;
     void depositChoiceChanged();
-    void cardEdited(const QString &text);
-    void clearMember();
-    void showLines();
 
-    AppContext &m_ctx;
-    counter::MemberBox m_memberBox;
-    devices::CounterOrder m_order;
     bool m_once = true;
-    std::optional<counter::RentalMember> m_member;
+    std::optional<counter::RentalMember> m_loans; // the open loans of the member checked
     counter::RentalBasket m_basket;
     QString m_linesCard; // the member whose terms the lines carry
-    QLineEdit *m_lastEntry = nullptr;
 };

@@ -1,15 +1,13 @@
 #include "rental/TfrmCusReturn.h"
-#include "core/Utf8.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Utf8.h"
 #include "counter/Amounts.h"
 #include "counter/CounterList.h"
-#include "rental/TfrmEditZujin.h"
-#include "counter/TfrmInputPassword.h"
-#include "rental/TfrmSelGh.h"
-#include "core/Clock.h"
-#include "rental/RentRules.h"
 #include "devices/ReceiptFrame.h"
-#include "devices/CardField.h"
+#include "rental/RentRules.h"
+#include "rental/TfrmEditZujin.h"
+#include "rental/TfrmSelGh.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -21,30 +19,37 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 using counter::Amounts::plain;
 using counter::PayChoice;
 
-TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
-    : CounterWindow(parent), m_ctx(ctx), m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::会员归还))
-{
-    setObjectName(QStringLiteral("frmCusReturn"));
-    setWindowTitle(S("会员归还"));
-    m_order.setPrintErrorReport(devices::PrintErrorReport::Silent);
+namespace {
 
-    m_memberBox = counter::MemberBox(this);
-    QGroupBox *memberBox = m_memberBox.box;
-    m_memberBox.exposeOn(*this);
-    Edit5 = ui::lineEdit(memberBox, "Edit5");
-    QGridLayout *memberGrid = m_memberBox.grid();
-    memberGrid->addWidget(ui::caption(S("会员类型:"), Edit3), 1, 0);
-    memberGrid->addWidget(Edit3, 1, 1);
-    memberGrid->addWidget(ui::caption(S("卡内金额:"), Edit4), 1, 2, 1, 2);
-    memberGrid->addWidget(Edit4, 1, 4);
-    memberGrid->addWidget(ui::caption(S("欠帐金额"), Edit5), 1, 5);
-    memberGrid->addWidget(Edit5, 1, 6);
+MemberCounterSetup setup()
+{
+    MemberCounterSetup s;
+    s.objectName = "frmCusReturn";
+    s.caption = S("会员归还");
+    s.password = counter::PasswordFunction::Return;
+    counter::PaymentSetup &p = s.payment;
+    p.label = S("付款方式:");
+    p.options = {{PayChoice::Card, "RadioButton1", {}, S("您选择的付款方式为：[卡内扣除]，租金总额为：%1元 是否继续？(Y/N)")},
+                 {PayChoice::Cash, "RadioButton2", {}, S("您选择的付款方式为：[现金支付]，租金为：%1元，是否继续？(Y/N)")},
+                 {PayChoice::Debt, "RadioButton3", {}, S("您选择的付款方式为：[欠帐]，租金为：%1元，是否继续？(Y/N)")}};
+    p.shortQuestion = S("卡内金额不足，是否继续操作？(卡内金额将变为负值)");
+    p.settleQuestion = S("是否同欠帐金额一起结算？");
+    p.zeroBooksAtOnce = true;
+    p.operation = ReceiptOperation::会员归还;
+    return s;
+}
+
+} // namespace
+
+TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
+    : MemberCounterWindow(ctx, setup(), parent)
+{
+    Edit5 = ui::lineEdit(this, "Edit5");
+    memberBox().addField(S("欠帐金额"), Edit5);
 
     auto *goodsBox = new QGroupBox(S("商品信息"), this);
     Edit6 = ui::lineEdit(goodsBox, "Edit6");
@@ -53,12 +58,9 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
     Edit7 = ui::lineEdit(goodsBox, "Edit7");
     Edit8 = ui::lineEdit(goodsBox, "Edit8");
     Button2 = ui::button(goodsBox, "Button2", S("确定"));
-    RadioButton1 = new QRadioButton(S("卡内扣除"), goodsBox);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(S("现金支付"), goodsBox);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3 = new QRadioButton(S("欠帐"), goodsBox);
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton1 = payment().button(PayChoice::Card);
+    RadioButton2 = payment().button(PayChoice::Cash);
+    RadioButton3 = payment().button(PayChoice::Debt);
     auto *goodsGrid = new QGridLayout(goodsBox);
     goodsGrid->addWidget(ui::caption(S("商品编号:【F3】"), Edit6), 0, 0);
     goodsGrid->addWidget(Edit6, 0, 1);
@@ -68,13 +70,7 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
     goodsGrid->addWidget(ui::caption(S("到"), Edit8), 0, 5);
     goodsGrid->addWidget(Edit8, 0, 6);
     goodsGrid->addWidget(Button2, 0, 7);
-    auto *payRow = new QHBoxLayout;
-    payRow->addWidget(new QLabel(S("付款方式:"), goodsBox));
-    payRow->addWidget(RadioButton1);
-    payRow->addWidget(RadioButton2);
-    payRow->addWidget(RadioButton3);
-    payRow->addStretch();
-    goodsGrid->addLayout(payRow, 1, 0, 1, 8);
+    goodsGrid->addLayout(payment().row(), 1, 0, 1, 8);
 
     ListView1 = new counter::CounterList("ListView1",
                                          {{S("商品编号"), 110}, {S("商品名称"), 180}, {S("每天租金"), 70},
@@ -83,34 +79,23 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
                                          true, this);
     ListView1->setAccessibleName(S("归还商品"));
 
-    Edit9 = ui::displayEdit(this, "Edit9");
-    Edit10 = ui::displayEdit(this, "Edit10");
-    BitBtn1 = ui::button(this, "BitBtn1", S("归还【F5】"));
-    BitBtn2 = ui::button(this, "BitBtn2", S("删除(F6)"));
-    BitBtn3 = ui::button(this, "BitBtn3", S("清空(F7)"));
-    BitBtn4 = ui::button(this, "BitBtn4", S("全选[F8]"));
-    BitBtn5 = ui::button(this, "BitBtn5", S("全否[F9]"));
-    BitBtn6 = ui::button(this, "BitBtn6", S("改租金(F10)"));
-    BitBtn7 = ui::button(this, "BitBtn7", S("关闭ESC"));
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(ui::caption(S("租金总额:￥"), Edit9));
-    totals->addWidget(Edit9);
-    totals->addWidget(ui::caption(S("退还押金:￥"), Edit10));
-    totals->addWidget(Edit10);
-    totals->addStretch();
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7})
-        buttons->addWidget(b);
+    Edit9 = addTotal("Edit9", S("租金总额:￥"));
+    Edit10 = addTotal("Edit10", S("退还押金:￥"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading(S("【会员归还】")));
-    layout->addWidget(memberBox);
-    layout->addWidget(goodsBox);
-    layout->addWidget(ListView1, 1);
-    layout->addLayout(totals);
-    layout->addLayout(buttons);
+    addPart(goodsBox);
+    addPart(ListView1, 1);
+    addPart(totalsRow());
+    setLines(ListView1, &m_basket);
 
-    m_memberBox.connectTo(this, &TfrmCusReturn::lookupMember, &TfrmCusReturn::cardEdited, &TfrmCusReturn::readCard);
+    BitBtn1 = addCommand("BitBtn1", S("归还【F5】"), Qt::Key_F5, [this] { returnLoans(); });
+    BitBtn2 = addCommand("BitBtn2", S("删除(F6)"), Qt::Key_F6, [this] { removeLine(); });
+    BitBtn3 = addCommand("BitBtn3", S("清空(F7)"), Qt::Key_F7, [this] { resetWindow(); });
+    BitBtn4 = addCommand("BitBtn4", S("全选[F8]"), Qt::Key_F8, [this] { tickAll(); });
+    BitBtn5 = addCommand("BitBtn5", S("全否[F9]"), Qt::Key_F9, [this] { untickAll(); });
+    BitBtn6 = addCommand("BitBtn6", S("改租金(F10)"), Qt::Key_F10, [this] { changeRent(); });
+    BitBtn7 = addCommand("BitBtn7", S("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
+    bindFocus(Qt::Key_F3, Edit6);
+
     connect(Edit6, &QLineEdit::returnPressed, this, &TfrmCusReturn::findByCopy);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfrmCusReturn::findByCopy);
     connect(Button2, &QPushButton::clicked, this, &TfrmCusReturn::addRange);
@@ -121,23 +106,6 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
         }
     });
     connect(ListView1, &counter::CounterList::lineActivated, this, &TfrmCusReturn::changeRent);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmCusReturn::returnLoans);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmCusReturn::removeLine);
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmCusReturn::resetWindow);
-    connect(BitBtn4, &QPushButton::clicked, this, &TfrmCusReturn::tickAll);
-    connect(BitBtn5, &QPushButton::clicked, this, &TfrmCusReturn::untickAll);
-    connect(BitBtn6, &QPushButton::clicked, this, &TfrmCusReturn::changeRent);
-    connect(BitBtn7, &QPushButton::clicked, this, &CounterWindow::closeCounter);
-
-    bindKey(Qt::Key_F2, [this] { Edit1->setFocus(); });
-    bindKey(Qt::Key_F3, [this] { Edit6->setFocus(); });
-    bindKey(Qt::Key_F5, BitBtn1);
-    bindKey(Qt::Key_F6, BitBtn2);
-    bindKey(Qt::Key_F7, BitBtn3);
-    bindKey(Qt::Key_F8, BitBtn4);
-    bindKey(Qt::Key_F9, BitBtn5);
-    bindKey(Qt::Key_F10, BitBtn6);
-    bindKey(Qt::Key_Escape, BitBtn7);
 
     resetWindow();
 }
@@ -147,74 +115,25 @@ counter::MemberReturn TfrmCusReturn::logic()
     return counter::MemberReturn(m_ctx.db(), m_once);
 }
 
-PayChoice TfrmCusReturn::payChoice() const
+void TfrmCusReturn::readSettings()
 {
-    if (RadioButton2->isChecked())
-        return PayChoice::Cash;
-    if (RadioButton3->isChecked())
-        return PayChoice::Debt;
-    return PayChoice::Card;
-}
-
-void TfrmCusReturn::showEvent(QShowEvent *event)
-{
-    CounterWindow::showEvent(event);
-    if (event->spontaneous())
-        return;
     m_once = RentRules::memberRentOncePerPeriod(m_ctx.initIni());
-    Edit1->setFocus();
 }
 
-void TfrmCusReturn::afterRefusal(counter::Refusal::Then then)
+void TfrmCusReturn::memberForgotten()
 {
-    switch (then) {
-    case counter::Refusal::Then::SelectCard:
-        Edit1->selectAll();
-        Edit1->setFocus();
-        break;
-    case counter::Refusal::Then::FocusCard:
-        Edit1->setFocus();
-        break;
-    case counter::Refusal::Then::SelectGoods:
-        Edit6->selectAll();
-        Edit6->setFocus();
-        break;
-    case counter::Refusal::Then::Reset:
-        resetWindow();
-        break;
-    default:
-        CounterWindow::afterRefusal(then);
-        break;
-    }
-}
-
-void TfrmCusReturn::clearMember()
-{
-    m_member.reset();
     m_pointsDivisor = 0;
-    for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
-        e->clear();
+    Edit5->clear();
 }
 
-void TfrmCusReturn::cardEdited(const QString &text)
+void TfrmCusReturn::clearWindow()
 {
-    // The member stays checked only while the card field names it.
-    if (m_member && members::normalizedCard(text) != m_member->card)
-        clearMember();
-}
-
-void TfrmCusReturn::resetWindow()
-{
-    m_memberBox.clearCard();
-    clearMember();
     for (QLineEdit *e : {Edit6, Edit7, Edit8})
         e->clear();
     m_basket.clear();
     showLines();
     Edit9->setText(S("0.0"));
     Edit10->setText(S("0.0"));
-    RadioButton1->setChecked(true);
-    Edit1->setFocus();
 }
 
 void TfrmCusReturn::showLines()
@@ -235,26 +154,13 @@ void TfrmCusReturn::showTotals()
     Edit10->setText(plain(m_basket.depositTotal()));
 }
 
-void TfrmCusReturn::readCard()
+void TfrmCusReturn::memberFound(const members::Member &m)
 {
-    devices::readCardInto(m_ctx.cardReader, Edit1, this);
-}
-
-void TfrmCusReturn::lookupMember()
-{
-    guarded([this] {
-        counter::MemberReturn ret = logic();
-        const members::Member m = ret.findMember(Edit1->text());
-        if (ret.passwordRequired() && !counter::askMemberPassword(this, m))
-            return;
-        clearMember();
-        m_memberBox.show(m);
-        Edit5->setText(plain(m.debt));
-        m_pointsDivisor = ret.pointsDivisor(m);
-        m_basket = ret.loansOf(m, Clock::today());
-        m_member = m;
-        showLines();
-    });
+    counter::MemberReturn ret = logic();
+    Edit5->setText(plain(m.debt));
+    m_pointsDivisor = ret.pointsDivisor(m);
+    m_basket = ret.loansOf(m, Clock::today());
+    showLines();
 }
 
 void TfrmCusReturn::findByCopy()
@@ -278,37 +184,9 @@ void TfrmCusReturn::findByCopy()
 void TfrmCusReturn::addRange()
 {
     guarded([this] {
-        if (Edit6->text().trimmed().isEmpty())
-            throw counter::Refusal(S("请先输入商品编号！"), ui::PromptKind::Warning, counter::Refusal::Then::FocusCard);
-        if (Edit7->text().trimmed().isEmpty() || Edit8->text().trimmed().isEmpty())
-            throw counter::Refusal(S("请输入集数或套数！"));
-        const int first = counter::Amounts::whole(Edit7->text());
-        const int last = counter::Amounts::whole(Edit8->text());
-        counter::MemberReturn ret = logic();
-        const QString number = Edit6->text().trimmed();
-        const QDate today = Clock::today();
-        for (int e = first; e <= last; ++e) {
-            const std::optional<counter::ReturnLine> line =
-                ret.rangeLine(number + QLatin1Char('-') + QString::number(e), today);
-            if (!line)
-                throw counter::Refusal(S("没有找到该商品！"), ui::PromptKind::Warning, counter::Refusal::Then::SelectGoods);
-            // A loan is listed once.
-            if (!m_basket.containsLoan(line->mainid)) {
-                m_basket.insert(*line);
-                showLines();
-            }
-        }
-        RadioButton2->setChecked(true);
+        changeLines([this] { logic().addRange(m_basket, Edit6->text(), Edit7->text(), Edit8->text(), Clock::today()); });
+        payment().choose(PayChoice::Cash);
     });
-}
-
-void TfrmCusReturn::removeLine()
-{
-    const int line = ListView1->currentLine();
-    if (!m_basket.isIndex(line))
-        return;
-    m_basket.removeAt(line);
-    showLines();
 }
 
 void TfrmCusReturn::tickAll()
@@ -325,13 +203,9 @@ void TfrmCusReturn::untickAll()
 
 void TfrmCusReturn::changeRent()
 {
-    if (!m_ctx.session.允许免单) {
-        ui::Prompts::warning(this, S("您没有更改租金的权限！"));
+    if (!mayChange(S("您没有更改租金的权限！")))
         return;
-    }
-    if (m_basket.isEmpty())
-        return;
-    const int line = ListView1->currentLine();
+    const int line = currentLine();
     if (!m_basket.isIndex(line)) {
         ui::Prompts::warning(this, S("请选中要修改租金的记录！"), S("提示"));
         return;
@@ -350,61 +224,34 @@ void TfrmCusReturn::changeRent()
     ListView1->setCurrentLine(line);
 }
 
-void TfrmCusReturn::settleQuestion(std::optional<Money> *settled)
-{
-    if (!m_member || Edit5->text().trimmed().isEmpty())
-        return;
-    const Money debt = counter::Amounts::parse(Edit5->text(), true);
-    if (debt > Money() && ui::Prompts::question(this, S("是否同欠帐金额一起结算？")))
-        *settled = debt;
-}
-
 void TfrmCusReturn::returnLoans()
 {
     guarded([this] {
         if (m_basket.isEmpty())
-            throw counter::Refusal(S("请输入会员卡号！"), ui::PromptKind::Error, counter::Refusal::Then::FocusCard);
+            throw Refusal(S("请输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
         if (m_basket.tickedCount() == 0)
-            throw counter::Refusal(S("请在要归还的商品编号前选勾！"));
-        counter::MemberReturn::Settlement settlement;
-        settlement.pay = payChoice();
-        settlement.pointsDivisor = m_pointsDivisor;
-        counter::MemberReturn::checkPayment(m_member, m_basket, settlement.pay);
+            throw Refusal(S("请在要归还的商品编号前选勾！"));
+        counter::MemberReturn::checkPayment(member(), m_basket, *payment().choice());
+        const std::optional<members::Member> m = member();
         const counter::ReturnBasket basket = m_basket;
-        const std::optional<members::Member> member = m_member;
-        const Money charge = basket.chargeTotal();
+        const Money balance = m ? m->balance : Money();
+        const QString card = m ? m->card : Edit1->text().trimmed();
+        const auto settlement = [this](const counter::Paid &paid) {
+            counter::MemberReturn::Settlement s;
+            s.pay = paid.pay;
+            s.debtSettled = paid.debtSettled;
+            s.pointsDivisor = m_pointsDivisor;
+            return s;
+        };
+        const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
         counter::MemberReturn ret = logic();
-        const auto book = [&] { ret.book(member, basket, settlement, m_ctx.operatorName()); };
-
-        if (charge.isZero()) {
-            book();
-            resetWindow();
-            return;
-        }
-        const Money balance = member ? member->balance : Money();
-        const QString total = plain(charge);
-        switch (settlement.pay) {
-        case PayChoice::Card:
-            if (!ui::Prompts::question(this, S("您选择的付款方式为：[卡内扣除]，租金总额为：") + total + S("元 是否继续？(Y/N)")))
-                return;
-            if (balance < charge && !ui::Prompts::question(this, S("卡内金额不足，是否继续操作？(卡内金额将变为负值)")))
-                return;
-            settleQuestion(&settlement.debtSettled);
-            break;
-        case PayChoice::Cash:
-            if (!ui::Prompts::question(this, S("您选择的付款方式为：[现金支付]，租金为：") + total + S("元，是否继续？(Y/N)")))
-                return;
-            settleQuestion(&settlement.debtSettled);
-            break;
-        case PayChoice::Debt:
-            if (!ui::Prompts::question(this, S("您选择的付款方式为：[欠帐]，租金为：") + total + S("元，是否继续？(Y/N)")))
-                return;
-            break;
-        }
-        const QString card = member ? member->card : Edit1->text().trimmed();
-        const devices::Receipt receipt = counter::MemberReturn::receipt(
-            devices::ReceiptFrame::forSession(m_ctx.session), basket, settlement, card, balance, m_ctx.operatorName());
-        if (devicesThenBook(m_order, receipt, book))
+        const bool booked = payment().settle(
+            {basket.chargeTotal(), balance, m ? Edit5->text() : QString()},
+            [&](const counter::Paid &paid) {
+                return counter::MemberReturn::receipt(frame, basket, settlement(paid), card, balance, m_ctx.operatorName());
+            },
+            [&](const counter::Paid &paid) { ret.book(m, basket, settlement(paid), m_ctx.operatorName()); });
+        if (booked)
             resetWindow();
     });
 }

@@ -3,12 +3,8 @@
 // overdue rent of the ticked loans from the card, in cash or as debt, and books the return
 // (MemberReturn).
 
-#include "counter/CounterWindow.h"
-#include "counter/MemberBox.h"
+#include "counter/MemberCounterWindow.h"
 #include "rental/MemberReturn.h"
-#include "devices/CounterOrder.h"
-
-#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -19,22 +15,13 @@ namespace counter {
 class CounterList;
 }
 
-class TfrmCusReturn : public CounterWindow {
+class TfrmCusReturn : public MemberCounterWindow {
     Q_OBJECT
 public:
     explicit TfrmCusReturn(AppContext &ctx, QWidget *parent = nullptr);
 
-    // The member checked by the last lookup; none when the card field no longer names it.
-    const std::optional<members::Member> &member() const { return m_member; }
     const counter::ReturnBasket &lines() const { return m_basket; }
-    counter::PayChoice payChoice() const;
 
-    QLineEdit *Edit1 = nullptr;          // 会员卡号:【F2】
-    QPushButton *SpeedButton1 = nullptr; // member lookup
-    QPushButton *Button1 = nullptr;      // 读卡
-    QLineEdit *Edit2 = nullptr;          // 会员姓名
-    QLineEdit *Edit3 = nullptr;          // 会员类型
-    QLineEdit *Edit4 = nullptr;          // 卡内金额
     QLineEdit *Edit5 = nullptr;          // 欠帐金额 (editable)
     QLineEdit *Edit6 = nullptr;          // 商品编号:【F3】
     QPushButton *SpeedButton2 = nullptr; // find the member by a rented copy
@@ -56,34 +43,25 @@ public:
     QPushButton *BitBtn7 = nullptr;      // 关闭ESC
 
 public slots:
-    void lookupMember();
-    void readCard();
     void findByCopy();
     void addRange();
     void returnLoans();    // F5
-    void removeLine();     // F6
-    void resetWindow();    // F7
     void tickAll();        // F8
     void untickAll();      // F9
     void changeRent();     // F10
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void afterRefusal(counter::Refusal::Then then) override;
+    void memberFound(const members::Member &member) override;
+    void memberForgotten() override;
+    void clearWindow() override;
+    void readSettings() override;
+    void showLines() override;
 
 private:
     counter::MemberReturn logic();
-    void cardEdited(const QString &text);
-    void clearMember();
-    void showLines();
     void showTotals();
-    void settleQuestion(std::optional<Money> *settled);
 
-    AppContext &m_ctx;
-    counter::MemberBox m_memberBox;
-    devices::CounterOrder m_order;
     bool m_once = true;
-    std::optional<members::Member> m_member;
     int m_pointsDivisor = 0;
     counter::ReturnBasket m_basket;
 };

@@ -137,12 +137,10 @@ void TfrmCusSet::showEvent(QShowEvent *event)
 void TfrmCusSet::FormShow()
 {
     QStringList memberTypes, goodsTypes;
-    try {
+    ui::guarded(this, [&] {
         memberTypes = NameLists::names(m_ctx.db(), NameLists::NameList::MemberTypes);
         goodsTypes = NameLists::names(m_ctx.db(), NameLists::NameList::GoodsTypes);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    });
     for (auto [list, names] : {std::pair{ListBox1, memberTypes}, std::pair{ListBox2, goodsTypes}}) {
         const QSignalBlocker block(list);
         list->clear();
@@ -158,12 +156,8 @@ void TfrmCusSet::showPair()
     const QString memberType = ListBox1->currentItem() ? ListBox1->currentItem()->text() : QString();
     const QString goodsType = ListBox2->currentItem() ? ListBox2->currentItem()->text() : QString();
     RentalTerms::ShownTerms shown;
-    try {
-        shown = RentalTerms::show(m_ctx.db(), memberType, goodsType);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { shown = RentalTerms::show(m_ctx.db(), memberType, goodsType); }))
         return;
-    }
     const RentalTerms::TermsInput &in = shown.input;
     Edit9->setText(in.discount);
     Edit2->setText(in.dailyRent);
@@ -207,17 +201,8 @@ RentalTerms::TermsInput TfrmCusSet::typed() const
 void TfrmCusSet::BitBtn1Click()
 {
     const RentalTerms::TermsInput in = typed();
-    try {
-        RentalTerms::save(m_ctx.db(), in);
-    } catch (const Refusal &r) {
-        ui::showRefusal(this, r);
-        if (auto *w = findChild<QWidget *>(r.field()))
-            w->setFocus();
+    if (!ui::guardedFocus(this, [&] { RentalTerms::save(m_ctx.db(), in); }))
         return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
     ui::Prompts::information(this, RentalTerms::savedMessage(in));
 }
 

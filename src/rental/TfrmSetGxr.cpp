@@ -84,7 +84,7 @@ void TfrmSetGxr::showRow(const QVariantMap &row)
     DBMemo1->setPlainText(row.value(S("说明")).toString());
 }
 
-std::optional<ListRefusal> TfrmSetGxr::validate(const QMap<QString, QString> &) const
+std::optional<Refusal> TfrmSetGxr::validate(const QMap<QString, QString> &) const
 {
     std::optional<QDate> original;
     if (!isInserting())

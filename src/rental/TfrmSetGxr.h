@@ -15,7 +15,7 @@ public:
     QPlainTextEdit *DBMemo1 = nullptr; // 说明
 
 protected:
-    std::optional<ListRefusal> validate(const QMap<QString, QString> &texts) const override;
+    std::optional<Refusal> validate(const QMap<QString, QString> &texts) const override;
     QVariantMap rowToWrite(const QMap<QString, QString> &texts) const override;
     void showRow(const QVariantMap &row) override;
     void modeChanged(bool editing) override;

@@ -4,6 +4,7 @@
 #include "rental/RentalTerms.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -69,12 +70,8 @@ void TfrmSetMoney::showEvent(QShowEvent *event)
 
 void TfrmSetMoney::BitBtn1Click()
 {
-    try {
-        RentalTerms::saveRentMode(m_init, {RadioButton1->isChecked(), RadioButton3->isChecked()});
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [this] { RentalTerms::saveRentMode(m_init, {RadioButton1->isChecked(), RadioButton3->isChecked()}); }))
         return;
-    }
     ui::Prompts::warning(this, S("设置之后请不要随意修改，否则将影响租金计算的正确性！"));
     accept();
 }

@@ -14,7 +14,7 @@ enum class Rule {
 };
 // The first key that is true in the order cusPrice, cusZhekou, lingZhekou; cusZhekou when none is.
 Rule salePriceRule(const InitSettings &init);
-// Writes the three keys, exactly one true. Throws ::Refusal when the file cannot be written.
+// Writes the three keys, exactly one true. Throws Refusal when the file cannot be written.
 void saveSalePriceRule(InitSettings &init, Rule rule);
 
 } // namespace SalePriceRule

@@ -5,6 +5,7 @@
 #include "core/Refusal.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -59,12 +60,8 @@ void TfrmSetCusSell::BitBtn1Click()
     const auto rule = RadioButton1->isChecked()   ? SalePriceRule::Rule::MemberPrice
                       : RadioButton3->isChecked() ? SalePriceRule::Rule::ListTimesSaleAndMemberDiscount
                                                   : SalePriceRule::Rule::ListTimesDiscount;
-    try {
-        SalePriceRule::saveSalePriceRule(m_init, rule);
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { SalePriceRule::saveSalePriceRule(m_init, rule); }))
         return;
-    }
     ui::Prompts::information(this, S("保存成功！"));
     accept();
 }

@@ -15,9 +15,9 @@ namespace NewShop {
 void create(Db &db, const QString &name, const QString &password)
 {
     if (name.trimmed().isEmpty())
-        throw ::Refusal(QStringLiteral("用户名不能为空！"));
+        throw Refusal(QStringLiteral("用户名不能为空！"));
     if (PasswordHash::normalized(password).isEmpty())
-        throw ::Refusal(QStringLiteral("密码不能为空！"));
+        throw Refusal(QStringLiteral("密码不能为空！"));
     Transaction tx(db);
     if (Schema::isEmpty(db))
         Schema::create(db);
@@ -49,7 +49,7 @@ bool prepareOnFirstStart(Db &db, QWidget *parent)
         try {
             create(db, *name, *password);
             return true;
-        } catch (const ::Refusal &e) {
+        } catch (const Refusal &e) {
             ui::Prompts::warning(parent, e.message());
         } catch (const DbError &e) {
             ui::Prompts::error(parent, e.message());
@@ -83,7 +83,7 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
                 << choice.server.database << Qt::endl;
         out << "已添加管理员 " << name.trimmed() << "（全部权限）。" << Qt::endl;
         return 0;
-    } catch (const ::Refusal &e) {
+    } catch (const Refusal &e) {
         err << e.message() << Qt::endl;
     } catch (const DbError &e) {
         err << "数据库连接错误！" << e.message() << Qt::endl;

@@ -11,7 +11,7 @@ class ShopFolder;
 namespace NewShop {
 
 // Creates the tables when the database has none, and adds the operator with all rights,
-// in one transaction. Throws ::Refusal (name taken, empty name or password) or DbError;
+// in one transaction. Throws Refusal (name taken, empty name or password) or DbError;
 // nothing is changed then.
 void create(Db &db, const QString &name, const QString &password);
 

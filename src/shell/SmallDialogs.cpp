@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/OperationLog.h"
 #include "core/Operators.h"
+#include "ui/ShowError.h"
 #include "ui/Artwork.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
@@ -78,12 +79,8 @@ void TfrmInputPass::showEvent(QShowEvent *event)
 void TfrmInputPass::BitBtn1Click()
 {
     bool ok = false;
-    try {
-        ok = Operators::authenticate(m_ctx.db(), Edit1->text().trimmed(), Edit2->text()).has_value();
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { ok = Operators::authenticate(m_ctx.db(), Edit1->text().trimmed(), Edit2->text()).has_value(); }))
         return;
-    }
     if (!ok) {
         ui::Prompts::warning(this, QStringLiteral("密码错误！"), QStringLiteral("提示"));
         Edit2->selectAll();
@@ -185,23 +182,23 @@ TfrmChangePass::TfrmChangePass(AppContext &ctx, QWidget *parent)
 
 void TfrmChangePass::BitBtn1Click()
 {
-    try {
-        Db &db = m_ctx.db();
-        Transaction tx(db);
-        Operators::changePassword(db, m_ctx.operatorName(), Edit2->text(), Edit3->text(), Edit4->text());
-        kaoqinNote(db, m_ctx.operatorName(), QStringLiteral("更改口令"));
-        tx.commit();
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-        QLineEdit *focus = e.message() == QStringLiteral("旧密码错误！") ? Edit2
-                           : e.message() == QStringLiteral("确认密码不符！") ? Edit4 : Edit3;
-        focus->selectAll();
-        focus->setFocus();
+    const bool changed = ui::guarded(
+        this,
+        [&] {
+            Db &db = m_ctx.db();
+            Transaction tx(db);
+            Operators::changePassword(db, m_ctx.operatorName(), Edit2->text(), Edit3->text(), Edit4->text());
+            kaoqinNote(db, m_ctx.operatorName(), QStringLiteral("更改口令"));
+            tx.commit();
+        },
+        [&](const Refusal &r) {
+            QLineEdit *focus = r.message() == QStringLiteral("旧密码错误！") ? Edit2
+                               : r.message() == QStringLiteral("确认密码不符！") ? Edit4 : Edit3;
+            focus->selectAll();
+            focus->setFocus();
+        });
+    if (!changed)
         return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
     ui::Prompts::information(this, QStringLiteral("密码修改成功！"));
     accept();
 }

@@ -2,6 +2,7 @@
 #include "core/Operators.h"
 #include "core/OperatorSession.h"
 #include "core/TDataModule1.h"
+#include "ui/ShowError.h"
 #include "ui/Artwork.h"
 #include "ui/ClickableImage.h"
 #include "ui/Prompts.h"
@@ -100,11 +101,7 @@ void TfrmLogin::FormShow()
 
     ComboBox1->clear();
     if (Db *db = m_dm.db()) {
-        try {
-            ComboBox1->addItems(Operators::names(*db));
-        } catch (const DbError &e) {
-            ui::Prompts::error(this, e.message());
-        }
+        ui::guarded(this, [&] { ComboBox1->addItems(Operators::names(*db)); });
     }
     if (ComboBox1->count() > 0)
         ComboBox1->setCurrentIndex(0);
@@ -116,12 +113,8 @@ void TfrmLogin::BitBtn1Click()
     Db *db = m_dm.db();
     bool ok = false;
     if (db && ComboBox1->currentIndex() >= 0) {
-        try {
-            ok = Operators::logIn(*db, m_session, ComboBox1->currentText(), Edit1->text());
-        } catch (const DbError &e) {
-            ui::Prompts::error(this, e.message());
+        if (!ui::guarded(this, [&] { ok = Operators::logIn(*db, m_session, ComboBox1->currentText(), Edit1->text()); }))
             return;
-        }
     }
     if (!ok) {
         m_session.loginOk = false;

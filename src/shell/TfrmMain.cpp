@@ -1,59 +1,16 @@
 #include "shell/TfrmMain.h"
-#include "core/Utf8.h"
-#include "members/BirthdayReminder.h"
-#include "maintenance/DatabaseBackup.h"
-#include "shell/MainMenu.h"
-#include "core/OperationLog.h"
-#include "shell/SmallDialogs.h"
 #include "core/TDataModule1.h"
-#include "shell/TfrmLogin.h"
-#include "shell/TfrmNetSet.h"
-#include "shell/TfrmSetManager.h"
-#include "maintenance/Tfrmkaoqin.h"
-#include "counter/CounterWindow.h"
-#include "rental/TfrmCusBorrow.h"
-#include "rental/TfrmCusReturn.h"
-#include "core/Clock.h"
-#include "devices/CashDrawer.h"
-#include "devices/TfrmPrintText.h"
-#include "devices/TfrmSetPos.h"
-#include "devices/TfrmSetPosBox.h"
+#include "core/Utf8.h"
 #include "devices/CardReader.h"
-#include "members/TfrmChaPass.h"
-#include "members/TfrmCusFullQuery.h"
-#include "members/TfrmCusMoneyIn.h"
-#include "members/TfrmCusOpen.h"
-#include "members/TfrmCusPass.h"
-#include "members/TfrmCusPassEdit.h"
-#include "members/TfrmCusTk.h"
-#include "members/TfrmCusType.h"
-#include "members/TfrmCustkFind.h"
-#include "members/TfrmCustomer.h"
-#include "members/TfrmCustomerAddEdit.h"
-#include "members/TfrmGsjg.h"
-#include "members/TfrmKf.h"
-#include "members/TfrmkfFind.h"
-#include "devices/TfrmSetDkq.h"
+#include "maintenance/DatabaseBackup.h"
+#include "shell/CommandList.h"
+#include "shell/MainMenu.h"
+#include "shell/SmallDialogs.h"
+#include "shell/TfrmLogin.h"
+#include "ui/ShowError.h"
 #include "ui/Artwork.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
-#include "members/TfrmCardmoney.h"
-#include "rental/TfrmCusSet.h"
-#include "goods/TfrmListNumQuery.h"
-#include "members/TfrmSetCusPass.h"
-#include "sales/TfrmSetCusSell.h"
-#include "rental/TfrmSetGxr.h"
-#include "rental/TfrmSetMoney.h"
-#include "members/TfrmSetjf.h"
-#include "members/Tfrmhysj.h"
-#include "goods/TfrmSetListNum.h"
-#include "shell/TfrmUserInfo.h"
-#include "goods/TfrmAreaType.h"
-#include "goods/TfrmBorrow.h"
-#include "goods/TfrmObjectType.h"
-#include "goods/TfrmProvider.h"
-#include "goods/TfrmSetcbs.h"
-#include "goods/TfrmWhere.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,19 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -99,7 +50,7 @@ protected:
 } // namespace
 
 TfrmMain::TfrmMain(TDataModule1 &dm, QWidget *parent)
-    : QMainWindow(parent), m_dm(dm), m_ctx{dm, m_session}
+    : QMainWindow(parent), m_dm(dm), m_ctx{dm, m_session}, m_commands(m_ctx, this, *this)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("岚溪图书光盘东东出租销售系统"));
@@ -108,7 +59,9 @@ TfrmMain::TfrmMain(TDataModule1 &dm, QWidget *parent)
     buildMenus();
     buildToolBar();
     buildPanels();
-    registerOwnCommands();
+    m_commands.add(S("退出"), [this] { close(); });
+    m_commands.add(S("设置背景"), [this] { setBackgroundCommand(); });
+    addAllCommands(m_commands);
 
     // The member card reader lives for the whole run; the login opens it when configured.
     m_cardReader = devices::createCardReader(m_dm.initIni(), m_dm.folder());
@@ -265,103 +218,9 @@ void TfrmMain::buildPanels()
     m_statusPanels[3]->setText(m_dm.oemPhone);
 }
 
-void TfrmMain::registerOwnCommands()
-{
-    setCommand(S("退出"), [this] { close(); });
-    setCommand(S("会员生日提醒"), [this] { birthdayReminder(); });
-    setCommand(S("打开钱箱"), [this] { openCashDrawerCommand(); });
-    setCommand(S("设置背景"), [this] { setBackgroundCommand(); });
-    setCommand(S("备份数据库"), [this] { backupDatabaseCommand(); });
-    setCommand(S("恢复数据库"), [this] { restoreDatabaseCommand(); });
-    registerWindow<TfrmChangePass>(S("更改口令"));
-    registerWindow<TfrmSetManager>(S("管理员权限设置"));
-    registerWindow<Tfrmkaoqin>(S("查看历史操作日志"));
-    registerSettingsWindow<TfrmSetPos>(S("打印端口设置"));
-    registerSettingsWindow<TfrmPrintText>(S("打印内容设置"));
-    setCommand(S("打印小票|打开钱箱设置"), [this] {
-        TfrmSetPosBox w(m_dm.printIni(), this);
-        ui::ModalRunner::exec(w);
-    });
-    registerSettingsWindow<TfrmSetDkq>(S("读写卡器设置"));
-    registerSettingsWindow<TfrmSetDkq>(S("顾客显示屏设置"));
-    registerWindow<TfrmObjectType>(S("商品类型设置"));
-    registerWindow<TfrmAreaType>(S("区域类型设置"));
-    registerWindow<TfrmWhere>(S("存放位置设置"));
-    registerWindow<TfrmSetcbs>(S("出版社信息设置"));
-    registerWindow<TfrmProvider>(S("供应商信息设置"));
-    registerSettingsWindow<TfrmSetListNum>(S("库存报警数量设置"));
-    registerSettingsWindow<TfrmUserInfo>(S("店铺信息设置"));
-    registerWindow<TfrmListNumQuery>(S("低于库存警戒线数量查询"));
-    setLowStockShower([this] {
-        auto *w = new TfrmListNumQuery(m_ctx, this);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    });
-    registerWindow<TfrmCusSet>(S("会员参数设置"));
-    registerSettingsWindow<TfrmSetMoney>(S("租金计算方式设置"));
-    registerWindow<TfrmSetGxr>(S("公休日/节假日设置"));
-    registerWindow<TfrmSetCusPass>(S("会员密码功能设置"));
-    registerSettingsWindow<TfrmSetCusSell>(S("会员销售设置"));
-    registerWindow<Tfrmhysj>(S("会员升级设置"));
-    registerSettingsWindow<TfrmCardmoney>(S("卡内最低金额设置"));
-    registerSettingsWindow<TfrmSetjf>(S("零售积分点数设置"));
-    registerWindow<TfrmCustomerAddEdit>(S("会员登记"));
-    registerWindow<TfrmCusMoneyIn>(S("会员充值"));
-    registerWindow<TfrmCusTk>(S("会员退卡"));
-    registerWindow<TfrmGsjg>(S("挂失解挂"));
-    registerWindow<TfrmKf>(S("会员扣费"));
-    registerWindow<TfrmCusPassEdit>(S("会员密码修改"));
-    registerWindow<TfrmCusPass>(S("会员密码修改设置"));
-    registerWindow<TfrmChaPass>(S("查看会员密码"));
-    registerWindow<TfrmCusType>(S("会员类型设置"));
-    registerWindow<TfrmCusOpen>(S("会员开户明细"));
-    registerWindow<TfrmCusFullQuery>(S("会员充值查询"));
-    registerWindow<TfrmCustkFind>(S("会员退卡查询"));
-    registerWindow<TfrmkfFind>(S("会员扣费查询"));
-    registerToday<TfrmCusFullQuery>(S("今日会员充值盘点"));
-    registerToday<TfrmCustkFind>(S("今日会员退卡盘点"));
-    registerToday<TfrmkfFind>(S("今日会员扣费盘点"));
-    setCommand(S("会员租赁"), [this] { openCounter(S("会员租赁"), [this] { return new TfrmCusBorrow(m_ctx); }); });
-    setCommand(S("会员归还"), [this] { openCounter(S("会员归还"), [this] { return new TfrmCusReturn(m_ctx); }); });
-    setCommand(S("会员资料管理"), [this] {
-        showModeless<TfrmCustomer>(S("会员资料管理"))->setEditingEnabled(true);
-    });
-    setCommand(S("租赁库存管理"), [this] { showModeless<TfrmBorrow>(QStringLiteral("租赁库存管理")); });
-    registerSettingsWindow<TfrmNetSet>(S("网络设置"));
-    setCommand(S("使用帮助  【F1】"), [this] {
-        TfrmHelp w(this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("关于..."), [this] {
-        TfrmAbout w(this);
-        ui::ModalRunner::exec(w);
-    });
-    setCommand(S("访问我们的网站..."), [this] { ui::Prompts::information(this, m_dm.oemNet); });
-    setCommand(S("计算器"), [this] {
-        startFirstOf({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
-                      QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")},
-                     QStringLiteral("找不到计算器程序！"));
-    });
-    setCommand(S("记事本"), [this] {
-        startFirstOf({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
-                      QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
-                      QStringLiteral("featherpad")},
-                     QStringLiteral("找不到记事本程序！"));
-    });
-}
-
-void TfrmMain::startFirstOf(const QStringList &programs, const QString &missingMessage)
-{
-    for (const QString &program : programs) {
-        if (!QStandardPaths::findExecutable(program).isEmpty() && QProcess::startDetached(program, {}))
-            return;
-    }
-    ui::Prompts::warning(this, missingMessage);
-}
-
 void TfrmMain::setCommand(const QString &caption, std::function<void()> handler)
 {
-    m_handlers.insert(caption, std::move(handler));
+    m_commands.add(caption, std::move(handler));
 }
 
 QAction *TfrmMain::menuAction(const QString &caption) const
@@ -389,16 +248,11 @@ void TfrmMain::notBuilt(const QString &caption)
 
 void TfrmMain::triggerItem(const QString &caption)
 {
-    const auto handler = m_handlers.constFind(caption);
-    if (handler == m_handlers.constEnd()) {
+    if (!m_commands.contains(caption)) {
         notBuilt(caption);
         return;
     }
-    try {
-        (*handler)();
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    ui::guarded(this, [&] { m_commands.run(caption); });
 }
 
 void TfrmMain::pressFunctionKey(int key)
@@ -515,8 +369,7 @@ void TfrmMain::afterLogin()
     loadBackground(QFileInfo(m_session.pathstr).fileName());
     m_statusPanels[0]->setText(QStringLiteral("操作员：  ") + m_session.operatorName);
     setWindowTitle(m_session.UserName);
-    if (m_session.CheckYes && m_showLowStock)
-        m_showLowStock();
+    m_commands.runAfterLogin();
 }
 
 bool TfrmMain::loadBackground(const QString &fileName)
@@ -556,6 +409,17 @@ void TfrmMain::openCounter(const QString &caption, const std::function<CounterWi
     m_counter = window;
 }
 
+void TfrmMain::showCounter(const QString &caption, const std::function<QWidget *()> &factory, bool persistent)
+{
+    openCounter(caption, [&factory]() -> CounterWindow * {
+        QWidget *made = factory();
+        auto *window = qobject_cast<CounterWindow *>(made);
+        if (!window)
+            delete made; // only counter windows go over the picture area
+        return window;
+    }, persistent);
+}
+
 void TfrmMain::closeCounters()
 {
     if (m_counter) {
@@ -572,30 +436,6 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     closeCounters();
-}
-
-void TfrmMain::birthdayReminder()
-{
-    BirthdayReminder::ask(this, [this](int days) {
-        if (m_showMembers) {
-            QVariantList params;
-            const QString sql = BirthdayReminder::query(m_ctx.db().dialect(), days, &params);
-            return m_showMembers(QStringLiteral("会员生日提醒"), sql, params);
-        }
-        // The member catalogue lists them, with its editing commands off.
-        auto *catalogue = showModeless<TfrmCustomer>(S("会员资料管理"));
-        catalogue->setEditingEnabled(false);
-        return catalogue->showBirthdays(days);
-    });
-}
-
-void TfrmMain::openCashDrawerCommand()
-{
-    TfrmInputPass pass(m_ctx, this);
-    ui::ModalRunner::exec(pass);
-    if (!pass.confirmed)
-        return;
-    devices::openCashDrawerCommand(m_ctx, this);
 }
 
 void TfrmMain::setBackgroundCommand()
@@ -624,78 +464,10 @@ void TfrmMain::setBackgroundCommand()
     m_session.pathstr = name;
 }
 
-void TfrmMain::backupDatabaseCommand()
-{
-    Db &db = m_ctx.db();
-    const QString stamp = Clock::current().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    const bool embedded = db.isEmbedded();
-    const QString suggested = m_dm.folder().backupDir() + QStringLiteral("/lanxi-") + stamp
-                              + (embedded ? QStringLiteral(".db") : QStringLiteral(".dump"));
-    const QString path = ui::Prompts::saveFile(this, QStringLiteral("备份数据库"), suggested,
-                                               embedded ? QStringLiteral("数据库备份 (*.db)")
-                                                        : QStringLiteral("数据库备份 (*.dump)"));
-    if (path.isEmpty())
-        return;
-    try {
-        if (embedded)
-            DatabaseBackup::copySqliteTo(db, path);
-        else
-            DatabaseBackup::dumpPostgres(db.postgresParams(), path);
-        kaoqinNote(db, m_session.operatorName, QStringLiteral("备份数据库"));
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, QStringLiteral("数据库备份失败：") + e.message());
-        return;
-    }
-    ui::Prompts::information(this, QStringLiteral("数据库备份成功！"));
-}
-
-void TfrmMain::restoreDatabaseCommand()
-{
-    Db &db = m_ctx.db();
-    const bool embedded = db.isEmbedded();
-    const QString path = ui::Prompts::openFile(this, QStringLiteral("恢复数据库"), m_dm.folder().backupDir(),
-                                               embedded ? QStringLiteral("数据库备份 (*.db)")
-                                                        : QStringLiteral("数据库备份 (*.dump)"));
-    if (path.isEmpty())
-        return;
-    if (!ui::Prompts::question(this, QStringLiteral("恢复数据库将用所选的备份替换现在的全部数据，是否继续？")))
-        return;
-    closeCounters();
-    std::unique_ptr<Db> fresh;
-    const PostgresParams server = db.postgresParams();
-    try {
-        if (embedded) {
-            DatabaseBackup::restoreSqliteFrom(db, path);
-            fresh = db.openAnother();
-        } else {
-            m_dm.setDb(nullptr); // the restore replaces tables this connection may hold open
-            DatabaseBackup::restorePostgres(server, path);
-            fresh = Db::openPostgres(server);
-        }
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, QStringLiteral("数据库恢复失败：") + e.message());
-        if (!m_dm.db()) {
-            try {
-                m_dm.setDb(Db::openPostgres(server));
-            } catch (const DbError &) {
-                ui::Prompts::error(this, QStringLiteral("数据库连接错误！"));
-            }
-        }
-        return;
-    }
-    m_dm.setDb(std::move(fresh));
-    kaoqinNote(m_ctx.db(), m_session.operatorName, QStringLiteral("恢复数据库"));
-    ui::Prompts::information(this, QStringLiteral("数据库恢复成功！"));
-}
-
 bool TfrmMain::backupOnExit()
 {
-    Db *db = m_dm.db();
-    if (!db || !db->isEmbedded())
-        return true; // a server database has nothing to copy here
     try {
-        DatabaseBackup::copySqliteTo(*db, m_dm.folder().backupDir() + QLatin1Char('/')
-                                               + DatabaseBackup::exitBackupName());
+        DatabaseBackup::backupOnExit(m_dm);
         return true;
     } catch (const DbError &e) {
         ui::Prompts::error(this, QStringLiteral("数据库备份失败：") + e.message());

@@ -1,11 +1,13 @@
 #pragma once
 // The main window: menus, tool bar and function-key panel from one command table, the login
 // on first show, the operator's rights, the counter windows over the picture area, and leaving.
+// The commands behind the items come from the subsystems (CommandList); the window itself only
+// leaves and sets its background picture.
 
 #include "core/AppContext.h"
 #include "core/OperatorSession.h"
 #include "counter/CounterWindow.h"
-#include "ui/ModalRunner.h"
+#include "ui/CommandRegistry.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,7 +24,7 @@ namespace devices {
 class CardReader;
 }
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private ui::CounterHost {
     Q_OBJECT
 public:
     explicit TfrmMain(TDataModule1 &dm, QWidget *parent = nullptr);
@@ -34,10 +36,12 @@ public:
 
     // Shows the login window modally; false when it was cancelled.
     bool runLogin();
-    // After a successful login: rights, caption, status bar, background, low-stock list.
+    // After a successful login: rights, caption, status bar, background, then the subsystems'
+    // after-login work (the low-stock list).
     void afterLogin();
 
     // The command table. A command without a handler says that its window is not built yet.
+    ui::CommandRegistry &commands() { return m_commands; }
     void setCommand(const QString &caption, std::function<void()> handler);
     QAction *menuAction(const QString &caption) const;
     QPushButton *functionButton(int key) const;
@@ -52,28 +56,17 @@ public:
     // window (wholesale) is created once and only hidden when closed.
     void openCounter(const QString &caption, const std::function<CounterWindow *()> &factory,
                      bool persistent = false);
-    void closeCounters();
+    void closeCounters() override;
     CounterWindow *currentCounter() const { return m_counter; }
     QRect pictureArea() const;
 
-    // Commands of the main window itself.
-    void birthdayReminder();
-    void openCashDrawerCommand();
+    // The background picture: chosen by the operator, or a file name inside photo.
     void setBackgroundCommand();
     bool loadBackground(const QString &fileName);
-    void backupDatabaseCommand();
-    void restoreDatabaseCommand();
 
     // Called when the program ends, after the member card reader is closed.
     void setCardReaderCloser(std::function<void()> closer) { m_closeCardReader = std::move(closer); }
     devices::CardReader *cardReader() const { return m_cardReader.get(); }
-    // Shows a list of members instead of the member catalogue (tests); returns the row count.
-    void setMemberListShower(std::function<int(const QString &title, const QString &sql, const QVariantList &)> f)
-    {
-        m_showMembers = std::move(f);
-    }
-    // Shows the low-stock list after login when CheckYes is set.
-    void setLowStockShower(std::function<void()> f) { m_showLowStock = std::move(f); }
 
 signals:
     void loginCancelled();
@@ -84,60 +77,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // A window that lives for the rest of the run once opened, shown without waiting.
-    template <class W>
-    W *showModeless(const QString &caption)
-    {
-        auto *w = qobject_cast<W *>(m_modeless.value(caption).data());
-        if (!w) {
-            w = new W(m_ctx, this);
-            w->setWindowFlag(Qt::Window);
-            m_modeless.insert(caption, w);
-        }
-        w->show();
-        w->raise();
-        w->activateWindow();
-        return w;
-    }
-
-    // A modal window (constructor (AppContext &, QWidget *)) opened afresh by a menu item.
-    template <class W>
-    void registerWindow(const QString &caption)
-    {
-        setCommand(caption, [this] {
-            W w(m_ctx, this);
-            ui::ModalRunner::exec(w);
-        });
-    }
-    // A modal settings window on the main profile file (constructor (InitSettings &, QWidget *)).
-    template <class W>
-    void registerSettingsWindow(const QString &caption)
-    {
-        setCommand(caption, [this] {
-            W w(m_dm.initIni(), this);
-            ui::ModalRunner::exec(w);
-        });
-    }
-    // The same window listing today's rows.
-    template <class W>
-    void registerToday(const QString &caption)
-    {
-        setCommand(caption, [this] {
-            W w(m_ctx, this);
-            w.showToday();
-            ui::ModalRunner::exec(w);
-        });
-    }
-
 private:
     void buildMenus();
     void buildToolBar();
     void buildPanels();
-    void registerOwnCommands();
     void applyRights();
     void notBuilt(const QString &caption);
     bool backupOnExit();
-    void startFirstOf(const QStringList &programs, const QString &missingMessage);
+    void showCounter(const QString &caption, const std::function<QWidget *()> &factory, bool persistent) override;
 
     TDataModule1 &m_dm;
     OperatorSession m_session;
@@ -146,7 +93,7 @@ private:
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QString> m_windows; // caption -> class of its window, for the not-built message
-    QHash<QString, std::function<void()>> m_handlers;
+    ui::CommandRegistry m_commands;
     QHash<int, QPushButton *> m_functionButtons;
     QHash<QString, QToolButton *> m_toolButtons;
 
@@ -154,12 +101,9 @@ private:
     QList<QLabel *> m_statusPanels;
     QPointer<CounterWindow> m_counter;
     QHash<QString, QPointer<CounterWindow>> m_persistentCounters;
-    QHash<QString, QPointer<QWidget>> m_modeless;
 
     std::unique_ptr<devices::CardReader> m_cardReader;
     std::function<void()> m_closeCardReader;
-    std::function<int(const QString &, const QString &, const QVariantList &)> m_showMembers;
-    std::function<void()> m_showLowStock;
     bool m_shownOnce = false;
     bool m_leaving = false;
 };

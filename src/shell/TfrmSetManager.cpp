@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Operators.h"
 #include "core/PasswordHash.h"
+#include "ui/ShowError.h"
 #include "ui/Prompts.h"
 
 #include <QCheckBox>
@@ -241,11 +242,7 @@ void TfrmSetManager::reload(const QString &select)
     const QString keep = select.isEmpty() && DBGrid1->currentItem() ? DBGrid1->currentItem()->text() : select;
     DBGrid1->blockSignals(true);
     DBGrid1->clear();
-    try {
-        DBGrid1->addItems(Operators::names(m_ctx.db()));
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    ui::guarded(this, [&] { DBGrid1->addItems(Operators::names(m_ctx.db())); });
     const auto found = DBGrid1->findItems(keep, Qt::MatchExactly);
     DBGrid1->setCurrentRow(found.isEmpty() ? (DBGrid1->count() > 0 ? 0 : -1) : DBGrid1->row(found.first()));
     DBGrid1->blockSignals(false);
@@ -257,12 +254,8 @@ void TfrmSetManager::showOperator()
     const QString name = DBGrid1->currentItem() ? DBGrid1->currentItem()->text() : QString();
     Edit1->setText(name);
     Operators::Rights rights;
-    try {
-        if (!name.isEmpty())
-            rights = Operators::rightsOf(m_ctx.db(), name);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    if (!name.isEmpty())
+        ui::guarded(this, [&] { rights = Operators::rightsOf(m_ctx.db(), name); });
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         it.value()->setChecked(rights.value(it.key(), false));
 }
@@ -314,15 +307,8 @@ void TfrmSetManager::deleteClick()
     const QString name = DBGrid1->currentItem()->text();
     if (!ui::Prompts::question(this, QStringLiteral("确实要删除管理员“%1”吗？").arg(name)))
         return;
-    try {
-        Operators::remove(m_ctx.db(), name, m_ctx.operatorName());
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] { Operators::remove(m_ctx.db(), name, m_ctx.operatorName()); }))
         return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
     reload();
 }
 
@@ -350,19 +336,17 @@ void TfrmSetManager::saveClick()
     Operators::Rights rights;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         rights.insert(it.key(), it.value()->isChecked());
-    try {
-        if (m_state == State::Adding)
-            Operators::add(m_ctx.db(), name, Edit2->text(), rights);
-        else
-            Operators::update(m_ctx.db(), DBGrid1->currentItem()->text(), name, rights);
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
-        Edit1->setFocus();
+    const bool saved = ui::guarded(
+        this,
+        [&] {
+            if (m_state == State::Adding)
+                Operators::add(m_ctx.db(), name, Edit2->text(), rights);
+            else
+                Operators::update(m_ctx.db(), DBGrid1->currentItem()->text(), name, rights);
+        },
+        [&](const Refusal &) { Edit1->setFocus(); });
+    if (!saved)
         return;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-        return;
-    }
     ui::Prompts::information(this, QStringLiteral("操作成功！"));
     setState(State::Browse);
     reload(name);

@@ -1,4 +1,5 @@
 #include "shell/TfrmUserInfo.h"
+#include "ui/ShowError.h"
 #include "ui/FormKit.h"
 #include "core/InitSettings.h"
 #include "core/Operators.h"
@@ -79,12 +80,10 @@ void TfrmUserInfo::FormShow()
 
 void TfrmUserInfo::BitBtn1Click()
 {
-    try {
-        ShopSettings::saveShopInfo(m_init, {Edit1->text(), Edit2->text(), CheckBox1->isChecked(), CheckBox2->isChecked()});
-    } catch (const ::Refusal &e) {
-        ui::Prompts::error(this, e.message());
+    if (!ui::guarded(this, [&] {
+            ShopSettings::saveShopInfo(m_init, {Edit1->text(), Edit2->text(), CheckBox1->isChecked(), CheckBox2->isChecked()});
+        }))
         return;
-    }
     ui::Prompts::warning(this, QStringLiteral("修改成功，请重新运行本软件！"));
     accept();
 }

@@ -6,6 +6,7 @@
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -91,14 +92,7 @@ QPushButton *CatalogueWindow::addCommand(const char *objectName, const QString &
     b->setFocusPolicy(Qt::NoFocus);
     auto *tools = static_cast<QHBoxLayout *>(m_toolBar->layout());
     tools->insertWidget(tools->count() - 1, b);
-    auto guarded = [this, run = std::move(run)] {
-        try {
-            run();
-        } catch (const DbError &e) {
-            Prompts::error(this, e.message());
-        }
-    };
-    connect(b, &QPushButton::clicked, this, guarded);
+    connect(b, &QPushButton::clicked, this, [this, run = std::move(run)] { guarded(this, run); });
     if (key != 0) {
         auto *shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -133,14 +127,12 @@ void CatalogueWindow::buildTree()
     all->setData(0, Qt::UserRole, false);
     auto *root = new QTreeWidgetItem(m_tree, {m_setup.treeRootTitle});
     root->setData(0, Qt::UserRole, false);
-    try {
+    guarded(this, [&] {
         for (const QVariantMap &row : m_ctx.db().rows(m_setup.categorySql)) {
             auto *item = new QTreeWidgetItem(root, {row.first().toString()});
             item->setData(0, Qt::UserRole, true);
         }
-    } catch (const DbError &e) {
-        Prompts::error(this, e.message());
-    }
+    });
     m_tree->expandAll();
     // The picture at the top of the tree, when the shop has one.
     const QString top = m_ctx.folder().photoDir() + QStringLiteral("/top.jpg");
@@ -164,13 +156,7 @@ void CatalogueWindow::treeClicked(QTreeWidgetItem *item)
 
 bool CatalogueWindow::runQuery(const GridQuery &query)
 {
-    try {
-        m_grid->setQuery(query);
-        return true;
-    } catch (const DbError &e) {
-        Prompts::error(this, e.message());
-        return false;
-    }
+    return guarded(this, [&] { m_grid->setQuery(query); });
 }
 
 void CatalogueWindow::showAll()

@@ -49,7 +49,8 @@ public:
     QLineEdit *quickFindBox() const { return m_quickFind; }
     QLabel *picture() const { return m_picture; }
 
-    // A tool bar button (and its function key, 0 for none) running `run`.
+    // A tool bar button (and its function key, 0 for none) running `run`; a refusal or database
+    // error that `run` throws is shown.
     QPushButton *addCommand(const char *objectName, const QString &caption, int key, std::function<void()> run);
     QPushButton *command(const QString &caption) const;
 

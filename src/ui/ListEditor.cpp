@@ -1,6 +1,5 @@
 #include "ui/ListEditor.h"
 #include "core/AppContext.h"
-#include "core/Operators.h"
 #include "ui/WriteExcel.h"
 #include "core/ListTable.h"
 #include "ui/ShowError.h"
@@ -136,16 +135,14 @@ void ListEditor::reload(const QVariant &locateName, bool reopen)
     query.orderBy = m_setup.orderBy;
     query.tieBreak = tie.join(QStringLiteral(", "));
     const int row = m_grid->currentRow();
-    try {
-        // Reopened on show; after a change the rows are read again in the operator's order.
-        if (!reopen && m_grid->model()->isActive())
-            m_grid->refresh();
-        else
-            m_grid->setQuery(query);
-    } catch (const DbError &e) {
-        Prompts::error(this, e.message());
+    // Reopened on show; after a change the rows are read again in the operator's order.
+    if (!guarded(this, [&] {
+            if (!reopen && m_grid->model()->isActive())
+                m_grid->refresh();
+            else
+                m_grid->setQuery(query);
+        }))
         return;
-    }
     if (locateName.isValid() && !m_setup.nameColumn.isEmpty() && m_grid->locate(m_setup.nameColumn, locateName))
         return;
     if (!reopen && row >= 0 && !m_grid->isEmpty())
@@ -190,7 +187,7 @@ void ListEditor::modeChanged(bool)
 {
 }
 
-std::optional<ListRefusal> ListEditor::validate(const QMap<QString, QString> &) const
+std::optional<Refusal> ListEditor::validate(const QMap<QString, QString> &) const
 {
     return std::nullopt;
 }
@@ -237,16 +234,8 @@ void ListEditor::deleteClick()
         return;
     if (!Prompts::question(this, QStringLiteral("确定要删除当前记录吗？")))
         return;
-    try {
-        ListTable(m_ctx.db(), m_setup.table).remove(m_grid->currentValues());
-    } catch (const DbError &e) {
-        Prompts::error(this, e.message());
-        return;
-    } catch (const ::Refusal &e) {
-        Prompts::error(this, e.message());
-        return;
-    }
-    reload({});
+    if (guarded(this, [this] { ListTable(m_ctx.db(), m_setup.table).remove(m_grid->currentValues()); }))
+        reload({});
 }
 
 void ListEditor::saveClick()
@@ -255,25 +244,20 @@ void ListEditor::saveClick()
         return;
     const QMap<QString, QString> typed = texts();
     if (const auto refusal = validate(typed)) {
-        showRefusal(this, Refusal(refusal->message, refusal->kind));
-        if (QLineEdit *box = m_fields.value(refusal->field))
+        showRefusal(this, *refusal);
+        if (QLineEdit *box = m_fields.value(refusal->field()))
             box->setFocus();
         return;
     }
     const QVariantMap values = rowToWrite(typed);
-    try {
-        ListTable table(m_ctx.db(), m_setup.table);
-        if (m_original)
-            table.update(*m_original, values);
-        else
-            table.insert(values);
-    } catch (const DbError &e) {
-        Prompts::error(this, e.message());
+    if (!guarded(this, [&] {
+            ListTable table(m_ctx.db(), m_setup.table);
+            if (m_original)
+                table.update(*m_original, values);
+            else
+                table.insert(values);
+        }))
         return;
-    } catch (const ::Refusal &e) {
-        Prompts::error(this, e.message());
-        return;
-    }
     const QString done = QStringLiteral("操作成功！");
     if (m_setup.successKind == PromptKind::Information)
         Prompts::information(this, done);

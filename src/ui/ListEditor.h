@@ -75,8 +75,9 @@ public slots:
     void excelClick();
 
 protected:
-    // Checks the typed row; the first failure or nothing. `texts` holds every box by column.
-    virtual std::optional<ListRefusal> validate(const QMap<QString, QString> &texts) const;
+    // Checks the typed row; the first failure (its field the column whose box gets the focus) or
+    // nothing. `texts` holds every box by column.
+    virtual std::optional<Refusal> validate(const QMap<QString, QString> &texts) const;
     // The values written for the typed row: by default each box's text, an empty box as null.
     virtual QVariantMap rowToWrite(const QMap<QString, QString> &texts) const;
     // Fills the boxes from a row (browse mode, current row changed).

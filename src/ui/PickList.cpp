@@ -2,6 +2,7 @@
 #include "core/Db.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -64,11 +65,7 @@ GridQuery PickList::listQuery() const
 
 void PickList::requery()
 {
-    try {
-        m_grid->setQuery(listQuery());
-    } catch (const DbError &e) {
-        Prompts::error(this, e.message());
-    }
+    guarded(this, [this] { m_grid->setQuery(listQuery()); });
 }
 
 void PickList::showEvent(QShowEvent *event)

@@ -1,6 +1,8 @@
 #include "ui/ShowError.h"
 #include "ui/Prompts.h"
 
+#include <QWidget>
+
 namespace ui {
 
 void showRefusal(QWidget *parent, const Refusal &refusal)
@@ -15,6 +17,17 @@ void showRefusal(QWidget *parent, const Refusal &refusal)
 void showDbError(QWidget *parent, const DbError &error)
 {
     Prompts::error(parent, error.message());
+}
+
+bool focusField(QWidget *window, const QString &field)
+{
+    if (field.isEmpty())
+        return false;
+    auto *control = window->findChild<QWidget *>(field);
+    if (!control)
+        return false;
+    control->setFocus();
+    return true;
 }
 
 } // namespace ui

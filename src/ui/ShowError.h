@@ -6,6 +6,7 @@
 
 #include <utility>
 
+class QString;
 class QWidget;
 
 namespace ui {
@@ -14,6 +15,9 @@ namespace ui {
 void showRefusal(QWidget *parent, const Refusal &refusal);
 // The database's own message in an error box.
 void showDbError(QWidget *parent, const DbError &error);
+
+// Gives the focus to the child of `window` whose object name is `field`; false when there is none.
+bool focusField(QWidget *window, const QString &field);
 
 // Runs `work`; a Refusal or a DbError thrown by it is shown and false returned.
 template <class Work>
@@ -28,6 +32,30 @@ bool guarded(QWidget *parent, Work &&work)
         showDbError(parent, error);
     }
     return false;
+}
+
+// The same; after a refusal's box, `afterRefusal(refusal)` runs (to focus the refused field, say).
+template <class Work, class AfterRefusal>
+bool guarded(QWidget *parent, Work &&work, AfterRefusal &&afterRefusal)
+{
+    try {
+        std::forward<Work>(work)();
+        return true;
+    } catch (const Refusal &refusal) {
+        showRefusal(parent, refusal);
+        std::forward<AfterRefusal>(afterRefusal)(refusal);
+    } catch (const DbError &error) {
+        showDbError(parent, error);
+    }
+    return false;
+}
+
+// The same; after a refusal's box its field's control (the child of `parent` of that object
+// name) gets the focus.
+template <class Work>
+bool guardedFocus(QWidget *parent, Work &&work)
+{
+    return guarded(parent, std::forward<Work>(work), [parent](const Refusal &refusal) { focusField(parent, refusal.field()); });
 }
 
 } // namespace ui

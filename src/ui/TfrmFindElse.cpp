@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/NameLists.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -176,11 +177,7 @@ TfrmFindElse::TfrmFindElse(AppContext &ctx, QWidget *parent) : QDialog(parent), 
 void TfrmFindElse::setFields(const QString &table, const QStringList &textFields, const QStringList &numberFields,
                              const QStringList &dateFields, const QStringList &sortFields)
 {
-    try {
-        m_builder.setFields(m_ctx.db(), table, textFields, numberFields, dateFields, sortFields);
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, e.message());
-    }
+    ui::guarded(this, [&] { m_builder.setFields(m_ctx.db(), table, textFields, numberFields, dateFields, sortFields); });
     const auto fill = [](QComboBox *box, const QStringList &items) {
         box->clear();
         box->addItems(items);
@@ -256,11 +253,7 @@ void TfrmFindElse::fillValues(const QString &field)
         for (const auto &entry : lists) {
             if (entry.first != field)
                 continue;
-            try {
-                values = NameLists::names(m_ctx.db(), entry.second);
-            } catch (const DbError &e) {
-                ui::Prompts::error(this, e.message());
-            }
+            ui::guarded(this, [&] { values = NameLists::names(m_ctx.db(), entry.second); });
         }
     }
     ComboBox10->clear();
@@ -281,14 +274,11 @@ bool TfrmFindElse::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmFindElse::refuse(const query::ConditionRefusal &refusal, QWidget *field, QWidget *op, QWidget *value)
+void TfrmFindElse::refuse(const Refusal &refusal, QWidget *field, QWidget *op, QWidget *value)
 {
-    ui::Prompts::warning(this, refusal.message, S("提示"));
-    switch (refusal.focus) {
-    case query::ConditionRefusal::Focus::Field: field->setFocus(); break;
-    case query::ConditionRefusal::Focus::Operator: op->setFocus(); break;
-    case query::ConditionRefusal::Focus::Value: value->setFocus(); break;
-    }
+    ui::showRefusal(this, refusal);
+    const QString control = refusal.field();
+    (control == QStringLiteral("operator") ? op : control == QStringLiteral("value") ? value : field)->setFocus();
 }
 
 void TfrmFindElse::showRows()

@@ -85,7 +85,7 @@ private:
     void fieldChosen(QComboBox *list);
     void fillValues(const QString &field);
     void showRows();
-    void refuse(const query::ConditionRefusal &refusal, QWidget *field, QWidget *op, QWidget *value);
+    void refuse(const Refusal &refusal, QWidget *field, QWidget *op, QWidget *value);
 
     AppContext &m_ctx;
     query::ConditionBuilder m_builder;

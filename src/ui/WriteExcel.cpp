@@ -4,6 +4,7 @@
 #include "ui/CellText.h"
 #include "ui/DataGrid.h"
 #include "ui/Prompts.h"
+#include "ui/ShowError.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -340,7 +341,7 @@ bool WriteExcel(QWidget *parent, const ShopFolder &folder, ExportSource &source,
                                     rowLimit);
     } catch (const DbError &e) {
         progressWindow.close();
-        ui::Prompts::error(parent, e.message());
+        ui::showDbError(parent, e);
         return false;
     }
     progressWindow.close();

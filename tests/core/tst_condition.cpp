@@ -121,7 +121,7 @@ private slots:
         for (const Case &c : cases) {
             ConditionBuilder b = goodsBuilder(db);
             for (const Row &r : c.rows) {
-                std::optional<query::ConditionRefusal> refused;
+                std::optional<Refusal> refused;
                 if (r.kind == 't')
                     refused = b.addText(r.field, r.op, r.value, r.connector);
                 else if (r.kind == 'n')
@@ -177,27 +177,31 @@ private slots:
         QCOMPARE(b.numberFields(), QStringList({"库存总量"}));
         QCOMPARE(b.sortFields(), QStringList({"商品编号"}));
 
-        struct Refusal { const char *what; std::optional<query::ConditionRefusal> got; QString message; };
-        const QList<Refusal> refusals = {
-            {"no field", b.addText("", "=", "a", "并且"), "查询字段不能为空！"},
-            {"field of another list", b.addText("库存总量", "=", "a", "并且"), "查询字段不能为空！"},
-            {"field not offered", b.addText("商品编号", "=", "a", "并且"), "查询字段不能为空！"},
-            {"no operator", b.addText("商品名称", " ", "a", "并且"), "查询方法不能为空！"},
-            {"operator not in the set", b.addText("商品名称", "like", "a", "并且"), "查询方法不能为空！"},
-            {"comparison on text", b.addText("商品名称", ">", "a", "并且"), "查询方法不能为空！"},
-            {"blank value", b.addText("商品名称", "=", "  ", "并且"), "查询内容不能为空！"},
-            {"no number", b.addNumber("库存总量", "<", "", "并且"), "查询内容不能为空！"},
-            {"two points", b.addNumber("库存总量", "<", "1.2.3", "并且"), "查询内容必须是数字！"},
-            {"letters", b.addNumber("库存总量", "<", "5 or 1=1", "并且"), "查询内容必须是数字！"},
-            {"negative", b.addNumber("库存总量", "<", "-1", "并且"), "查询内容必须是数字！"},
-            {"like on a number", b.addNumber("库存总量", "模糊匹配", "1", "并且"), "查询方法不能为空！"},
-            {"no date", b.addDate("进货日期", "=", QDate(), "并且"), "查询内容不能为空！"},
-            {"no sort field", b.addSort("", false), "请选择要排序的字段！"},
-            {"sort field not offered", b.addSort("库存总量", false), "请选择要排序的字段！"},
+        // What is refused, and the control of the row that takes the focus.
+        struct Refused { const char *what; std::optional<Refusal> got; QString message; QString focus; };
+        const QList<Refused> refusals = {
+            {"no field", b.addText("", "=", "a", "并且"), "查询字段不能为空！", "field"},
+            {"field of another list", b.addText("库存总量", "=", "a", "并且"), "查询字段不能为空！", "field"},
+            {"field not offered", b.addText("商品编号", "=", "a", "并且"), "查询字段不能为空！", "field"},
+            {"no operator", b.addText("商品名称", " ", "a", "并且"), "查询方法不能为空！", "operator"},
+            {"operator not in the set", b.addText("商品名称", "like", "a", "并且"), "查询方法不能为空！", "operator"},
+            {"comparison on text", b.addText("商品名称", ">", "a", "并且"), "查询方法不能为空！", "operator"},
+            {"blank value", b.addText("商品名称", "=", "  ", "并且"), "查询内容不能为空！", "value"},
+            {"no number", b.addNumber("库存总量", "<", "", "并且"), "查询内容不能为空！", "value"},
+            {"two points", b.addNumber("库存总量", "<", "1.2.3", "并且"), "查询内容必须是数字！", "value"},
+            {"letters", b.addNumber("库存总量", "<", "5 or 1=1", "并且"), "查询内容必须是数字！", "value"},
+            {"negative", b.addNumber("库存总量", "<", "-1", "并且"), "查询内容必须是数字！", "value"},
+            {"like on a number", b.addNumber("库存总量", "模糊匹配", "1", "并且"), "查询方法不能为空！", "operator"},
+            {"no date", b.addDate("进货日期", "=", QDate(), "并且"), "查询内容不能为空！", "value"},
+            {"no sort field", b.addSort("", false), "请选择要排序的字段！", "field"},
+            {"sort field not offered", b.addSort("库存总量", false), "请选择要排序的字段！", "field"},
         };
-        for (const Refusal &r : refusals) {
+        for (const Refused &r : refusals) {
             QVERIFY2(r.got, r.what);
-            QCOMPARE(r.got->message, r.message);
+            QCOMPARE(r.got->message(), r.message);
+            QCOMPARE(r.got->field(), r.focus);
+            QCOMPARE(r.got->box(), Refusal::Box::Warning);
+            QCOMPARE(r.got->caption(), QString("提示"));
         }
         QVERIFY(b.rows().isEmpty());
         QVERIFY(!b.compose());

@@ -141,24 +141,28 @@ private slots:
         QCOMPARE(w.Edit1->text(), QString("6"));
         QCOMPARE(w.Edit2->text(), QString("2"));
 
-        struct Refused { const char *width, *value, *message; };
+        // The value box takes the focus only when it alone is empty.
+        struct Refused { const char *width, *value, *message; QLineEdit *focus; };
         const Refused refused[] = {
-            {"", "5", "请把信息填写完整！"},
-            {"5", "  ", "请把信息填写完整！"},
-            {"abc", "5", "编号宽度和编号数值必须是不小于0的整数！"},
-            {"5", "4.2", "编号宽度和编号数值必须是不小于0的整数！"},
-            {"-1", "5", "编号宽度和编号数值必须是不小于0的整数！"},
-            {"5", "99999999999", "编号宽度和编号数值必须是不小于0的整数！"},
-            {"31", "5", "编号宽度不能大于30！"},
+            {"", "5", "请把信息填写完整！", w.Edit1},
+            {"5", "  ", "请把信息填写完整！", w.Edit2},
+            {"", "", "请把信息填写完整！", w.Edit1},
+            {"abc", "5", "编号宽度和编号数值必须是不小于0的整数！", w.Edit1},
+            {"5", "4.2", "编号宽度和编号数值必须是不小于0的整数！", w.Edit1},
+            {"-1", "5", "编号宽度和编号数值必须是不小于0的整数！", w.Edit1},
+            {"5", "99999999999", "编号宽度和编号数值必须是不小于0的整数！", w.Edit1},
+            {"31", "5", "编号宽度不能大于30！", w.Edit1},
         };
         for (const Refused &r : refused) {
             prompts.clear();
             w.Edit1->setText(r.width);
             w.Edit2->setText(r.value);
+            w.BitBtn2->setFocus();
             w.BitBtn1->click();
             QCOMPARE(prompts.texts(), QStringList({r.message}));
             QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
             QCOMPARE(prompts.asked().first().caption, QString("提示"));
+            QCOMPARE(QApplication::focusWidget(), r.focus);
             QVERIFY(w.isVisible());
             QCOMPARE(shop.numbering(), qMakePair(6, 2));
         }

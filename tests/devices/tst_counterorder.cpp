@@ -4,9 +4,10 @@
 
 #include "Pty.h"
 #include "TestDb.h"
+#include "StrictPrompts.h"
 #include "core/AppContext.h"
 #include "core/OperationLog.h"
-#include "core/Operators.h"
+#include "core/Refusal.h"
 #include "core/Schema.h"
 #include "devices/CashDrawer.h"
 #include "devices/CounterOrder.h"
@@ -62,7 +63,7 @@ struct Counter {
             Transaction t(db);
             kaoqinNote(db, session.operatorName, QStringLiteral("会员租赁"));
             if (refuse)
-                throw ::Refusal(QStringLiteral("该商品已经借出！"));
+                throw Refusal(QStringLiteral("该商品已经借出！"));
             t.commit();
         };
     }
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(c.pty.isValid());
         c.setPort(port);
         c.dm.receiptOptions[ReceiptOperation::会员租赁] = {print, drawer};
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
 
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::会员租赁);
         order.setPrintErrorReport(checkPrinter ? PrintErrorReport::CheckPrinter : PrintErrorReport::Silent);
@@ -192,11 +193,11 @@ private slots:
         Counter c(engine);
         c.setPort("pty");
         c.dm.receiptOptions[ReceiptOperation::会员销售] = {true, true};
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::会员销售);
         const QByteArray sent = drawerCommand() + sampleReceipt().bytes();
         c.expectBeforeBooking = int(sent.size());
-        QVERIFY_THROWS_EXCEPTION(::Refusal, order.devicesThenBook(nullptr, sampleReceipt(), c.booking(true)));
+        QVERIFY_THROWS_EXCEPTION(Refusal, order.devicesThenBook(nullptr, sampleReceipt(), c.booking(true)));
         QCOMPARE(c.bytesBeforeBooking, sent);
         QCOMPARE(c.bookedRows(), 0);
         QCOMPARE(scripted.count(), 0);
@@ -236,7 +237,7 @@ private slots:
         Counter c(engine);
         c.setPort(port);
         c.dm.receiptOptions[ReceiptOperation::会员充值] = {print, drawer};
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::会员充值);
         const Receipt r = sampleReceipt();
         const CounterOutcome outcome = order.bookThenDevices(nullptr, r, c.booking());
@@ -255,7 +256,7 @@ private slots:
 
         // A refused booking leaves the devices alone.
         scripted.clear();
-        QVERIFY_THROWS_EXCEPTION(::Refusal, order.bookThenDevices(nullptr, r, c.booking(true)));
+        QVERIFY_THROWS_EXCEPTION(Refusal, order.bookThenDevices(nullptr, r, c.booking(true)));
         QCOMPARE(c.bookedRows(), 1);
         QCOMPARE(scripted.count(), 0);
         QCOMPARE(c.pty.take(0, 300), QByteArray());
@@ -268,7 +269,7 @@ private slots:
         Counter c("sqlite");
         c.setPort("missing");
         c.dm.receiptOptions[ReceiptOperation::顾客零售] = {true, false};
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
         CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::顾客零售);
         order.setInitialiseOnce(true);
         Receipt r;
@@ -301,7 +302,7 @@ private slots:
     {
         QFETCH(QString, engine);
         Counter c(engine);
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
 
         c.setPort("empty");
         QVERIFY(!openCashDrawerCommand(c.ctx, nullptr));

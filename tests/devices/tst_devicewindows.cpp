@@ -1,6 +1,7 @@
 // The receipt settings windows: the POS port with its test page, the receipt texts, and the
 // print and drawer switches per operation.
 
+#include "StrictPrompts.h"
 #include "Pty.h"
 #include "core/InitSettings.h"
 #include "core/ReceiptOptions.h"
@@ -59,7 +60,7 @@ private slots:
         shop.init.profile().writeString("ports", "LPT1", shop.path("lp0-missing"));
         shop.init.profile().writeString("ports", "COM3", pty.slavePath());
         shop.init.setPrintPost("LPT2");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         TfrmSetPos w(shop.init);
         w.show();
@@ -111,7 +112,7 @@ private slots:
         Shop shop;
         shop.init.setPrintPost("COM2");
         shop.init.profile().writeString("ports", "LPT1", shop.path("lp0-missing"));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmSetPos w(shop.init);
         w.show();
         QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton); // fails on LPT1
@@ -132,7 +133,7 @@ private slots:
         Shop shop;
         shop.init.setPrintTitle("岚溪书屋");
         shop.init.setPrintEnd1("多谢");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         TfrmPrintText w(shop.init);
         w.show();
@@ -178,7 +179,7 @@ private slots:
         start[ReceiptOperation::会员租赁] = {true, true};
         start[ReceiptOperation::会员扣费] = {true, false};
         QVERIFY(start.write(shop.printIni));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         TfrmSetPosBox w(shop.printIni);
         w.show();
@@ -245,7 +246,7 @@ private slots:
         Shop shop;
         // The profile path is a folder: nothing can be written there.
         InitSettings blocked(shop.dir.path());
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmPrintText w(blocked);
         w.show();
         child<QLineEdit>(w, "Edit1")->setText("x");

@@ -421,7 +421,7 @@ private slots:
         type(w, "位置名称", "D架");
         shop.fresh.db().exec(R"(delete from "存放位置" where "位置名称" = ?)", {"B架"});
         w.actSave->trigger();
-        QCOMPARE(prompts.texts(), QStringList({ListTable::rowGoneMessage()}));
+        QCOMPARE(prompts.texts(), QStringList({QString("当前记录已被其他操作员修改或删除，请重新打开本窗口！")}));
         QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
         QVERIFY(editing(w));
         QCOMPARE(db.scalar(R"(select count(*) from "存放位置" where "位置名称" = ?)", {"D架"}).toInt(), 0);
@@ -429,7 +429,7 @@ private slots:
         prompts.clear();
         prompts.answerYes();
         w.actDelete->trigger(); // the grid still shows B架
-        QCOMPARE(prompts.texts().last(), ListTable::rowGoneMessage());
+        QCOMPARE(prompts.texts().last(), QString("当前记录已被其他操作员修改或删除，请重新打开本窗口！"));
         QCOMPARE(shop.count("存放位置"), 2);
     }
 

@@ -75,8 +75,9 @@ private slots:
         try {
             RentalGoods::add(db, "admin", copy("X", " ", "DVD"));
             QFAIL("a copy without a name was stored");
-        } catch (const GoodsError &e) {
+        } catch (const Refusal &e) {
             QCOMPARE(e.message(), QStringLiteral("商品编号、商品名称和商品类型必须填写！"));
+            QCOMPARE(e.box(), Refusal::Box::Warning);
         }
         QCOMPARE(logRows(db, "添加租赁商品"), 3);
 
@@ -84,11 +85,12 @@ private slots:
         const qint64 out = db.scalar(R"(select "id" from "租赁商品" where "商品编号" = 'A100-1')").toLongLong();
         const qint64 in = db.scalar(R"(select "id" from "租赁商品" where "商品编号" = 'A100-2')").toLongLong();
         db.exec(R"(update "租赁商品" set "状态" = '租出' where "id" = ?)", {out});
+        // Refusals of deleting and moving come in an error box.
         const auto refusal = [](auto &&f) {
             try {
                 f();
-            } catch (const GoodsError &e) {
-                return e.message();
+            } catch (const Refusal &e) {
+                return e.box() == Refusal::Box::Error ? e.message() : QStringLiteral("not an error box");
             }
             return QString();
         };
@@ -182,6 +184,7 @@ private slots:
         prompts.answerYes();
         w.command("批量删除")->click();
         QCOMPARE(prompts.texts().last(), QStringLiteral("该商品已经租出，不能删除！"));
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Error);
         QCOMPARE(shop.count("租赁商品"), 3);
 
         // Transfer: refused for the rented copy, done for an available one.
@@ -235,6 +238,7 @@ private slots:
         editor.CheckBox1->setChecked(true);
         editor.BitBtn1->click();
         QCOMPARE(prompts.texts(), QStringList({"商品编号、商品名称和商品类型必须填写！", "商品价格必须是数字！"}));
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
         QCOMPARE(shop.count("租赁商品"), 1);
 
         // The duplicate name asks; No stores nothing.
@@ -295,6 +299,17 @@ private slots:
         change.BitBtn1->click();
         QCOMPARE(prompts.texts().last(), QStringLiteral("商品资料修改成功！"));
         QCOMPARE(db.scalar(R"(select "导演" from "租赁商品" where "id" = ?)", {id}).toString(), QStringLiteral("周星驰"));
+
+        // A copy deleted while it is being changed: a warning, and the window stays.
+        const qint64 gone = db.scalar(R"(select "id" from "租赁商品" where "商品编号" = 'A100-1')").toLongLong();
+        TfrmBorrowAddEdit late(ctx, TfrmBorrowAddEdit::Mode::Edit, gone);
+        late.show();
+        db.exec(R"(delete from "租赁商品" where "id" = ?)", {gone});
+        prompts.clear();
+        late.BitBtn1->click();
+        QCOMPARE(prompts.texts(), QStringList({"该商品已不存在！"}));
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
+        QVERIFY(late.isVisible());
     }
 
     void choiceWindow()

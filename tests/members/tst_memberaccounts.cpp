@@ -3,7 +3,7 @@
 // bookings on one member from two connections at once.
 
 #include "MemberShop.h"
-#include "core/Operators.h"
+#include "core/Refusal.h"
 #include "core/Clock.h"
 #include "members/MemberAccounts.h"
 #include "members/MemberBooks.h"
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, message);
         members::TopUp t;
         const auto refusal = MemberAccounts::parseTopUp(amount, bonus, points, t);
-        QCOMPARE(refusal ? refusal->message : QString(), message);
+        QCOMPARE(refusal ? refusal->message() : QString(), message);
         if (!refusal) {
             QCOMPARE(t.amount, Money::fromYuan(100));
             QCOMPARE(t.bonus, Money::fromYuan(20));
@@ -137,7 +137,7 @@ private slots:
         try {
             shop.accounts().topUp(m, {Money::fromYuan(100), Money(), 0});
             QFAIL("booked");
-        } catch (const ::Refusal &e) {
+        } catch (const Refusal &e) {
             QCOMPARE(e.message(), MemberAccounts::notFoundMessage());
         }
         QCOMPARE(shop.count("会员充值"), 0);
@@ -184,7 +184,7 @@ private slots:
         try {
             shop.accounts().returnCard(m);
             QFAIL("returned");
-        } catch (const ::Refusal &e) {
+        } catch (const Refusal &e) {
             QCOMPARE(e.message(), QString("该会员还有未归还的商品，不能退卡！"));
         }
         QVERIFY(!shop.member("M001").isEmpty());
@@ -199,15 +199,16 @@ private slots:
         Fixture shop(engine);
         shop.addMember("M002", "赵六", "普通", "7", 0, "挂失");
         shop.addMember("M004", "孙八", "已删类型", "7");
-        members::Refusal r;
+        std::optional<Refusal> r;
         QVERIFY(shop.accounts().findForCharge(" M001 ", &r));
+        QVERIFY(!r);
         QVERIFY(!shop.accounts().findForCharge("M009", &r));
-        QCOMPARE(r.message, QString("没有找到该会员！请检查会员卡号是否输入正确！"));
+        QCOMPARE(r->message(), QString("没有找到该会员！请检查会员卡号是否输入正确！"));
         // A member whose type has no row is not found either.
         QVERIFY(!shop.accounts().findForCharge("M004", &r));
-        QCOMPARE(r.message, QString("没有找到该会员！请检查会员卡号是否输入正确！"));
+        QCOMPARE(r->message(), QString("没有找到该会员！请检查会员卡号是否输入正确！"));
         QVERIFY(!shop.accounts().findForCharge("M002", &r));
-        QCOMPARE(r.message, QString("M002卡号已经挂失，不能操作！"));
+        QCOMPARE(r->message(), QString("M002卡号已经挂失，不能操作！"));
     }
 
     void passwordMatches()
@@ -237,7 +238,7 @@ private slots:
         QFETCH(QString, message);
         Money m;
         const auto refusal = MemberAccounts::parseCharge(amount, m);
-        QCOMPARE(refusal ? refusal->message : QString(), message);
+        QCOMPARE(refusal ? refusal->message() : QString(), message);
         if (!refusal)
             QCOMPARE(m, Money::fromYuan(40));
     }
@@ -265,7 +266,7 @@ private slots:
         try {
             shop.accounts().charge(lookUp(shop, "M001"), Money::fromYuan(-5));
             QFAIL("negative charge booked");
-        } catch (const ::Refusal &e) {
+        } catch (const Refusal &e) {
             QCOMPARE(e.message(), QString("扣费金额不能为负数！"));
         }
         QCOMPARE(shop.balance("M001"), Money::fromYuan(-10));
@@ -295,7 +296,7 @@ private slots:
         try {
             shop.accounts().charge(m, Money::fromYuan(10));
             QFAIL("booked");
-        } catch (const ::Refusal &e) {
+        } catch (const Refusal &e) {
             QCOMPARE(e.message(), message);
         }
         QCOMPARE(shop.count("会员扣费"), 0);
@@ -312,7 +313,7 @@ private slots:
         shop.accounts().setLost(" M001", false);
         QCOMPARE(shop.member("M001").value("状态").toString(), QString("正常"));
         QCOMPARE(shop.log(), (QStringList{"会员挂失", "解除挂失"}));
-        QVERIFY_THROWS_EXCEPTION(::Refusal, shop.accounts().setLost("M009", true));
+        QVERIFY_THROWS_EXCEPTION(Refusal, shop.accounts().setLost("M009", true));
         QCOMPARE(shop.log().size(), 2);
     }
 
@@ -360,8 +361,8 @@ private slots:
         shop.db().exec(R"(update "会员管理" set "密码" = 'old')");
         const auto refusal = changing ? shop.accounts().changePassword(card, oldPassword, newPassword, confirmation)
                                       : shop.accounts().setPassword(card, newPassword, confirmation);
-        QCOMPARE(refusal ? refusal->message : QString(), message);
-        QCOMPARE(refusal ? refusal->field : QString(), field);
+        QCOMPARE(refusal ? refusal->message() : QString(), message);
+        QCOMPARE(refusal ? refusal->field() : QString(), field);
         QCOMPARE(shop.member("M001").value("密码").toString(), stored);
         QCOMPARE(shop.log(), message.isEmpty() ? QStringList{changing ? "会员密码修改" : "会员密码设置"} : QStringList());
     }
@@ -412,7 +413,7 @@ private slots:
         try {
             shop.accounts().clearAll(which);
             QFAIL("cleared without the right");
-        } catch (const ::Refusal &e) {
+        } catch (const Refusal &e) {
             QCOMPARE(e.message(), QString("您没有操作此项功能的权限！"));
         }
         QVERIFY(!total().isZero());
@@ -435,12 +436,12 @@ private slots:
         shop.addLoan("M002");
 
         shop.session.删除会员 = false;
-        QVERIFY_THROWS_EXCEPTION(::Refusal, shop.accounts().deleteMember("M001"));
+        QVERIFY_THROWS_EXCEPTION(Refusal, shop.accounts().deleteMember("M001"));
         shop.session.删除会员 = true;
         try {
             shop.accounts().deleteMember("M002");
             QFAIL("deleted with open loans");
-        } catch (const ::Refusal &e) {
+        } catch (const Refusal &e) {
             QCOMPARE(e.message(), QString("该会员还有未归还的商品，不能删除！"));
         }
         shop.accounts().deleteMember(" M001 ");
@@ -555,7 +556,7 @@ private slots:
         QCOMPARE(shop.db().scalar(R"(select count(*) from "会员开户" where "会员卡号" = 'B')").toInt(), 0);
 
         shop.session.disabledMenuItems.insert("数据初始化");
-        QVERIFY_THROWS_EXCEPTION(::Refusal, openings.clearAll());
+        QVERIFY_THROWS_EXCEPTION(Refusal, openings.clearAll());
         QCOMPARE(shop.count("会员开户"), 2);
         shop.session.disabledMenuItems.clear();
         openings.clearAll();

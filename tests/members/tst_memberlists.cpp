@@ -100,10 +100,10 @@ private slots:
         const QMap<QString, QString> texts{
             {"类型名称", name}, {"限借数量", limit}, {"最低金额", minimum}, {"消费金额", amount}, {"积分数", points}};
         const auto refusal = TfrmCusType::check(texts);
-        QCOMPARE(refusal ? refusal->message : QString(), message);
-        QCOMPARE(refusal ? refusal->field : QString(), field);
+        QCOMPARE(refusal ? refusal->message() : QString(), message);
+        QCOMPARE(refusal ? refusal->field() : QString(), field);
         if (refusal)
-            QCOMPARE(refusal->kind, Refusal::Box::Error);
+            QCOMPARE(refusal->box(), Refusal::Box::Error);
     }
 
     void typeEditor_data() { testdb::addEngineRows(); }
@@ -185,6 +185,7 @@ private slots:
         prompts.answerYes();
         w.BitBtn2->click();
         QCOMPARE(prompts.texts(), (QStringList{"是否确定清空全部记录？", "您没有操作此项功能的权限！"}));
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Warning);
         QCOMPARE(shop.count("会员开户"), 2);
         shop.session.disabledMenuItems.clear();
         prompts.answerYes();

@@ -3,7 +3,7 @@
 // and the opening receipt, on both engines.
 
 #include "MemberShop.h"
-#include "core/Operators.h"
+#include "core/Refusal.h"
 #include "core/Clock.h"
 #include "devices/CardReader.h"
 #include "members/MemberAccounts.h"
@@ -143,10 +143,10 @@ private slots:
         try {
             shop.registration().registerMember(f);
             QFAIL("duplicate registered");
-        } catch (const members::RefusedError &e) {
-            QCOMPARE(e.refusal().message, QString("会员卡号重复！请重新输入！"));
-            QCOMPARE(e.refusal().kind, ui::PromptKind::Warning);
-            QCOMPARE(e.refusal().field, QString("会员卡号"));
+        } catch (const Refusal &e) {
+            QCOMPARE(e.message(), QString("会员卡号重复！请重新输入！"));
+            QCOMPARE(e.box(), Refusal::Box::Warning);
+            QCOMPARE(e.field(), QString("会员卡号"));
         }
         QCOMPARE(shop.count("会员管理"), 1);
         QCOMPARE(shop.count("会员开户"), 1);
@@ -194,9 +194,9 @@ private slots:
 
         const auto refusal = shop.registration().check(f);
         QVERIFY(refusal);
-        QCOMPARE(refusal->message, message);
-        QCOMPARE(refusal->field, field);
-        QVERIFY_THROWS_EXCEPTION(members::RefusedError, shop.registration().registerMember(f));
+        QCOMPARE(refusal->message(), message);
+        QCOMPARE(refusal->field(), field);
+        QVERIFY_THROWS_EXCEPTION(Refusal, shop.registration().registerMember(f));
         QCOMPARE(shop.count("会员管理"), 0);
         QCOMPARE(shop.count("会员开户"), 0);
         QCOMPARE(shop.log(), QStringList());
@@ -237,7 +237,7 @@ private slots:
         f.balance = "135";
         QVERIFY(!shop.registration().check(f, &now));
         f.type = "铜卡";
-        QCOMPARE(shop.registration().check(f, &now)->message, QString("会员类型不存在！请重新选择会员类型！"));
+        QCOMPARE(shop.registration().check(f, &now)->message(), QString("会员类型不存在！请重新选择会员类型！"));
     }
 
     void photoNames()
@@ -272,7 +272,7 @@ private slots:
         // Characters a file name cannot hold are replaced.
         QCOMPARE(MemberRegistration::storePhoto(photo, "../x/y", red), QString("member-___x_y.png"));
         QVERIFY(!QFile::exists(dir.filePath("x")));
-        QVERIFY_THROWS_EXCEPTION(::Refusal, MemberRegistration::storePhoto(photo, "004", dir.filePath("missing.png")));
+        QVERIFY_THROWS_EXCEPTION(Refusal, MemberRegistration::storePhoto(photo, "004", dir.filePath("missing.png")));
     }
 
     // A refused registration leaves no photo behind.
@@ -283,7 +283,7 @@ private slots:
         QTemporaryDir dir;
         MemberForm f = validForm();
         f.photoSource = writePicture(dir.filePath("p.png"), Qt::red);
-        QVERIFY_THROWS_EXCEPTION(members::RefusedError, shop.registration().registerMember(f));
+        QVERIFY_THROWS_EXCEPTION(Refusal, shop.registration().registerMember(f));
         QCOMPARE(QDir(shop.folder.photoDir()).entryList(QDir::Files), QStringList());
         f.card = "124";
         shop.registration().registerMember(f);

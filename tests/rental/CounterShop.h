@@ -4,6 +4,7 @@
 
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/Refusal.h"
 #include "core/Schema.h"
 
 #include <QDate>
@@ -61,6 +62,33 @@ inline void addMember(Db &db, const QString &card, const char *balance, const QS
 inline void addRestDay(Db &db, const QDate &day)
 {
     db.exec(R"(insert into "公休日" ("日期", "说明") values (?, ?))", {day, "公休"});
+}
+
+// The refusal a call throws, as "W:text" (warning), "E:text" (error) or "W[caption]:text", or ""
+// when none; `field` receives the field it names.
+template <class F>
+QString refusalOf(F &&f, QString *field = nullptr)
+{
+    try {
+        f();
+    } catch (const Refusal &r) {
+        if (field)
+            *field = r.field();
+        const char *box = r.box() == Refusal::Box::Warning ? "W" : r.box() == Refusal::Box::Error ? "E" : "?";
+        return QString::fromLatin1(box) + (r.caption().isEmpty() ? QString() : QLatin1Char('[') + r.caption() + QLatin1Char(']'))
+               + QLatin1Char(':') + r.message();
+    }
+    return {};
+}
+
+// The goods numbers of a counter's lines, in order.
+template <class Lines>
+QStringList goodsNumbers(const Lines &lines)
+{
+    QStringList out;
+    for (const auto &line : lines)
+        out << line.goodsNumber;
+    return out;
 }
 
 // Every row of the tables a rental or return writes, as sorted text.

@@ -6,7 +6,7 @@
 #include "TestDb.h"
 #include "counter/Amounts.h"
 #include "rental/MemberRental.h"
-#include "counter/Refusal.h"
+#include "core/Refusal.h"
 #include "core/Clock.h"
 #include "devices/ReceiptFrame.h"
 
@@ -33,20 +33,6 @@ struct Shop {
     PinnedClock clock;
 };
 
-// The refusal a call throws, as "kind:text", or "" when none.
-template <class F>
-QString refusalOf(F &&f)
-{
-    try {
-        f();
-    } catch (const counter::Refusal &r) {
-        const char *kind = r.kind() == ui::PromptKind::Warning ? "W" : r.kind() == ui::PromptKind::Error ? "E" : "?";
-        return QString::fromLatin1(kind) + (r.caption().isEmpty() ? QString() : QLatin1Char('[') + r.caption() + QLatin1Char(']'))
-               + QLatin1Char(':') + r.message();
-    }
-    return {};
-}
-
 RentalBasket basketOf(MemberRental &rental, const QList<int> &ids, DepositChoice deposit = DepositChoice::Price)
 {
     RentalBasket basket;
@@ -61,21 +47,21 @@ class TestMemberRental : public QObject {
     Q_OBJECT
 
 private slots:
+    // "after": the field the refusal selects, or what the window does next.
     void memberLookup_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<int>("then");
+        QTest::addColumn<QString>("after");
         for (const QString &e : testdb::engines()) {
             const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
-            row("monthly package") << "2001" << "E:该会员是包月用户，请在|包月租还|里进行操作！" << int(counter::Refusal::Then::SelectCard);
-            row("unknown card") << "9999" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << int(counter::Refusal::Then::SelectCard);
-            row("member type missing") << "2003" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << int(counter::Refusal::Then::SelectCard);
-            row("lost card") << " 2002 " << "E:2002卡号已经挂失，不能操作！" << int(counter::Refusal::Then::Reset);
-            row("quote in the card") << "1001' or '1'='1" << "E:没有找到该会员，请检查会员卡号输入是否正确！"
-                                     << int(counter::Refusal::Then::SelectCard);
-            row("found, blanks around") << " 1001 " << "" << -1;
+            row("monthly package") << "2001" << "E:该会员是包月用户，请在|包月租还|里进行操作！" << "Edit1";
+            row("unknown card") << "9999" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
+            row("member type missing") << "2003" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
+            row("lost card") << " 2002 " << "E:2002卡号已经挂失，不能操作！" << "reset";
+            row("quote in the card") << "1001' or '1'='1" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
+            row("found, blanks around") << " 1001 " << "" << "";
         }
     }
     void memberLookup()
@@ -83,7 +69,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, card);
         QFETCH(QString, refusal);
-        QFETCH(int, then);
+        QFETCH(QString, after);
         Shop shop(engine);
         addMember(shop.db(), "2001", "50");
         shop.db().exec(R"(insert into "包月会员" ("会员卡号", "包月类型") values ('2001', '月卡'))");
@@ -92,11 +78,11 @@ private slots:
         MemberRental rental(shop.db(), true);
         members::Member m;
         QCOMPARE(refusalOf([&] { m = rental.findMember(card); }), refusal);
-        if (then >= 0) {
+        if (!refusal.isEmpty()) {
             try {
                 rental.findMember(card);
-            } catch (const counter::Refusal &r) {
-                QCOMPARE(int(r.then()), then);
+            } catch (const Refusal &r) {
+                QCOMPARE(r.then() == Refusal::Then::Reset ? QStringLiteral("reset") : r.field(), after);
             }
         } else {
             QCOMPARE(m.card, QStringLiteral("1001"));
@@ -278,10 +264,7 @@ private slots:
         const int b = addCopy(shop.db(), "B2", "乙", "影碟", "20");
         MemberRental rental(shop.db(), false);
         RentalBasket basket = basketOf(rental, {c, a, b});
-        QStringList numbers;
-        for (const RentalLine &l : basket)
-            numbers << l.goodsNumber;
-        QCOMPARE(numbers, (QStringList{"A1", "B2", "C3"}));
+        QCOMPARE(goodsNumbers(basket), (QStringList{"A1", "B2", "C3"}));
         QCOMPARE(Amounts::plain(basket.depositTotal()), QStringLiteral("90"));
         QCOMPARE(Amounts::plain(basket.rentTotal()), QStringLiteral("15")); // 6 + 4.5 + 4.5
         // A new daily rent: per day the rent is period x rent; a new due date as given.
@@ -291,6 +274,53 @@ private slots:
         MemberRental once(shop.db(), true);
         once.changeLine(basket[1], Money::parse("2"), std::nullopt);
         QCOMPARE(basket.at(1).cells().mid(2, 5), (QStringList{"2.00", "3", "2024-05-13", "20", "2.00"}));
+    }
+
+    // "连续剧从" … "到": the episodes one after the other, until the limit or an episode that
+    // cannot be lent stops the range; the episodes before it stay. "after" is the field selected.
+    void episodeRange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("openLoans");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("added");
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("each episode") << " 1 " << "2" << 0 << "" << "" << QStringList{"S7-1", "S7-2"};
+            row("stops at a missing episode") << "1" << "4" << 0 << "E:没有找到该商品，请检查商品编号是否正确！" << "Edit6"
+                                              << QStringList{"S7-1", "S7-2"};
+            row("stops at an episode lent out") << "4" << "5" << 0 << "W:该商品已经借出！" << "Edit6" << QStringList{};
+            row("stops at the loan limit") << "1" << "2" << 4 << "W:该会员可借数量为：5！" << "" << QStringList{"S7-1"};
+            row("last below first") << "2" << "1" << 0 << "" << "" << QStringList{};
+            row("a bound missing") << "1" << "" << 0 << "E:请输入集数或套数！" << "" << QStringList{};
+            row("a bound not a number") << "1" << "2x" << 0 << "E:'2x'不是有效的数值！" << "" << QStringList{};
+        }
+    }
+    void episodeRange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, openLoans);
+        QFETCH(QString, refusal);
+        QFETCH(QString, after);
+        QFETCH(QStringList, added);
+        Shop shop(engine);
+        for (const char *n : {"S7-1", "S7-2", "S7-5"})
+            addCopy(shop.db(), n, "连续剧", "影碟", "10");
+        addCopy(shop.db(), "S7-4", "连续剧", "影碟", "10", "", "租出");
+        MemberRental rental(shop.db(), true);
+        RentalMember member = rental.withLoans(rental.findMember("1001"));
+        member.openLoans = openLoans;
+        RentalBasket basket;
+        QString field;
+        QCOMPARE(refusalOf([&] { rental.addRange(member, basket, " S7 ", first, last, DepositChoice::Zero, {}, day); }, &field),
+                 refusal);
+        QCOMPARE(field, after);
+        QCOMPARE(goodsNumbers(basket), added);
     }
 
     // 限借数量 5 with 3 open loans: two more lines reach the limit.
@@ -408,7 +438,7 @@ private slots:
         bool refused = false;
         try {
             rental.book(m, basket, "张三");
-        } catch (const counter::Refusal &r) {
+        } catch (const Refusal &r) {
             refused = true;
             QCOMPARE(r.message(), QStringLiteral("商品【B1】已经借出，本次租赁没有保存！"));
         } catch (const DbError &) {
@@ -419,6 +449,50 @@ private slots:
         if (failure != "taken")
             shop.db().exec(QString("alter table %1 rename to %2").arg(Dialect::quote(table + "x"), Dialect::quote(table)));
         QCOMPARE(snapshot(shop.db()), before);
+    }
+
+    // What the lookup checked is checked again when the booking is confirmed: a card returned,
+    // reported lost, turned into a package card or run below its minimum meanwhile gets no
+    // loan, and nothing is written.
+    void bookingRechecksMember_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("card returned") << "returned" << "E:没有找到该会员，请检查会员卡号输入是否正确！";
+            row("card reported lost") << "lost" << "E:1001卡号已经挂失，不能操作！";
+            row("package member") << "package" << "E:该会员是包月用户，请在|包月租还|里进行操作！";
+            row("balance below minimum") << "charged" << "W:会员卡内金额低于最低限额，请充值！";
+            row("nothing changed") << "none" << "";
+        }
+    }
+    void bookingRechecksMember()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        Shop shop(engine);
+        const int a = addCopy(shop.db(), "A1", "甲", "影碟", "30");
+        MemberRental rental(shop.db(), true);
+        const members::Member m = rental.findMember("1001");
+        const RentalBasket basket = basketOf(rental, {a});
+        if (change == "returned")
+            shop.db().exec(R"(delete from "会员管理" where "会员卡号" = '1001')");
+        if (change == "lost")
+            shop.db().exec(R"(update "会员管理" set "状态" = '挂失' where "会员卡号" = '1001')");
+        if (change == "package")
+            shop.db().exec(R"(insert into "包月会员" ("会员卡号") values ('1001'))");
+        if (change == "charged")
+            shop.db().exec(R"(update "会员管理" set "卡内金额" = ? where "会员卡号" = '1001')", {money("9.99")});
+        const QStringList before = snapshot(shop.db());
+        QCOMPARE(refusalOf([&] { rental.book(m, basket, "张三"); }), refusal);
+        QVERIFY(!shop.db().inTransaction());
+        if (refusal.isEmpty())
+            QCOMPARE(shop.db().scalar(R"(select count(*) from "会员租赁")").toInt(), 1);
+        else
+            QCOMPARE(snapshot(shop.db()), before);
     }
 
     // Two counters rent the same copy at once: one booking wins, the other is refused and
@@ -453,7 +527,7 @@ private slots:
                 try {
                     rental.book(m2, basket2, "二号");
                     secondState = 2;
-                } catch (const counter::Refusal &r) {
+                } catch (const Refusal &r) {
                     secondMessage = r.message();
                     secondState = 3;
                 } catch (const DbError &e) {

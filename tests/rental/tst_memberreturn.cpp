@@ -6,7 +6,7 @@
 #include "TestDb.h"
 #include "counter/Amounts.h"
 #include "rental/MemberReturn.h"
-#include "counter/Refusal.h"
+#include "core/Refusal.h"
 #include "core/Clock.h"
 #include "devices/ReceiptFrame.h"
 
@@ -57,17 +57,6 @@ struct Shop {
     int a = 0;
     int b = 0;
 };
-
-template <class F>
-QString refusalOf(F &&f)
-{
-    try {
-        f();
-    } catch (const counter::Refusal &r) {
-        return QString::fromLatin1(r.kind() == ui::PromptKind::Warning ? "W:" : "E:") + r.message();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -217,6 +206,51 @@ private slots:
         QCOMPARE(refusalOf([&] { MemberReturn::checkPayment(m, basket, PayChoice::Debt); }), QString());
     }
 
+    // "连续剧归还从" … "到": every member's loan of each episode, listed once; the range stops at
+    // an episode without a loan, keeping those before it. "after" is the field the refusal selects.
+    void episodeRange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("listed");
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("two members' episodes, each once") << " S8 " << "1" << "2" << "" << "" << QStringList{"A1", "B1", "S8-1", "S8-2"};
+            row("stops at an episode not lent") << "S8" << "2" << "4" << "W:没有找到该商品！" << "Edit6"
+                                                << QStringList{"A1", "B1", "S8-1", "S8-2"};
+            row("last below first") << "S8" << "2" << "1" << "" << "" << QStringList{"A1", "B1", "S8-1"};
+            row("no goods number") << " " << "1" << "2" << "W:请先输入商品编号！" << "Edit1" << QStringList{"A1", "B1", "S8-1"};
+            row("a bound missing") << "S8" << "1" << " " << "E:请输入集数或套数！" << "" << QStringList{"A1", "B1", "S8-1"};
+            row("a bound not a number") << "S8" << "一" << "2" << "E:'一'不是有效的数值！" << "" << QStringList{"A1", "B1", "S8-1"};
+        }
+    }
+    void episodeRange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, number);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, refusal);
+        QFETCH(QString, after);
+        QFETCH(QStringList, listed);
+        Shop shop(engine);
+        addMember(shop.db(), "1002", "10");
+        const int s1 = addCopy(shop.db(), "S8-1", "剧一", "影碟", "10");
+        const int s2 = addCopy(shop.db(), "S8-2", "剧二", "影碟", "10");
+        addLoan(shop.db(), "1001", s1, "S8-1", "1", "2", "0", "1");
+        addLoan(shop.db(), "1002", s2, "S8-2", "1", "2", "0", "1");
+        MemberReturn ret(shop.db(), true);
+        ReturnBasket basket = ret.loansOf(ret.findMember("1001"), returned); // A1, B1 and S8-1 listed
+        QString field;
+        QCOMPARE(refusalOf([&] { ret.addRange(basket, number, first, last, returned); }, &field), refusal);
+        QCOMPARE(field, after);
+        QCOMPARE(goodsNumbers(basket), listed);
+    }
+
     // The same two loans paid each way: history rows, copies, balance, debt and points.
     void booking_data()
     {
@@ -319,6 +353,7 @@ private slots:
         QTest::addColumn<QString>("failure");
         for (const QString &e : testdb::engines()) {
             QTest::newRow(qPrintable(e + ": second loan returned meanwhile")) << e << "gone";
+            QTest::newRow(qPrintable(e + ": card reported lost meanwhile")) << e << "lost";
             QTest::newRow(qPrintable(e + ": refund table fails")) << e << "退押金";
             QTest::newRow(qPrintable(e + ": log table fails")) << e << "考勤日志";
         }
@@ -333,8 +368,11 @@ private slots:
         const ReturnBasket basket = ret.loansOf(m, returned);
         if (failure == "gone")
             shop.db().exec(R"(delete from "会员租赁" where "商品编号" = 'B1')");
+        if (failure == "lost")
+            shop.db().exec(R"(update "会员管理" set "状态" = '挂失' where "会员卡号" = '1001')");
+        const bool refusedByRule = failure == "gone" || failure == "lost";
         const QStringList before = snapshot(shop.db());
-        if (failure != "gone")
+        if (!refusedByRule)
             shop.db().exec(QString("alter table %1 rename to %2").arg(Dialect::quote(failure), Dialect::quote(failure + "x")));
         MemberReturn::Settlement s;
         s.pay = PayChoice::Card;
@@ -343,14 +381,15 @@ private slots:
         bool refused = false;
         try {
             ret.book(m, basket, s, "李四");
-        } catch (const counter::Refusal &r) {
+        } catch (const Refusal &r) {
             refused = true;
-            QCOMPARE(r.message(), QStringLiteral("商品【B1】已经归还，本次归还没有保存！"));
+            QCOMPARE(r.message(), failure == "lost" ? QStringLiteral("1001卡号已经挂失，不能操作！")
+                                                    : QStringLiteral("商品【B1】已经归还，本次归还没有保存！"));
         } catch (const DbError &) {
-            refused = failure != "gone";
+            refused = !refusedByRule;
         }
         QVERIFY(refused);
-        if (failure != "gone")
+        if (!refusedByRule)
             shop.db().exec(QString("alter table %1 rename to %2").arg(Dialect::quote(failure + "x"), Dialect::quote(failure)));
         QCOMPARE(snapshot(shop.db()), before);
     }
@@ -378,7 +417,7 @@ private slots:
                 try {
                     ret.book(m, basket, s, "二号");
                     state = 2;
-                } catch (const counter::Refusal &r) {
+                } catch (const Refusal &r) {
                     message = r.message();
                     state = 3;
                 } catch (const DbError &e) {

@@ -318,13 +318,13 @@ private slots:
         table.insert(RentalTerms::restDayRow(QDate(2024, 5, 3), ""));
         auto refusal = RentalTerms::checkRestDay(db, QDate(2024, 5, 1), std::nullopt);
         QVERIFY(refusal);
-        QCOMPARE(refusal->message, QString("该日期已经设置为公休日！"));
-        QCOMPARE(refusal->field, QString("日期"));
+        QCOMPARE(refusal->message(), QString("该日期已经设置为公休日！"));
+        QCOMPARE(refusal->field(), QString("日期"));
         // Changing 05-03: keeping its date is fine, moving it onto 05-01 is not.
         QVERIFY(!RentalTerms::checkRestDay(db, QDate(2024, 5, 3), QDate(2024, 5, 3)));
         QVERIFY(RentalTerms::checkRestDay(db, QDate(2024, 5, 1), QDate(2024, 5, 3)));
         QVERIFY(!RentalTerms::checkRestDay(db, QDate(2024, 5, 4), QDate(2024, 5, 3)));
-        QCOMPARE(RentalTerms::checkRestDay(db, QDate(), std::nullopt)->message, QString("日期输入错误！"));
+        QCOMPARE(RentalTerms::checkRestDay(db, QDate(), std::nullopt)->message(), QString("日期输入错误！"));
 
         const auto rows = db.rows(QString("select * from \"公休日\" order by %1").arg(RentalTerms::restDayOrder()));
         QCOMPARE(rows.size(), 2);
@@ -420,9 +420,9 @@ private slots:
             return;
         }
         QVERIFY(refusal);
-        QCOMPARE(refusal->message, message);
-        QCOMPARE(refusal->field, focus);
-        QCOMPARE(refusal->kind, Refusal::Box::Error);
+        QCOMPARE(refusal->message(), message);
+        QCOMPARE(refusal->field(), focus);
+        QCOMPARE(refusal->box(), Refusal::Box::Error);
     }
 
     // A stored rule's amount compares exactly: 500 moves a member only above 500.
@@ -458,7 +458,7 @@ private slots:
             try {
                 MemberSettings::saveCardMoney(init, QString::fromUtf8(r.typed));
                 QFAIL(r.typed);
-            } catch (const ::Refusal &e) {
+            } catch (const Refusal &e) {
                 QCOMPARE(e.message(), QString::fromUtf8(r.message));
             }
         }
@@ -474,7 +474,7 @@ private slots:
             try {
                 MemberSettings::savePoints(init, QString::fromUtf8(perMoney), QString::fromUtf8(perFen));
                 QFAIL(perMoney);
-            } catch (const ::Refusal &e) {
+            } catch (const Refusal &e) {
                 QCOMPARE(e.message(), QString::fromUtf8(message));
             }
         }

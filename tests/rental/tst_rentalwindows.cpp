@@ -315,6 +315,7 @@ private slots:
         case counter::PayChoice::Card: w.RadioButton1->click(); break;
         case counter::PayChoice::Cash: w.RadioButton2->click(); break;
         case counter::PayChoice::Debt: w.RadioButton3->click(); break;
+        case counter::PayChoice::OnReturn: QFAIL("a return is paid now"); break;
         }
         for (int i = 0; i < questions.size(); ++i)
             prompts.answerYes();
@@ -476,6 +477,12 @@ private slots:
         enter(w.Edit6, "ZZ");
         QCOMPARE(prompts.texts(), QStringList{"没有找到该商品，请检查商品编号是否正确！或会员参数中的数值是否设置！"});
         QCOMPARE(w.Edit6->selectedText(), QStringLiteral("ZZ"));
+        // A refused name code selects the name-code field.
+        prompts.clear();
+        enter(w.Edit7, "NOSUCH");
+        QCOMPARE(prompts.texts(), QStringList{"没有找到该商品，请检查商品编号是否正确！或会员参数中的数值是否设置！"});
+        QCOMPARE(w.Edit7->selectedText(), QStringLiteral("NOSUCH"));
+        QVERIFY(w.Edit7->hasFocus() || !w.isActiveWindow());
         prompts.clear();
         enter(w.Edit6, "X1");
         QCOMPARE(prompts.asked().value(0).caption, QStringLiteral("警告"));

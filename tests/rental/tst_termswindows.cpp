@@ -2,6 +2,7 @@
 // refusals with box, caption and focus, and what they write.
 
 #include "TestShop.h"
+#include "StrictPrompts.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Money.h"
@@ -94,7 +95,7 @@ private slots:
         Shop shop(engine);
         shop.addTypes("会员类型", {"普通会员", "金卡会员"});
         shop.addTypes("商品类型", {"碟片", "图书"});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusSet w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员参数设置"));
@@ -191,7 +192,7 @@ private slots:
     void rentalTermsWithoutTypes()
     {
         Shop shop("sqlite");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusSet w(shop.ctx);
         show(w);
         QCOMPARE(w.ListBox1->count(), 0);
@@ -204,7 +205,7 @@ private slots:
     {
         QTemporaryDir home;
         InitSettings ini(home.filePath("setini/init_ini.ini"));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         {
             TfrmSetMoney w(ini);
             show(w);
@@ -244,7 +245,7 @@ private slots:
         QFETCH(QString, engine);
         Shop shop(engine);
         PinnedClock clock(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmSetGxr w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("公休日设置"));
@@ -334,7 +335,7 @@ private slots:
         QFETCH(QString, engine);
         Shop shop(engine);
         shop.addTypes("会员类型", {"普通会员", "金卡会员"});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         Tfrmhysj w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员升级设置"));
@@ -406,7 +407,7 @@ private slots:
         QFETCH(QString, engine);
         Shop shop(engine);
         shop.db().exec(R"(update "会员密码功能" set "会员销售" = ?)", {true});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmSetCusPass w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员密码功能设置"));
@@ -434,7 +435,7 @@ private slots:
     {
         QTemporaryDir home;
         InitSettings ini(home.filePath("setini/init_ini.ini"));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         {
             TfrmSetCusSell w(ini);
             show(w);
@@ -456,7 +457,7 @@ private slots:
     {
         QTemporaryDir home;
         InitSettings ini(home.filePath("setini/init_ini.ini"));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCardmoney w(ini);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员卡内最低金额设置"));
@@ -483,7 +484,7 @@ private slots:
     {
         QTemporaryDir home;
         InitSettings ini(home.filePath("setini/init_ini.ini"));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmSetjf w(ini);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员积分点数设置"));
@@ -499,9 +500,18 @@ private slots:
         prompts.clear();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList({"积分点数必须是不小于0的整数！"}));
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
+        QVERIFY(w.Edit2->hasFocus());
         QVERIFY(w.isVisible());
         QVERIFY(!ini.profile().hasKey("SetMoney", "PerMoney"));
+        // A wrong amount box takes the focus itself.
+        type(w.Edit1, "-10");
         type(w.Edit2, "2");
+        prompts.clear();
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList({"积分点数必须是不小于0的整数！"}));
+        QVERIFY(w.Edit1->hasFocus());
+        type(w.Edit1, "10");
         prompts.clear();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList({"保存成功！"}));

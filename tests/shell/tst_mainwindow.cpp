@@ -4,6 +4,7 @@
 #include "TestShop.h"
 #include "members/BirthdayReminder.h"
 #include "maintenance/DatabaseBackup.h"
+#include "members/TfrmCustomer.h"
 #include "shell/MainMenu.h"
 #include "shell/SmallDialogs.h"
 #include "shell/TfrmMain.h"
@@ -11,6 +12,7 @@
 #include "core/Clock.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/SqlGridModel.h"
 
 #include <QAction>
 #include <QFile>
@@ -89,6 +91,10 @@ private slots:
             menus += m.hidden ? 0 : 1;
         QCOMPARE(menus, 10);
         QCOMPARE(w.functionButton(Qt::Key_F10)->text(), QStringLiteral("包月租还【F10]"));
+        // Every command a subsystem adds sits behind an item of the main window.
+        QVERIFY(!w.commands().captions().isEmpty());
+        for (const QString &caption : w.commands().captions())
+            QVERIFY2(w.menuAction(caption), qPrintable(caption));
         QVERIFY(!w.menuAction("网络设置")->isVisible());
         QVERIFY(w.menuAction("公休日/节假日设置")->isVisible());
     }
@@ -266,41 +272,50 @@ private slots:
         QCOMPARE(cards(QDate(2026, 12, 31), 1), QStringList({"newyear"}));
         QCOMPARE(cards(QDate(2028, 2, 29), 0), QStringList({"leap"}));
 
-        // Through the menu: the typed number, the list and the count message.
+        // Through the menu: the typed number, the member catalogue listing them with its
+        // editing commands off, and the count message.
         PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
         Main m(shop, "admin");
-        QStringList shown;
-        m.w.setMemberListShower([&](const QString &, const QString &sql, const QVariantList &params) {
-            const auto rows = shop.db().rows(sql, params);
-            for (const QVariantMap &r : rows)
-                shown << r.value("会员卡号").toString();
-            return int(rows.size());
-        });
+        const auto catalogue = [&] { return m.w.findChild<TfrmCustomer *>("frmCustomer"); };
+        const auto listed = [&] {
+            QStringList found;
+            ui::SqlGridModel *model = catalogue()->grid()->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                found << model->value(row, "会员卡号").toString();
+            return found;
+        };
         ui::ScriptedPrompts prompts;
         prompts.answerText("0");
         m.w.triggerItem("会员生日提醒");
-        QCOMPARE(shown, QStringList({"today"}));
+        QVERIFY(catalogue() && catalogue()->isVisible());
+        QCOMPARE(listed(), QStringList({"today"}));
+        QVERIFY(!catalogue()->command("登记【F3】")->isEnabled());
         QCOMPARE(prompts.asked().last().text, QStringLiteral("有1个会员过生日!"));
         QCOMPARE(prompts.asked().first().initial, QStringLiteral("1"));
 
-        shown.clear();
         prompts.clear();
         prompts.answerCancel(); // cancelling counts as the default 1
         m.w.triggerItem("会员生日提醒");
-        QCOMPARE(shown, QStringList({"tomorrow"}));
+        QCOMPARE(listed(), QStringList({"tomorrow"}));
 
+        // The same catalogue is the menu's member catalogue, editing again.
+        m.w.triggerItem("会员资料管理");
+        QCOMPARE(m.w.findChildren<TfrmCustomer *>().size(), 1);
+        QVERIFY(catalogue()->command("登记【F3】")->isEnabled());
+
+        delete catalogue();
         for (const char *bad : {"abc", "1' or '1'='1", "2.5"}) {
             prompts.clear();
-            shown.clear();
             prompts.answerText(bad);
             m.w.triggerItem("会员生日提醒");
             QCOMPARE(prompts.texts().last(), QStringLiteral("天数输入错误！"));
-            QVERIFY(shown.isEmpty());
+            QVERIFY(!catalogue());
         }
         prompts.clear();
         prompts.answerText("30");
         m.w.triggerItem("会员生日提醒");
         QCOMPARE(prompts.texts().last(), QStringLiteral("没有过生日的会员!"));
+        QCOMPARE(listed(), QStringList());
         prompts.clear();
         prompts.answerText("");
         m.w.triggerItem("会员生日提醒");
@@ -470,7 +485,8 @@ private slots:
             auto db = Db::openPostgres(server);
             NewShop::create(*db, "admin", "pw");
             addMember(*db, "0001", QDate(1990, 1, 1));
-            DatabaseBackup::dumpPostgres(server, dump);
+            QCOMPARE(DatabaseBackup::fileSuffix(*db), QStringLiteral(".dump"));
+            DatabaseBackup::backup(*db, dump);
             addMember(*db, "0002", QDate(1990, 1, 1));
         }
         DatabaseBackup::restorePostgres(server, dump);
@@ -479,7 +495,29 @@ private slots:
             QCOMPARE(db->scalar(R"(select count(*) from "会员管理")").toInt(), 1);
             // The autonumbers go on after the restore.
             db->exec(R"(insert into "考勤日志" ("操作员") values ('x'))");
+            addMember(*db, "0002", QDate(1990, 1, 1));
         }
+
+        // Through the data module: a file that is no dump is refused and the module is
+        // connected again; a good one leaves it a fresh connection to the restored rows.
+        const ShopFolder folder(dir.filePath("shop"));
+        TDataModule1 dm(folder);
+        dm.setDb(Db::openPostgres(server));
+        QFile junk(dir.filePath("junk.dump"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a dump");
+        junk.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseBackup::restore(dm, junk.fileName()));
+        QVERIFY(dm.db());
+        QCOMPARE(dm.db()->scalar(R"(select count(*) from "会员管理")").toInt(), 2);
+        DatabaseBackup::restore(dm, dump);
+        QVERIFY(dm.db());
+        QCOMPARE(dm.db()->scalar(R"(select count(*) from "会员管理")").toInt(), 1);
+        // Leaving with a backup copies nothing from a server database.
+        DatabaseBackup::backupOnExit(dm);
+        QVERIFY(!QFile::exists(folder.backupDir() + "/" + DatabaseBackup::exitBackupName()));
+        dm.setDb(nullptr);
+
         auto admin = Db::openPostgres(testdb::serverFromEnvironment());
         admin->exec(QStringLiteral("drop database %1").arg(name));
     }

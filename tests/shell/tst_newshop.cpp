@@ -78,7 +78,7 @@ private slots:
         const auto refusal = [&](const QString &name, const QString &password) {
             try {
                 NewShop::create(db, name, password);
-            } catch (const ::Refusal &e) {
+            } catch (const Refusal &e) {
                 return e.message();
             }
             return QString();

@@ -8,15 +8,14 @@
 #include "shell/TfrmSetManager.h"
 #include "maintenance/Tfrmkaoqin.h"
 #include "core/Clock.h"
-#include "ui/GridPrint.h"
+#include "ui/DataGrid.h"
 #include "ui/Prompts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQueryModel>
-#include <QStyledItemDelegate>
+#include <QFileInfo>
 #include <QTableView>
 #include <QTest>
 
@@ -117,47 +116,61 @@ private slots:
         QCOMPARE(Operators::names(shop.db()), QStringList({"admin"}));
     }
 
+    void operationLogWindow_data() { testdb::addEngineRows(); }
     void operationLogWindow()
     {
-        TestShop shop;
+        QFETCH(QString, engine);
+        TestShop shop(engine);
         shop.create();
-        {
-            PinnedClock clock(QDateTime(QDate(2026, 12, 12), QTime(8, 0, 0)));
-            kaoqinNote(shop.db(), "admin", "会员租赁");
-        }
-        {
-            PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
-            kaoqinNote(shop.db(), "admin", "登录软件");
+        const struct {
+            QDateTime at;
+            const char *operation;
+        } notes[] = {{QDateTime(QDate(2026, 12, 12), QTime(8, 0, 0)), "会员租赁"},
+                     {QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)), "登录软件"},
+                     {QDateTime(QDate(2026, 12, 13), QTime(8, 30, 0)), "会员归还"}};
+        for (const auto &note : notes) {
+            PinnedClock clock(note.at);
+            kaoqinNote(shop.db(), "admin", note.operation);
         }
         OperatorSession session;
         AppContext ctx{shop.dm, session};
         ui::ScriptedPrompts prompts;
         Tfrmkaoqin w(ctx);
         w.show();
-        QSqlQueryModel *m = w.model();
-        QCOMPARE(m->rowCount(), 2);
-        QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("登录软件")); // newest first
-        const QModelIndex time = m->index(0, 4);
-        const auto *delegate = qobject_cast<QStyledItemDelegate *>(w.DBGrid1->itemDelegateForIndex(time));
-        QCOMPARE(delegate->displayText(m->data(time), QLocale()), QStringLiteral("09:05:07"));
+        ui::SqlGridModel *m = w.DBGrid1->model();
+        const auto operations = [m] {
+            QStringList list;
+            for (int r = 0; r < m->rowCount(); ++r)
+                list << m->value(r, "操作内容").toString();
+            return list;
+        };
+        QCOMPARE(operations(), QStringList({"登录软件", "会员归还", "会员租赁"})); // newest first
+        QCOMPARE(m->text(0, m->fieldIndex("时间")), QStringLiteral("09:05:07"));
+        QCOMPARE(m->text(0, m->fieldIndex("日期")), QStringLiteral("2026-12-13"));
+        QVERIFY(w.DBGrid1->view()->isColumnHidden(m->fieldIndex("编号")));
 
         // Writing the printed grid to a PDF.
         const QString pdf = shop.home.filePath("log.pdf");
-        QVERIFY(ui::writeGridPdf(pdf, *m, {"考勤日志", {}, false}, w.DBGrid1));
+        QVERIFY(w.DBGrid1->writePdf(pdf, "考勤日志"));
+        QVERIFY(QFileInfo(pdf).size() > 0);
 
-        w.DBGrid1->selectRow(1);
+        // "删除单个" deletes the selected row at once; the row after it becomes current.
+        w.DBGrid1->setCurrentRow(1);
         w.BitBtn4->click();
-        QCOMPARE(shop.count("考勤日志"), 1);
-        QCOMPARE(shop.db().scalar(R"(select "操作内容" from "考勤日志")").toString(), QStringLiteral("登录软件"));
+        QCOMPARE(operations(), QStringList({"登录软件", "会员租赁"}));
+        QCOMPARE(w.DBGrid1->currentRow(), 1);
+        QCOMPARE(shop.count("考勤日志"), 2);
+        QVERIFY(prompts.asked().isEmpty());
 
         w.BitBtn2->click(); // answered No
-        QCOMPARE(shop.count("考勤日志"), 1);
+        QCOMPARE(shop.count("考勤日志"), 2);
         prompts.answerYes();
         w.BitBtn2->click();
         QCOMPARE(prompts.asked().last().text, QStringLiteral("是否确定清空考勤记录？"));
         QCOMPARE(shop.count("考勤日志"), 0);
+        QVERIFY(w.DBGrid1->isEmpty());
         w.BitBtn4->click(); // nothing to delete
-        QCOMPARE(w.model()->rowCount(), 0);
+        QCOMPARE(m->rowCount(), 0);
     }
 
     void changeOwnPassword()

@@ -12,6 +12,9 @@ QStringList engines()
     QStringList list{QStringLiteral("sqlite")};
     if (!qEnvironmentVariableIsEmpty("PGHOST") || !qEnvironmentVariableIsEmpty("PGDATABASE"))
         list << QStringLiteral("postgres");
+    else if (!qEnvironmentVariableIsEmpty("LANXI_REQUIRE_POSTGRES"))
+        qFatal("LANXI_REQUIRE_POSTGRES is set but no PostgreSQL server is named (PGHOST/PGDATABASE): "
+               "the PostgreSQL half of the tests would not run");
     return list;
 }
 

@@ -11,7 +11,8 @@
 
 namespace testdb {
 
-// "sqlite" always; "postgres" too when PGHOST or PGDATABASE is set.
+// "sqlite" always; "postgres" too when PGHOST or PGDATABASE is set. With LANXI_REQUIRE_POSTGRES
+// set (scripts/test sets it) a missing server stops the test program instead of skipping it.
 QStringList engines();
 
 // Fills a QTest data table with one row per engine (column "engine").

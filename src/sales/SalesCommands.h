@@ -1,0 +1,12 @@
+#pragma once
+// The sales commands: the member sale settings.
+
+namespace ui {
+class CommandRegistry;
+}
+
+namespace SalesCommands {
+
+void addTo(ui::CommandRegistry &commands);
+
+} // namespace SalesCommands

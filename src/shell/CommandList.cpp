@@ -1,0 +1,19 @@
+#include "shell/CommandList.h"
+#include "devices/DeviceCommands.h"
+#include "goods/GoodsCommands.h"
+#include "maintenance/MaintenanceCommands.h"
+#include "members/MemberCommands.h"
+#include "rental/RentalCommands.h"
+#include "sales/SalesCommands.h"
+#include "shell/ShellCommands.h"
+
+void addAllCommands(ui::CommandRegistry &commands)
+{
+    DeviceCommands::addTo(commands);
+    GoodsCommands::addTo(commands);
+    MemberCommands::addTo(commands);
+    RentalCommands::addTo(commands);
+    SalesCommands::addTo(commands);
+    MaintenanceCommands::addTo(commands);
+    ShellCommands::addTo(commands);
+}

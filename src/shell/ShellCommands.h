@@ -1,0 +1,13 @@
+#pragma once
+// The shell's own commands: the operators, shop and network settings, help and about, the
+// desktop tools and the cash drawer.
+
+namespace ui {
+class CommandRegistry;
+}
+
+namespace ShellCommands {
+
+void addTo(ui::CommandRegistry &commands);
+
+} // namespace ShellCommands
