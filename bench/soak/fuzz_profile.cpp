@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -47,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString value = QString::fromUtf8(valueBytes.data(), qsizetype(valueBytes.size()));
     if (!p.writeString(QStringLiteral("SetPrint"), QStringLiteral("PrintTitle"), value))
         return 0;
-    // A file in valid GBK keeps every other key as it was (invalid bytes cannot be kept).
-    QStringDecoder gbk("GBK");
-    (void)gbk.decode(QByteArrayView(file.data(), qsizetype(file.size())));
-    if (gbk.hasError())
+    // A file that is GBK text keeps every other key as it was (bytes that are no GBK cannot be
+    // kept: they come back as '?').
+    const QByteArray bytes(file.data(), qsizetype(file.size()));
+    if (QStringEncoder("GBK").encode(QStringDecoder("GBK").decode(bytes)) != bytes)
         return 0;
     if (p.readString(QStringLiteral("setnet"), QStringLiteral("net")) != net
         || p.readString(QStringLiteral("oem"), QStringLiteral("name")) != name)
