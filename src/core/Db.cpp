@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTime>
+#include <cmath>
+#include <sqlite3.h>
 
 namespace {
 
@@ -24,6 +26,125 @@ QString errorText(const QSqlError &error)
     if (text.isEmpty())
         text = error.text().trimmed();
     return text;
+}
+
+// sum() and total() for SQLite that add amounts of four decimals exactly. SQLite adds doubles, so
+// the sum of 0.1 and 0.2 would be 0.30000000000000004 and miss a comparison with 0.3. Every term
+// that is a whole number of ten-thousandths (up to the double's rounding) is added as such, in
+// 128 bits, and the result is the double nearest the exact sum, as PostgreSQL's numeric gives
+// it; integers alone give an integer, as SQLite's own sum does. A term off that grid (a product
+// with more decimals) makes the result a compensated double sum.
+__extension__ typedef __int128 Wide;
+
+// Packed: SQLite's aggregate memory is aligned for 8 bytes, not for the 16 of a 128-bit integer.
+struct __attribute__((packed)) ExactSum {
+    Wide units; // of the terms on the grid, integers included
+    double sum;                   // every term, Neumaier-compensated
+    double compensation;
+    sqlite3_int64 count;          // non-null terms
+    sqlite3_int64 reals;          // terms that are not integers
+    sqlite3_int64 offGrid;        // terms off the four-decimal grid
+};
+
+// The term in ten-thousandths when it lies on the grid.
+bool onGrid(double x, Wide &units)
+{
+    const double scaled = x * 10000.0;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e15)
+        return false;
+    const double nearest = std::nearbyint(scaled);
+    if (std::fabs(scaled - nearest) > std::fabs(scaled) * 0x1p-40)
+        return false;
+    units = static_cast<long long>(nearest);
+    return true;
+}
+
+void addTerm(ExactSum &s, sqlite3_value *value, int sign)
+{
+    const int type = sqlite3_value_numeric_type(value);
+    if (type == SQLITE_NULL)
+        return;
+    s.count += sign;
+    double x;
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(value);
+        s.units += sign * Wide(i) * 10000;
+        x = double(i);
+    } else {
+        x = sqlite3_value_double(value);
+        s.reals += sign;
+        Wide units = 0;
+        if (onGrid(x, units))
+            s.units += sign * units;
+        else
+            s.offGrid += sign;
+    }
+    // Neumaier's compensated summation.
+    const double term = sign * x;
+    const double t = s.sum + term;
+    if (std::fabs(s.sum) >= std::fabs(term))
+        s.compensation += (s.sum - t) + term;
+    else
+        s.compensation += (term - t) + s.sum;
+    s.sum = t;
+}
+
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (auto *s = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, sizeof(ExactSum))))
+        addTerm(*s, argv[0], 1);
+}
+
+void sumInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (auto *s = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, sizeof(ExactSum))))
+        addTerm(*s, argv[0], -1);
+}
+
+void sumResult(sqlite3_context *ctx, bool total)
+{
+    auto *s = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0) {
+        if (total)
+            sqlite3_result_double(ctx, 0.0);
+        else
+            sqlite3_result_null(ctx);
+        return;
+    }
+    if (s->offGrid > 0) {
+        sqlite3_result_double(ctx, s->sum + s->compensation);
+        return;
+    }
+    if (s->reals == 0 && !total) {
+        const Wide whole = s->units / 10000;
+        if (whole > INT64_MAX || whole < INT64_MIN) {
+            sqlite3_result_error(ctx, "integer overflow", -1);
+            return;
+        }
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(whole));
+        return;
+    }
+    // Exact when the sum has at most 15 significant digits; the nearest double beyond.
+    sqlite3_result_double(ctx, double(s->units) / 10000.0);
+}
+
+void sumValue(sqlite3_context *ctx) { sumResult(ctx, false); }
+void totalValue(sqlite3_context *ctx) { sumResult(ctx, true); }
+
+void addExactSums(QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("SQLite driver gives no handle"));
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.constData());
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    if (sqlite3_create_window_function(handle, "sum", 1, flags, nullptr, sumStep, sumValue, sumValue, sumInverse,
+                                       nullptr)
+            != SQLITE_OK
+        || sqlite3_create_window_function(handle, "total", 1, flags, nullptr, sumStep, totalValue, totalValue,
+                                          sumInverse, nullptr)
+               != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
 } // namespace
@@ -78,8 +199,16 @@ std::unique_ptr<Db> Db::openSqlite(const QString &path)
     }
     std::unique_ptr<Db> result(new Db(QSqlDatabase::database(name, false), name, Dialect::Engine::Sqlite));
     result->m_sqlitePath = path;
-    result->exec(QStringLiteral("pragma journal_mode = wal"));
-    result->exec(QStringLiteral("pragma synchronous = normal"));
+    addExactSums(result->m_db);
+    // A confirmed booking must survive a power cut: write-ahead log, synced at every commit.
+    // Both are read back; a file that cannot have them takes no bookings (begin() refuses).
+    const QString mode = result->scalar(QStringLiteral("pragma journal_mode = wal")).toString();
+    result->exec(QStringLiteral("pragma synchronous = full"));
+    const int synchronous = result->scalar(QStringLiteral("pragma synchronous")).toInt();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0 || synchronous < 2)
+        result->m_notDurable = QStringLiteral("数据库文件不能使用预写日志（WAL）模式（当前为 %1），"
+                                              "断电时可能丢失已确认的业务，因此不能在其上记账：%2")
+                                   .arg(mode, QDir::toNativeSeparators(path));
     return result;
 }
 
@@ -112,6 +241,8 @@ std::unique_ptr<Db> Db::openPostgres(const PostgresParams &params)
     std::unique_ptr<Db> result(new Db(QSqlDatabase::database(name, false), name, Dialect::Engine::Postgres));
     result->m_pg = params;
     result->exec(QStringLiteral("set client_min_messages = warning"));
+    // A commit returns once it is on disk, whatever the server's default.
+    result->exec(QStringLiteral("set synchronous_commit = on"));
     return result;
 }
 
@@ -217,6 +348,8 @@ QVector<QVariantMap> Db::rows(const QString &sql, const QVariantList &params)
 void Db::begin()
 {
     if (m_depth == 0) {
+        if (!m_notDurable.isEmpty())
+            throw DbError(m_notDurable);
         // SQLite: take the write lock at once, so a busy database waits here instead of
         // failing halfway through a booking.
         exec(m_dialect.isEmbedded() ? QStringLiteral("begin immediate") : QStringLiteral("begin"));

@@ -1,6 +1,7 @@
 #pragma once
 // The shop database connection: bound parameters only, errors as exceptions, one Dialect.
 
+#include "core/DbError.h"
 #include "core/Dialect.h"
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,20 +12,6 @@
 #include <QVector>
 #include <memory>
 #include <optional>
-#include <stdexcept>
-
-// A statement the database refused, with the database's own message.
-class DbError : public std::runtime_error {
-public:
-    DbError(const QString &message, const QString &sql = {})
-        : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql) {}
-    QString message() const { return m_message; }
-    QString sql() const { return m_sql; }
-
-private:
-    QString m_message;
-    QString m_sql;
-};
 
 struct PostgresParams {
     QString host;     // host name or address; empty for the local socket
@@ -40,10 +27,12 @@ struct PostgresParams {
 
 class Db {
 public:
-    // Opens (creating when missing) the SQLite file. WAL mode, busy timeout, foreign text as UTF-8.
-    // Throws DbError when the file cannot be opened.
+    // Opens (creating when missing) the SQLite file: WAL mode synced at every commit, a busy
+    // timeout, sum() and total() exact for amounts. Throws DbError when the file cannot be
+    // opened; a file that cannot be in WAL mode opens, but begin() refuses to book on it.
     static std::unique_ptr<Db> openSqlite(const QString &path);
-    // Opens a PostgreSQL database. Throws DbError when the server cannot be reached.
+    // Opens a PostgreSQL database, each commit waiting for the server's disk (synchronous_commit).
+    // Throws DbError when the server cannot be reached.
     static std::unique_ptr<Db> openPostgres(const PostgresParams &params);
 
     ~Db();
@@ -77,6 +66,7 @@ public:
     QVariant bindable(const QVariant &value) const;
 
     // Transactions: use the Transaction guard below. Nested begin() calls join the outer one.
+    // begin() throws DbError on a SQLite file that could not be put into WAL mode.
     void begin();
     void commit();
     void rollback();
@@ -91,6 +81,7 @@ private:
     QString m_sqlitePath;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    QString m_notDurable; // why this connection takes no bookings; empty when it does
 };
 
 // Commits when commit() is called; rolls back when it goes out of scope first (an exception).

@@ -3,6 +3,7 @@
 
 #include "core/Schema.h"
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class Dialect {
@@ -17,6 +18,13 @@ public:
     QString columnType(ColumnKind kind) const;
     // Full definition of an autonumber key column, for example "id" integer primary key autoincrement.
     QString autoNumberColumn(const QString &quotedName) const;
+    // Statements that keep the decimal columns of a table exact: on SQLite, triggers that round
+    // every written value to four decimals and refuse one beyond the column's digits; none on
+    // PostgreSQL, whose numeric does both.
+    QStringList decimalGuards(const TableDef &table) const;
+    // Statements that bring the decimal columns of a table made by schema version 1 to the
+    // present definition (before decimalGuards is added).
+    QStringList decimalUpgrade(const TableDef &table) const;
     // Literal of a boolean in DDL defaults.
     QString boolLiteral(bool value) const;
 

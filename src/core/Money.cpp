@@ -3,15 +3,13 @@
 #include <QByteArray>
 #include <QLocale>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace {
 
 __extension__ typedef __int128 Wide;
 
-constexpr Wide kMin = std::numeric_limits<std::int64_t>::min();
-constexpr Wide kMax = std::numeric_limits<std::int64_t>::max();
+constexpr Wide kMax = Money::maxUnits;
 
 constexpr std::int64_t pow10(int n)
 {
@@ -20,6 +18,8 @@ constexpr std::int64_t pow10(int n)
         p *= 10;
     return p;
 }
+static_assert(Money::maxUnits == pow10(Money::digits) - 1);
+static_assert(Money::scale == pow10(Money::decimals));
 
 int clampDecimals(int decimals)
 {
@@ -42,14 +42,15 @@ Wide divRound(Wide num, Wide den)
 
 Money checked(Wide units, const char *what)
 {
-    if (units < kMin || units > kMax)
-        throw std::overflow_error(what);
+    if (units < -kMax || units > kMax)
+        throw MoneyRangeError(what);
     return Money::fromUnits(static_cast<std::int64_t>(units));
 }
 
-} // namespace
+enum class Parsed { Ok, Malformed, OutOfRange };
 
-std::optional<Money> Money::parse(const QString &text)
+// Decimal text to units; the magnitude stops growing once it is out of range.
+Parsed parseUnits(const QString &text, std::int64_t &out)
 {
     const QString s = text.trimmed();
     qsizetype i = 0;
@@ -62,16 +63,16 @@ std::optional<Money> Money::parse(const QString &text)
 
     auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
 
-    // Magnitude in units; 2^63 fits INT64_MIN, so anything above it is out of range either way.
-    const Wide limit = -kMin;
     Wide magnitude = 0;
+    bool tooLarge = false;
     int digits = 0;
     for (; i < n && isDigit(s[i]); ++i, ++digits) {
-        magnitude = magnitude * 10 + (s[i].unicode() - u'0');
-        if (magnitude * scale > limit)
-            return std::nullopt;
+        if (!tooLarge) {
+            magnitude = magnitude * 10 + (s[i].unicode() - u'0');
+            tooLarge = magnitude * Money::scale > kMax;
+        }
     }
-    magnitude *= scale;
+    magnitude *= Money::scale;
 
     if (i < n && s[i] == u'.') {
         ++i;
@@ -86,11 +87,48 @@ std::optional<Money> Money::parse(const QString &text)
     }
 
     if (i != n || digits == 0)
+        return Parsed::Malformed;
+    if (tooLarge || magnitude > kMax)
+        return Parsed::OutOfRange;
+    out = static_cast<std::int64_t>(negative ? -magnitude : magnitude);
+    return Parsed::Ok;
+}
+
+// Database text: malformed reads as 0, out of range throws.
+Money fromText(const QString &text)
+{
+    std::int64_t units = 0;
+    switch (parseUnits(text, units)) {
+    case Parsed::Ok: return Money::fromUnits(units);
+    case Parsed::Malformed: return {};
+    case Parsed::OutOfRange: break;
+    }
+    throw MoneyRangeError("Money::fromVariant");
+}
+
+} // namespace
+
+MoneyRangeError::MoneyRangeError(const char *operation)
+    : DbError(text(), QString::fromLatin1(operation))
+{
+}
+
+QString MoneyRangeError::text()
+{
+    return QStringLiteral("金额超出范围（最大 %1）").arg(Money::largest().toString(4));
+}
+
+void Money::outOfRange(const char *operation)
+{
+    throw MoneyRangeError(operation);
+}
+
+std::optional<Money> Money::parse(const QString &text)
+{
+    std::int64_t units = 0;
+    if (parseUnits(text, units) != Parsed::Ok)
         return std::nullopt;
-    const Wide units = negative ? -magnitude : magnitude;
-    if (units < kMin || units > kMax)
-        return std::nullopt;
-    return fromUnits(static_cast<std::int64_t>(units));
+    return fromUnits(units);
 }
 
 Money Money::fromVariant(const QVariant &value)
@@ -104,22 +142,24 @@ Money Money::fromVariant(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        if (!std::isfinite(d))
+        if (std::isnan(d))
             return {};
+        if (std::isinf(d))
+            throw MoneyRangeError("Money::fromVariant");
         // The shortest text that reads back as the same double is the value as it was written
         // (12.345, not 12.3449999...); rounding that text exactly avoids double rounding.
-        return parse(QString::number(d, 'f', QLocale::FloatingPointShortest)).value_or(Money());
+        return fromText(QString::number(d, 'f', QLocale::FloatingPointShortest));
     }
     case QMetaType::QString:
-        return parse(value.toString()).value_or(Money());
+        return fromText(value.toString());
     case QMetaType::QByteArray:
-        return parse(QString::fromLatin1(value.toByteArray())).value_or(Money());
+        return fromText(QString::fromLatin1(value.toByteArray()));
     case QMetaType::ULongLong:
     case QMetaType::ULong:
     case QMetaType::UInt: {
         const qulonglong yuan = value.toULongLong();
-        if (yuan > static_cast<qulonglong>(kMax / scale))
-            return {};
+        if (yuan > static_cast<qulonglong>(maxUnits / scale))
+            throw MoneyRangeError("Money::fromVariant");
         return fromYuan(static_cast<std::int64_t>(yuan));
     }
     case QMetaType::LongLong:
@@ -129,12 +169,8 @@ Money Money::fromVariant(const QVariant &value)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar: {
-        const qlonglong yuan = value.toLongLong();
-        if (yuan > kMax / scale || yuan < kMin / scale)
-            return {};
-        return fromYuan(yuan);
-    }
+    case QMetaType::UChar:
+        return fromYuan(value.toLongLong());
     default:
         break;
     }
@@ -185,6 +221,11 @@ QString Money::toString(int decimals) const
 Money Money::times(const Money &factor) const
 {
     return checked(divRound(Wide(m_units) * factor.m_units, scale), "Money::times out of range");
+}
+
+Money Money::times(std::int64_t count) const
+{
+    return checked(Wide(m_units) * count, "Money::times out of range");
 }
 
 Money Money::dividedBy(std::int64_t divisor) const

@@ -75,6 +75,27 @@ bool same(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+// What a write may put into the file without changing its lines, sections or other keys.
+bool writable(const QString &section, const QString &key, const QString &value)
+{
+    if (hasControlCharacter(section) || hasControlCharacter(key) || hasControlCharacter(value))
+        return false;
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    if (s.isEmpty() || s.contains(QLatin1Char(']')))
+        return false;
+    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char('['))
+           && !isComment(k);
+}
+
 } // namespace
 
 std::optional<QString> Profile::find(const QString &section, const QString &key) const
@@ -129,9 +150,20 @@ Money Profile::readMoney(const QString &section, const QString &key, Money def) 
     return Money::parse(*v).value_or(def);
 }
 
+QString Profile::controlCharacterMessage()
+{
+    return QStringLiteral("设置内容不能含有换行符或其他控制字符！");
+}
+
+QString Profile::writeFailure(const QString &fileMessage) const
+{
+    return m_contentRefused ? controlCharacterMessage() : fileMessage + QDir::toNativeSeparators(m_path);
+}
+
 bool Profile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    if (m_path.isEmpty())
+    m_contentRefused = !writable(section, key, value);
+    if (m_path.isEmpty() || m_contentRefused)
         return false;
     QStringList lines = readLines(m_path);
     const QString entry = key + QLatin1Char('=') + value;

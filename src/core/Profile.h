@@ -20,7 +20,10 @@ public:
     Money readMoney(const QString &section, const QString &key, Money def) const;
 
     // Each write rewrites the file, creating its folder, section and key when missing.
-    // Returns false when the file could not be written.
+    // Returns false, changing nothing, when the file could not be written, or when the value, key
+    // or section holds a line break or another control character (which would add lines, and so
+    // sections and keys, to the file), a key is empty, holds '=' or starts like a section or a
+    // comment, or a section name is empty or holds ']'.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
@@ -29,7 +32,13 @@ public:
     // True when the file holds the key (in any letter case).
     bool hasKey(const QString &section, const QString &key) const;
 
+    // Why the last write failed, for the operator: controlCharacterMessage() when it was refused
+    // for its content, else `fileMessage` followed by the file's path.
+    QString writeFailure(const QString &fileMessage) const;
+    static QString controlCharacterMessage();
+
 private:
     std::optional<QString> find(const QString &section, const QString &key) const;
     QString m_path;
+    bool m_contentRefused = false; // the last write was refused for its content
 };

@@ -1,7 +1,21 @@
 #include "core/Schema.h"
 #include "core/Db.h"
+#include "core/Money.h"
 
 #include <QSet>
+
+// Exact amounts on both engines. PostgreSQL keeps money as numeric(15,4) and factors and
+// percentages as numeric(12,4): exact decimals that refuse a value beyond their digits. SQLite
+// has no decimal type and keeps such a column as an integer or a double. A double holds every
+// decimal of at most 15 significant digits exactly in the sense that matters here: the nearest
+// double reads back as the same decimal, and two different amounts never share a double. So
+// Money stays within 15 digits (99999999999.9999), and on SQLite triggers round every written
+// double to four decimals (the double nearest the decimal, the same one Db binds) and refuse a
+// value beyond the column's digits, as numeric(15,4) does. A relative update such as
+// "卡内金额" = "卡内金额" + ? then stores exactly what PostgreSQL stores, so `"卡内金额" = 0` finds
+// the same rows; Db adds sum() and total() that add four-decimal doubles exactly. Integer
+// storage in ten-thousandths would have been exact too, but every statement that reads,
+// compares or computes with a money column would have had to convert.
 
 namespace {
 
@@ -46,6 +60,16 @@ QString columnList(const std::vector<const char *> &columns)
 
 } // namespace
 
+int decimalDigits(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Money: return Money::digits;
+    case ColumnKind::Factor:
+    case ColumnKind::Percent: return 12;
+    default: return 0;
+    }
+}
+
 namespace Schema {
 
 QStringList ddl(const Db &db)
@@ -60,6 +84,7 @@ QStringList ddl(const Db &db)
         for (const char *c : t.indexed)
             out << QStringLiteral("create index %1 on %2 (%3)")
                        .arg(indexName("ix_", t, {c}), q(t.name), q(c));
+        out << d.decimalGuards(t);
     }
     return out;
 }
@@ -92,6 +117,26 @@ void create(Db &db)
     db.exec(QStringLiteral(R"(insert into "会员密码功能" ("会员销售", "会员租赁", "会员归还") values (?, ?, ?))"),
             {false, false, false});
     db.exec(db.dialect().writeVersionSql(currentVersion));
+    tx.commit();
+}
+
+void migrate(Db &db)
+{
+    const Dialect &d = db.dialect();
+    Transaction tx(db);
+    const int from = version(db);
+    if (from >= currentVersion || isEmpty(db))
+        return;
+    if (from < 2) {
+        // Money columns narrower on PostgreSQL; on SQLite the stored doubles rounded, then guarded.
+        for (const TableDef &t : schemaTables())
+            for (const QString &statement : d.decimalUpgrade(t))
+                db.exec(statement);
+        for (const TableDef &t : schemaTables())
+            for (const QString &statement : d.decimalGuards(t))
+                db.exec(statement);
+    }
+    db.exec(d.writeVersionSql(currentVersion));
     tx.commit();
 }
 

@@ -19,6 +19,9 @@ enum class ColumnKind {
     AutoNumber  // key assigned on insert, never reused
 };
 
+// Significant digits of a decimal kind (four of them decimals); 0 for the other kinds.
+int decimalDigits(ColumnKind kind);
+
 struct ColumnDef {
     const char *name;
     ColumnKind kind;
@@ -37,8 +40,9 @@ const std::vector<TableDef> &schemaTables();
 
 namespace Schema {
 
-// Bumped whenever a release changes the tables; later releases migrate from older versions.
-constexpr int currentVersion = 1;
+// Bumped whenever a release changes the tables; migrate() brings older versions up.
+// 2: money columns numeric(15,4) on PostgreSQL; exact decimal columns on SQLite.
+constexpr int currentVersion = 2;
 
 // True when the database holds none of the shop's tables.
 bool isEmpty(Db &db);
@@ -49,6 +53,11 @@ void create(Db &db);
 
 // The schema version recorded in the database, 0 when none is.
 int version(Db &db);
+
+// Brings the tables of an older version up to currentVersion in one transaction. An empty
+// database, or one already current, is left as it is. Throws DbError when a step fails (for
+// example a stored amount that the narrower column cannot hold); nothing is changed then.
+void migrate(Db &db);
 
 // The DDL statements that create() runs, in order (for tests and documentation).
 QStringList ddl(const Db &db);

@@ -10,7 +10,7 @@ namespace SettingsInput {
 void written(bool ok, const InitSettings &init)
 {
     if (!ok)
-        throw Refusal(S("无法写入配置文件：") + QDir::toNativeSeparators(init.profile().path()));
+        throw Refusal(init.profile().writeFailure(S("无法写入配置文件：")));
 }
 
 std::optional<Money> amountOf(const QString &text)

@@ -11,7 +11,7 @@ namespace {
 void written(bool ok, const InitSettings &init)
 {
     if (!ok)
-        throw Refusal(S("无法写入配置文件：") + QDir::toNativeSeparators(init.profile().path()));
+        throw Refusal(init.profile().writeFailure(S("无法写入配置文件：")));
 }
 
 // A whole number of the column's range, not below zero; nullopt otherwise.

@@ -62,7 +62,7 @@ void TfrmPrintText::BitBtn1Click()
     const bool ok = m_init.setPrintTitle(Edit1->text()) && m_init.setPrintEnd1(Edit2->text())
                     && m_init.setPrintEnd2(Edit3->text());
     if (!ok) {
-        ui::Prompts::error(this, QStringLiteral("设置文件无法写入：") + m_init.profile().path());
+        ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
         return;
     }
     ui::Prompts::warning(this, QStringLiteral("修改成功！请重新运行本软件！"));

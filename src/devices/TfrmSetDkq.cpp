@@ -74,7 +74,7 @@ void TfrmSetDkq::BitBtn1Click()
         return;
     }
     if (!m_init.setIsOpenCard(CheckBox1->isChecked()) || !m_init.setDk(port) || !m_init.setBtl(baud)) {
-        ui::Prompts::error(this, QStringLiteral("设置文件无法写入：") + m_init.profile().path());
+        ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
         return;
     }
     ui::Prompts::information(this, QStringLiteral("设置成功！"), QStringLiteral("提示"));

@@ -107,7 +107,7 @@ void TfrmSetPos::Button2Click()
         return;
     // Without a test page printed here the stored port stays as it is.
     if (m_testedPort && !m_init.setPrintPost(*m_testedPort)) {
-        ui::Prompts::error(this, QStringLiteral("设置文件无法写入：") + m_init.profile().path());
+        ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
         return;
     }
     accept();

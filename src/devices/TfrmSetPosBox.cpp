@@ -87,7 +87,7 @@ void TfrmSetPosBox::BitBtn1Click()
         f.openDrawer = drawerBoxes[row]->isChecked();
     }
     if (!options.write(m_printIni)) {
-        ui::Prompts::error(this, QStringLiteral("设置文件无法写入：") + m_printIni.path());
+        ui::Prompts::error(this, m_printIni.writeFailure(QStringLiteral("设置文件无法写入：")));
         return;
     }
     ui::Prompts::information(this, QStringLiteral("保存成功！重新启动软件才能使所选操作生效！"));

@@ -107,6 +107,7 @@ int runGui(int argc, char **argv)
                 ui::Prompts::error(nullptr, QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。"));
                 return 1;
             }
+            Schema::migrate(*db);
             splash->hide();
             if (!NewShop::prepareOnFirstStart(*db, nullptr)) {
                 delete splash;

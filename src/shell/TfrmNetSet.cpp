@@ -93,7 +93,7 @@ void TfrmNetSet::BitBtn1Click()
         return;
     }
     if (!m_init.setIsServer(RadioButton1->isChecked()) || !m_init.setServerConn(path)) {
-        ui::Prompts::error(this, QStringLiteral("设置文件无法写入：") + m_init.profile().path());
+        ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
         return;
     }
     ui::Prompts::warning(this, QStringLiteral("设置成功!请重新运行本软件!"));

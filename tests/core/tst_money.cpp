@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -17,13 +18,19 @@ private slots:
     void times();
     void dividedBy_data();
     void dividedBy();
+    void arithmeticErrors_data();
     void arithmeticErrors();
+    void limits();
+    void fromVariantOutOfRange_data();
+    void fromVariantOutOfRange();
     void fromVariant_data();
     void fromVariant();
 };
 
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+// What the shop database stores: numeric(15,4).
+constexpr qint64 kMax = 999999999999999;
+constexpr qint64 kMin = -kMax;
+static_assert(Money::maxUnits == kMax);
 
 void TestMoney::parse_data()
 {
@@ -46,8 +53,9 @@ void TestMoney::parse_data()
     QTest::newRow("below half") << "2.34494999" << true << qint64(23449);
     QTest::newRow("carry through") << "9.99995" << true << qint64(100000);
     QTest::newRow("many decimals") << "1.000000000000000000000000000009" << true << qint64(10000);
-    QTest::newRow("max") << "922337203685477.5807" << true << kMax;
-    QTest::newRow("min") << "-922337203685477.5808" << true << kMin;
+    QTest::newRow("max") << "99999999999.9999" << true << kMax;
+    QTest::newRow("min") << "-99999999999.9999" << true << kMin;
+    QTest::newRow("max, fifth decimal down") << "99999999999.99994" << true << kMax;
 
     QTest::newRow("empty") << "" << false << qint64(0);
     QTest::newRow("blank") << "   " << false << qint64(0);
@@ -64,10 +72,13 @@ void TestMoney::parse_data()
     QTest::newRow("blank after sign") << "- 1" << false << qint64(0);
     QTest::newRow("inner blank") << "1 000" << false << qint64(0);
     QTest::newRow("non-ascii digits") << QString::fromUtf8("\u0661\u0662") << false << qint64(0);
-    QTest::newRow("above max") << "922337203685477.5808" << false << qint64(0);
-    QTest::newRow("below min") << "-922337203685477.5809" << false << qint64(0);
-    QTest::newRow("rounds above max") << "922337203685477.58075" << false << qint64(0);
+    QTest::newRow("above max") << "100000000000" << false << qint64(0);
+    QTest::newRow("below min") << "-100000000000" << false << qint64(0);
+    QTest::newRow("rounds above max") << "99999999999.99995" << false << qint64(0);
+    QTest::newRow("64-bit max yuan") << "922337203685477" << false << qint64(0);
+    QTest::newRow("64-bit max units") << "922337203685477.5807" << false << qint64(0);
     QTest::newRow("huge") << "99999999999999999999999999" << false << qint64(0);
+    QTest::newRow("huge with decimals") << "99999999999999999999999999.5" << false << qint64(0);
 }
 
 void TestMoney::parse()
@@ -104,9 +115,8 @@ void TestMoney::roundedAndText_data()
     QTest::newRow("three decimals") << qint64(12345) << 3 << qint64(12350) << "1.235";
     QTest::newRow("four decimals unchanged") << qint64(-12345) << 4 << qint64(-12345) << "-1.2345";
     QTest::newRow("leading zero decimals") << qint64(5) << 4 << qint64(5) << "0.0005";
-    QTest::newRow("large") << qint64(1234567890123456) << 2 << qint64(1234567890123500)
-                           << "123456789012.35";
-    QTest::newRow("min") << kMin << 4 << kMin << "-922337203685477.5808";
+    QTest::newRow("large") << qint64(123456789012345) << 2 << qint64(123456789012300) << "12345678901.23";
+    QTest::newRow("min") << kMin << 4 << kMin << "-99999999999.9999";
 }
 
 void TestMoney::roundedAndText()
@@ -139,8 +149,8 @@ void TestMoney::times_data()
     QTest::newRow("tiny half") << qint64(1) << qint64(5000) << qint64(1);
     QTest::newRow("zero") << qint64(0) << kMax << qint64(0);
     // The intermediate product needs more than 64 bits.
-    QTest::newRow("wide intermediate") << qint64(900000000000000000) << qint64(100) << qint64(9000000000000000);
     QTest::newRow("max times one") << kMax << qint64(10000) << kMax;
+    QTest::newRow("min times minus one") << kMin << qint64(-10000) << kMax;
 }
 
 void TestMoney::times()
@@ -178,15 +188,68 @@ void TestMoney::dividedBy()
     QCOMPARE(Money::fromUnits(units).dividedBy(divisor).units(), quotient);
 }
 
+void TestMoney::arithmeticErrors_data()
+{
+    QTest::addColumn<std::function<Money()>>("operation");
+
+    const Money max = Money::largest();
+    const Money one = Money::fromUnits(1);
+    QTest::newRow("fromUnits above") << std::function<Money()>([] { return Money::fromUnits(kMax + 1); });
+    QTest::newRow("fromUnits below") << std::function<Money()>([] { return Money::fromUnits(kMin - 1); });
+    QTest::newRow("fromUnits 64-bit min") << std::function<Money()>([] {
+        return Money::fromUnits(std::numeric_limits<qint64>::min());
+    });
+    QTest::newRow("fromYuan") << std::function<Money()>([] { return Money::fromYuan(100000000000); });
+    QTest::newRow("fromYuan 64-bit") << std::function<Money()>([] { return Money::fromYuan(922337203685477); });
+    QTest::newRow("plus") << std::function<Money()>([=] { return max + one; });
+    QTest::newRow("minus") << std::function<Money()>([=] { return -max - one; });
+    QTest::newRow("plus assign") << std::function<Money()>([=] {
+        Money m = max;
+        m += one;
+        return m;
+    });
+    QTest::newRow("minus assign") << std::function<Money()>([=] {
+        Money m = -max;
+        m -= max;
+        return m;
+    });
+    QTest::newRow("times count") << std::function<Money()>([=] { return Money::fromYuan(2).times(50000000000); });
+    QTest::newRow("times count 64-bit") << std::function<Money()>([=] {
+        return max.times(std::numeric_limits<qint64>::max());
+    });
+    QTest::newRow("times factor") << std::function<Money()>([=] { return max.times(Money::fromYuan(2)); });
+    QTest::newRow("rounded up past max") << std::function<Money()>([=] { return max.rounded(0); });
+    QTest::newRow("rounded down past min") << std::function<Money()>([=] { return (-max).rounded(2); });
+}
+
 void TestMoney::arithmeticErrors()
 {
+    QFETCH(std::function<Money()>, operation);
+    try {
+        const Money m = operation();
+        QFAIL(qPrintable(QStringLiteral("gave ") + m.toString(4)));
+    } catch (const MoneyRangeError &e) {
+        // A DbError that every window shows as it shows a refused statement.
+        const DbError &asDb = e;
+        QCOMPARE(asDb.message(), QStringLiteral("金额超出范围（最大 99999999999.9999）"));
+    }
+}
+
+void TestMoney::limits()
+{
+    const Money max = Money::largest();
+    QCOMPARE(max.units(), kMax);
+    QCOMPARE(-max, Money::fromUnits(kMin));
+    QCOMPARE(max - max, Money());
+    QCOMPARE(max + Money::fromUnits(-1), Money::fromUnits(kMax - 1));
+    QCOMPARE(Money::fromYuan(99999999999) + Money::fromUnits(9999), max);
+    QCOMPARE(max.times(-1), -max);
+    QCOMPARE(max.dividedBy(-1), -max);
     QVERIFY_THROWS_EXCEPTION(std::domain_error, Money::fromYuan(5).dividedBy(0));
-    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromUnits(kMin).dividedBy(-1));
-    QVERIFY_THROWS_EXCEPTION(std::overflow_error,
-                             Money::fromUnits(kMax).times(Money::fromUnits(20000)));
-    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromUnits(kMax).rounded(0));
     // Text needs no range: it works on the exact magnitude.
-    QCOMPARE(Money::fromUnits(kMax).toString(0), QStringLiteral("922337203685478"));
+    QCOMPARE(max.toString(0), QStringLiteral("100000000000"));
+    QCOMPARE(max.plainText(), QStringLiteral("99999999999.9999"));
+    QCOMPARE(Money::parse(max.plainText()), max);
 }
 
 void TestMoney::fromVariant_data()
@@ -216,6 +279,34 @@ void TestMoney::fromVariant_data()
     QTest::newRow("uint64 yuan") << QVariant(quint64(7)) << qint64(70000);
     QTest::newRow("bool") << QVariant(true) << qint64(0);
     QTest::newRow("money") << Money::fromUnits(-12345).toVariant() << qint64(-12345);
+    QTest::newRow("double max") << QVariant(99999999999.9999) << kMax;
+    QTest::newRow("double min") << QVariant(-99999999999.9999) << kMin;
+    QTest::newRow("numeric text max") << QVariant(QStringLiteral("99999999999.9999")) << kMax;
+    QTest::newRow("int64 yuan max") << QVariant(qint64(99999999999)) << qint64(999999999990000);
+}
+
+// A stored number beyond the range is refused, never read as 0.
+void TestMoney::fromVariantOutOfRange_data()
+{
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("double") << QVariant(100000000000.0);
+    QTest::newRow("double rounds past max") << QVariant(99999999999.99995);
+    QTest::newRow("double huge") << QVariant(1e300);
+    QTest::newRow("double negative huge") << QVariant(-1e20);
+    QTest::newRow("double infinity") << QVariant(std::numeric_limits<double>::infinity());
+    QTest::newRow("numeric text") << QVariant(QStringLiteral("922337203685477.0000"));
+    QTest::newRow("numeric text huge") << QVariant(QStringLiteral("-123456789012345678901234567890"));
+    QTest::newRow("numeric bytes") << QVariant(QByteArray("100000000000"));
+    QTest::newRow("int64 yuan") << QVariant(qint64(100000000000));
+    QTest::newRow("int64 min") << QVariant(std::numeric_limits<qint64>::min());
+    QTest::newRow("uint64 yuan") << QVariant(std::numeric_limits<quint64>::max());
+}
+
+void TestMoney::fromVariantOutOfRange()
+{
+    QFETCH(QVariant, value);
+    QVERIFY_THROWS_EXCEPTION(MoneyRangeError, Money::fromVariant(value));
 }
 
 void TestMoney::fromVariant()

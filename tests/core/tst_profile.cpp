@@ -68,6 +68,59 @@ private slots:
         QCOMPARE(fresh.readInteger("SetListNum", "ListNum", 0), 3);
     }
 
+    // A write that would add lines (and so sections and keys) to the file is refused and leaves
+    // the file as it was.
+    void refusesWhatWouldChangeTheLines_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("controlCharacter");
+        const QString title = QStringLiteral("PrintTitle");
+        QTest::newRow("line feed adds a section") << "SetPrint" << title << "欢迎\n[setnet]\nnet=1" << true;
+        QTest::newRow("carriage return and line feed") << "SetPrint" << title << "欢迎\r\nnet=1" << true;
+        QTest::newRow("carriage return alone") << "SetPrint" << title << "a\rb" << true;
+        QTest::newRow("trailing line feed") << "SetPrint" << title << "欢迎\n" << true;
+        QTest::newRow("tab") << "SetPrint" << title << "a\tb" << true;
+        QTest::newRow("nul") << "SetPrint" << title << QString(QChar(0)) + "x" << true;
+        QTest::newRow("delete") << "SetPrint" << title << "a\x7f" << true;
+        QTest::newRow("next line (C1)") << "SetPrint" << title << QString(QChar(0x85)) << true;
+        QTest::newRow("line feed in the key") << "SetPrint" << "Print\nTitle" << "x" << true;
+        QTest::newRow("line feed in the section") << "Set\nPrint" << title << "x" << true;
+        QTest::newRow("key with =") << "SetPrint" << "a=b" << "x" << false;
+        QTest::newRow("key like a section") << "SetPrint" << "[setnet]" << "x" << false;
+        QTest::newRow("key like a comment") << "SetPrint" << ";x" << "x" << false;
+        QTest::newRow("empty key") << "SetPrint" << " " << "x" << false;
+        QTest::newRow("section with ]") << "a]b" << title << "x" << false;
+        QTest::newRow("empty section") << "" << title << "x" << false;
+    }
+    void refusesWhatWouldChangeTheLines()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, controlCharacter);
+        const QString before = QStringLiteral("[SetPrint]\r\nPrintTitle=旧\r\n\r\n[setnet]\r\nnet=0\r\n");
+        const QString path = writeGbk("refused.ini", before);
+        QFile f(path);
+        InitSettings init(path);
+        Profile &p = init.profile();
+        QVERIFY(!p.writeString(section, key, value));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QStringDecoder("GBK").decode(f.readAll()), before);
+        QCOMPARE(init.net(), 0);
+        QCOMPARE(init.printTitle(), QStringLiteral("旧"));
+        if (controlCharacter)
+            QCOMPARE(p.writeFailure("设置文件无法写入："), QStringLiteral("设置内容不能含有换行符或其他控制字符！"));
+
+        // The next write that succeeds clears the reason; one the file refuses names the file.
+        QVERIFY(p.writeString("SetPrint", "PrintTitle", "新"));
+        QCOMPARE(init.printTitle(), QStringLiteral("新"));
+        Profile folder(m_dir.path());
+        QVERIFY(!folder.writeString("SetPrint", "PrintTitle", "x"));
+        QCOMPARE(folder.writeFailure("设置文件无法写入："), "设置文件无法写入：" + m_dir.path());
+    }
+
     void defaultsOfEveryReader()
     {
         const InitSettings s(m_dir.filePath("missing.ini"));
