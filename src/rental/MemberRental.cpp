@@ -90,7 +90,19 @@ MemberRental::MemberRental(Db &db, bool oncePerPeriod) : m_db(db), m_once(oncePe
 
 members::Member MemberRental::findMember(const QString &card)
 {
-    return MemberCheck::find(m_db, card);
+    members::Member member;
+    try {
+        member = MemberCheck::find(m_db, card);
+    } catch (const Refusal &refusal) {
+        // A member whose type the shop has not set up is not found; say what to set.
+        if (refusal.message() == MemberCheck::notFoundMessage())
+            if (const auto missing = RentalTerms::missingForMember(m_db, card, true, MemberCheck::cardField()))
+                throw *missing;
+        throw;
+    }
+    if (const auto missing = RentalTerms::missingForRental(m_db, member.type))
+        throw Refusal(missing->message(), missing->box(), MemberCheck::cardField()).withRemedy(missing->remedy());
+    return member;
 }
 
 bool MemberRental::passwordRequired()
