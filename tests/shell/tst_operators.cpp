@@ -19,7 +19,27 @@
 #include <QTableView>
 #include <QTest>
 
+#include <optional>
+
 using testdb::TestShop;
+
+namespace {
+
+// The rights window of a shop whose only operator, admin (password "pw"), is logged in.
+struct RightsWindow {
+    explicit RightsWindow(const QString &engine) : shop(engine)
+    {
+        shop.create("admin", "pw");
+        shop.session.operatorName = "admin";
+        w.emplace(shop.ctx);
+        w->show();
+    }
+    TestShop shop;
+    ui::ScriptedPrompts prompts;
+    std::optional<TfrmSetManager> w;
+};
+
+} // namespace
 
 class TestOperators : public QObject {
     Q_OBJECT
@@ -46,14 +66,11 @@ private slots:
     void rightsWindow()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create("admin", "pw");
-        OperatorSession session;
-        session.operatorName = "admin";
-        AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
-        TfrmSetManager w(ctx);
-        w.show();
+        RightsWindow f(engine);
+        TestShop &shop = f.shop;
+        OperatorSession &session = shop.session;
+        ui::ScriptedPrompts &prompts = f.prompts;
+        TfrmSetManager &w = *f.w;
         QCOMPARE(w.DBGrid1->count(), 1);
         QVERIFY(w.checkBox("允许免单")->isChecked());
         QCOMPARE(w.checkBox("允许免单")->text(), QStringLiteral("更改售价|租金"));
@@ -119,14 +136,11 @@ private slots:
     void rightsWindowKeepsTheShopUsable()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create("admin", "pw");
-        OperatorSession session;
-        session.operatorName = "admin";
-        AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
-        TfrmSetManager w(ctx);
-        w.show();
+        RightsWindow f(engine);
+        TestShop &shop = f.shop;
+        OperatorSession &session = shop.session;
+        ui::ScriptedPrompts &prompts = f.prompts;
+        TfrmSetManager &w = *f.w;
 
         // An edit cannot take 系统设置 from its last holder.
         w.BtnEdit->click();
@@ -144,7 +158,7 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList({"操作成功！"}));
         QCOMPARE(session.operatorName, QStringLiteral("boss"));
         QVERIFY(Operators::authenticate(shop.db(), session.operatorName, "pw"));
-        TfrmChangePass change(ctx);
+        TfrmChangePass change(shop.ctx);
         change.show();
         change.Edit2->setText("pw");
         change.Edit3->setText("new");
