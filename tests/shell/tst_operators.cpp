@@ -136,18 +136,17 @@ private slots:
     void rightsWindowKeepsTheShopUsable()
     {
         QFETCH(QString, engine);
-        RightsWindow f(engine);
-        TestShop &shop = f.shop;
-        OperatorSession &session = shop.session;
-        ui::ScriptedPrompts &prompts = f.prompts;
-        TfrmSetManager &w = *f.w;
+        RightsWindow window(engine);
+        Db &db = window.shop.db();
+        ui::ScriptedPrompts &prompts = window.prompts;
+        TfrmSetManager &w = *window.w;
 
         // An edit cannot take 系统设置 from its last holder.
         w.BtnEdit->click();
         w.checkBox("系统设置")->setChecked(false);
         w.BtnSave->click();
         QCOMPARE(prompts.texts(), QStringList({"至少要保留一个拥有系统设置权限的管理员！"}));
-        QVERIFY(Operators::rightsOf(shop.db(), "admin").value("系统设置"));
+        QVERIFY(Operators::rightsOf(db, "admin").value("系统设置"));
         w.BtnCancel->click();
 
         // Renaming the logged-in operator: the session follows, so the password still checks.
@@ -156,9 +155,9 @@ private slots:
         w.Edit1->setText(" boss ");
         w.BtnSave->click();
         QCOMPARE(prompts.texts(), QStringList({"操作成功！"}));
-        QCOMPARE(session.operatorName, QStringLiteral("boss"));
-        QVERIFY(Operators::authenticate(shop.db(), session.operatorName, "pw"));
-        TfrmChangePass change(shop.ctx);
+        QCOMPARE(window.shop.session.operatorName, QStringLiteral("boss"));
+        QVERIFY(Operators::authenticate(db, window.shop.session.operatorName, "pw"));
+        TfrmChangePass change(window.shop.ctx);
         change.show();
         change.Edit2->setText("pw");
         change.Edit3->setText("new");
