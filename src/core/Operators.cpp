@@ -79,6 +79,36 @@ Rights rightsOf(Db &db, const QString &name)
     return rights;
 }
 
+namespace {
+
+const QString systemRight = QStringLiteral("系统设置");
+
+Refusal lastSystemHolder()
+{
+    return Refusal(QStringLiteral("至少要保留一个拥有系统设置权限的管理员！"));
+}
+
+// True when `name` holds 系统设置 and no other operator does.
+bool lastHolderOfSystemRight(Db &db, const QString &name)
+{
+    const auto row = db.row(QStringLiteral(R"(select "系统设置" from "管理员" where "用户名" = ?)"), {name});
+    if (!row || !row->value(systemRight).toBool())
+        return false;
+    return db.scalar(QStringLiteral(R"(select count(*) from "管理员" where "系统设置" = ? and "用户名" <> ?)"),
+                     {true, name})
+               .toInt()
+           == 0;
+}
+
+} // namespace
+
+void update(Db &db, OperatorSession &session, const QString &oldName, const QString &newName, const Rights &rights)
+{
+    update(db, oldName, newName, rights);
+    if (session.operatorName == oldName)
+        session.operatorName = newName.trimmed();
+}
+
 void update(Db &db, const QString &oldName, const QString &newName, const Rights &rights)
 {
     const QString trimmedName = newName.trimmed();
@@ -87,6 +117,8 @@ void update(Db &db, const QString &oldName, const QString &newName, const Rights
     Transaction tx(db);
     if (trimmedName != oldName && exists(db, trimmedName))
         throw Refusal(QStringLiteral("该用户名已存在！"));
+    if (!rights.value(systemRight, false) && lastHolderOfSystemRight(db, oldName))
+        throw lastSystemHolder();
     QStringList sets{QStringLiteral(R"("用户名" = ?)")};
     QVariantList values{trimmedName};
     for (const QString &right : rightColumns()) {
@@ -100,20 +132,20 @@ void update(Db &db, const QString &oldName, const QString &newName, const Rights
     tx.commit();
 }
 
-void remove(Db &db, const QString &name, const QString &loggedInOperator)
+void checkRemovable(Db &db, const QString &name, const QString &loggedInOperator)
 {
     if (name == loggedInOperator)
         throw Refusal(QStringLiteral("不能删除当前登录的管理员！"));
-    Transaction tx(db);
-    const auto row = db.row(QStringLiteral(R"(select "系统设置" from "管理员" where "用户名" = ?)"), {name});
-    if (!row)
+    if (!exists(db, name))
         throw Refusal(QStringLiteral("该管理员已不存在！"));
-    if (row->value(QStringLiteral("系统设置")).toBool()) {
-        const int holders = db.scalar(QStringLiteral(R"(select count(*) from "管理员" where "系统设置" = ?)"), {true})
-                                .toInt();
-        if (holders <= 1)
-            throw Refusal(QStringLiteral("至少要保留一个拥有系统设置权限的管理员！"));
-    }
+    if (lastHolderOfSystemRight(db, name))
+        throw lastSystemHolder();
+}
+
+void remove(Db &db, const QString &name, const QString &loggedInOperator)
+{
+    Transaction tx(db);
+    checkRemovable(db, name, loggedInOperator);
     db.exec(QStringLiteral(R"(delete from "管理员" where "用户名" = ?)"), {name});
     tx.commit();
 }

@@ -36,9 +36,14 @@ void add(Db &db, const QString &name, const QString &password, const Rights &rig
 Rights rightsOf(Db &db, const QString &name);
 
 // Stores a changed user name and rights; the password is never touched. Refuses an empty
-// name and a new name that another operator has.
+// name, a new name that another operator has, and taking 系统设置 from its last holder.
 void update(Db &db, const QString &oldName, const QString &newName, const Rights &rights);
+// The same; renaming the logged-in operator renames the session's operator too.
+void update(Db &db, OperatorSession &session, const QString &oldName, const QString &newName, const Rights &rights);
 
+// Refuses deleting the logged-in operator and the last operator holding 系统设置 (asked before
+// the delete question, and again inside the delete).
+void checkRemovable(Db &db, const QString &name, const QString &loggedInOperator);
 // Deletes an operator. The logged-in operator and the last operator holding 系统设置 stay.
 void remove(Db &db, const QString &name, const QString &loggedInOperator);
 

@@ -2,7 +2,8 @@
 // The one refusal type. Logic throws (or returns) a Refusal when the shop's rules say no: the
 // exact text the operator sees, the box it comes in, the field that takes the focus afterwards
 // (the control's object name, or a name the window maps), the box's caption when it is not the
-// usual one, and what a counter window does after the box.
+// usual one, what a counter window does after the box and, when something the shop has not set
+// up yet is missing, the main window command whose window sets it (its menu caption).
 
 #include <QString>
 #include <stdexcept>
@@ -28,6 +29,12 @@ public:
     QString field() const { return m_field; }
     Then then() const { return m_then; }
     QString caption() const { return m_caption; }
+    QString remedy() const { return m_remedy; }
+    Refusal &withRemedy(QString command)
+    {
+        m_remedy = std::move(command);
+        return *this;
+    }
 
     // "'abc'不是有效的数值！": a field that must hold a number does not.
     static Refusal notANumber(const QString &text, QString field = {})
@@ -41,4 +48,5 @@ private:
     QString m_field;
     Then m_then;
     QString m_caption;
+    QString m_remedy;
 };

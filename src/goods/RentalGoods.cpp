@@ -50,6 +50,16 @@ void checkRequired(const RentalCopy &copy)
         throw Refusal(QStringLiteral("商品编号、商品名称和商品类型必须填写！"), Refusal::Box::Warning);
 }
 
+void checkType(Db &db, const QString &type)
+{
+    const QString name = type.trimmed();
+    if (db.scalar(QStringLiteral(R"(select count(*) from "商品类型" where "类型名称" = ?)"), {name}).toInt() > 0)
+        return;
+    throw Refusal(QStringLiteral("商品类型“%1”不存在！请从商品类型列表中选择，或先在“商品类型设置”里添加这个类型。").arg(name),
+                  Refusal::Box::Warning, QStringLiteral("Edit4"))
+        .withRemedy(QStringLiteral("商品类型设置"));
+}
+
 bool nameExists(Db &db, const QString &name)
 {
     return db.scalar(QStringLiteral(R"(select count(*) from "租赁商品" where "商品名称" = ?)"), {name.trimmed()}).toInt()
@@ -69,13 +79,14 @@ QList<qint64> add(Db &db, const QString &operatorName, const RentalCopy &copy, i
            values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?) returning "id")");
     QList<qint64> ids;
     Transaction tx(db);
+    checkType(db, copy.type);
     const int copies = seriesCount == 0 ? 1 : seriesCount;
     for (int k = 1; k <= copies; ++k) {
         const QString number = seriesCount == 0 ? copy.number.trimmed()
                                                 : copy.number.trimmed() + QLatin1Char('-') + QString::number(k);
         ids << db.scalar(sql, {number, copy.name.trimmed(), textOrNull(code), copy.type.trimmed(), textOrNull(copy.area),
                                textOrNull(copy.place), moneyOrNull(copy.price), textOrNull(copy.actor),
-                               textOrNull(copy.director), textOrNull(copy.supplier), entered,
+                               textOrNull(copy.director), textOrNull(copy.supplier), k == 1 ? entered : Clock::today(),
                                textOrNull(copy.description), textOrNull(copy.picture), available, operatorName})
                    .toLongLong();
     }
@@ -88,6 +99,7 @@ void update(Db &db, const QString &operatorName, qint64 id, const RentalCopy &co
 {
     checkRequired(copy);
     Transaction tx(db);
+    checkType(db, copy.type);
     const int changed = db.execCount(
         QStringLiteral(R"(update "租赁商品" set "商品编号" = ?, "商品名称" = ?, "名称拼音" = ?, "商品类型" = ?,
                           "区域类型" = ?, "存放位置" = ?, "商品价格" = ?, "主演" = ?, "导演" = ?, "供货商" = ?,
@@ -102,19 +114,24 @@ void update(Db &db, const QString &operatorName, qint64 id, const RentalCopy &co
     tx.commit();
 }
 
+void checkRemovable(Db &db, const QList<qint64> &ids)
+{
+    for (qint64 id : ids) {
+        const QVariant state = db.scalar(QStringLiteral(R"(select "状态" from "租赁商品" where "id" = ?)"), {id});
+        if (state.isValid() && state.toString() != available) // a deleted copy is no obstacle
+            throw Refusal(QStringLiteral("该商品已经租出，不能删除！"));
+    }
+}
+
 void remove(Db &db, const QString &operatorName, const QList<qint64> &ids)
 {
     if (ids.isEmpty())
         return;
     Transaction tx(db);
-    for (qint64 id : ids) {
-        const QVariant state = db.scalar(QStringLiteral(R"(select "状态" from "租赁商品" where "id" = ?)"), {id});
-        if (!state.isValid())
-            continue; // deleted meanwhile
-        if (state.toString() != available)
-            throw Refusal(QStringLiteral("该商品已经租出，不能删除！"));
-        db.exec(QStringLiteral(R"(delete from "租赁商品" where "id" = ? and "状态" = ?)"), {id, available});
-    }
+    checkRemovable(db, ids);
+    for (qint64 id : ids)
+        if (db.execCount(QStringLiteral(R"(delete from "租赁商品" where "id" = ? and "状态" = ?)"), {id, available}) != 1)
+            checkRemovable(db, {id}); // lent out meanwhile
     kaoqinNote(db, operatorName, QStringLiteral("删除租赁库存"));
     tx.commit();
 }

@@ -38,17 +38,24 @@ namespace RentalGoods {
 
 // Refuses a copy without number, name or type.
 void checkRequired(const RentalCopy &copy);
+// Refuses a goods type that is not one of 商品类型 (such a copy could never be rented); the
+// refusal offers the goods types window.
+void checkType(Db &db, const QString &type);
 
 // True when a copy with exactly this name exists.
 bool nameExists(Db &db, const QString &name);
 
 // Enters one copy (seriesCount 0) or a series of copies numbered number-1 .. number-N, all
-// "待租", entered by the operator; logs "添加租赁商品" once. Returns the new ids.
+// "待租", entered by the operator; logs "添加租赁商品" once. The first copy carries the entry
+// date given, the further copies of a series today. Returns the new ids.
 QList<qint64> add(Db &db, const QString &operatorName, const RentalCopy &copy, int seriesCount = 0);
 
 // Stores the changed copy (state and rental count stay) and logs "修改租赁库存".
 void update(Db &db, const QString &operatorName, qint64 id, const RentalCopy &copy);
 
+// Refuses copies of which one is out on loan (asked before the delete question, and again
+// inside the delete).
+void checkRemovable(Db &db, const QList<qint64> &ids);
 // Deletes copies that are not out on loan; refuses the whole step when one of them is out.
 void remove(Db &db, const QString &operatorName, const QList<qint64> &ids);
 

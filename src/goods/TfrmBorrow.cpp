@@ -37,7 +37,7 @@ ui::CatalogueSetup borrowSetup()
     s.categoryField = QStringLiteral("商品类型");
     s.categorySql = QStringLiteral(R"(select "类型名称" from "商品类型" order by "类型名称")");
     s.quickFindCaption = QStringLiteral("输入商品编号或名称快速查找：");
-    s.quickFindFields = {QStringLiteral("商品编号"), QStringLiteral("商品名称")};
+    s.quickFindFields = {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("名称拼音")};
     s.notFoundMessage = QStringLiteral("未找到符合条件的商品！");
     s.pictureField = QStringLiteral("图片");
     s.findText = {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品类型"), QStringLiteral("区域类型"),
@@ -108,6 +108,8 @@ void TfrmBorrow::deleteClick()
     const QVariant key = currentKey();
     if (!key.isValid())
         return;
+    if (!ui::guarded(this, [&] { RentalGoods::checkRemovable(context().db(), {key.toLongLong()}); }))
+        return;
     if (!ui::Prompts::question(this, QStringLiteral("确实要删除当前商品记录吗？")))
         return;
     if (ui::guarded(this, [&] { RentalGoods::remove(context().db(), context().operatorName(), {key.toLongLong()}); }))
@@ -127,11 +129,13 @@ void TfrmBorrow::batchDeleteClick()
         ui::Prompts::warning(this, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"));
         return;
     }
-    if (!ui::Prompts::question(this, QStringLiteral("是否确定删除所选择的记录？"), QStringLiteral("删除")))
-        return;
     QList<qint64> ids;
     for (int row : rows)
         ids << grid()->model()->value(row, QStringLiteral("id")).toLongLong();
+    if (!ui::guarded(this, [&] { RentalGoods::checkRemovable(context().db(), ids); }))
+        return;
+    if (!ui::Prompts::question(this, QStringLiteral("是否确定删除所选择的记录？"), QStringLiteral("删除")))
+        return;
     if (!ui::guarded(this, [&] { RentalGoods::remove(context().db(), context().operatorName(), ids); }))
         return;
     grid()->view()->clearSelection();

@@ -16,7 +16,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +148,26 @@ TfrmBorrowAddEdit::TfrmBorrowAddEdit(AppContext &ctx, Mode mode, qint64 id, QWid
     const QList<QLineEdit *> order{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit11};
     for (QLineEdit *field : order)
         connect(field, &QLineEdit::returnPressed, this, [this, field] { pickNext(field); });
+    DateTimePicker1->installEventFilter(this);
+}
+
+bool TfrmBorrowAddEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DateTimePicker1) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                pickNext(nullptr);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn && m_mode == Mode::Add) {
+            // Entering the date in add mode starts it at today.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                DateTimePicker1->setDate(Clock::today());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmBorrowAddEdit::pickNext(QLineEdit *field)
@@ -163,9 +185,12 @@ void TfrmBorrowAddEdit::pickNext(QLineEdit *field)
     } else if (field == Edit11) {
         TfrmSelectProvider list(db, this);
         ui::PickList::pickInto(list, Edit11, Memo1);
+    } else if (!field) { // the date
+        Edit11->setFocus();
     } else {
-        const QList<QWidget *> order{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, DateTimePicker1, Edit11};
-        const int i = int(order.indexOf(field));
+        // The name code is filled from the name, so Enter in the name goes on to the type.
+        const QList<QWidget *> order{Edit1, Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, DateTimePicker1, Edit11};
+        const int i = field == Edit3 ? 1 : int(order.indexOf(field));
         if (i >= 0 && i + 1 < order.size())
             order[i + 1]->setFocus();
     }
@@ -274,6 +299,8 @@ void TfrmBorrowAddEdit::saveClick()
         return;
     }
     Db &db = m_ctx.db();
+    if (!ui::guardedFocus(this, [&] { RentalGoods::checkType(db, copy.type); }))
+        return;
     if (m_mode == Mode::Edit) {
         if (!ui::guarded(this, [&] { RentalGoods::update(db, m_ctx.operatorName(), m_id, copy); }))
             return;

@@ -61,6 +61,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void newCopy();
@@ -68,6 +69,7 @@ private:
     RentalCopy formCopy() const;
     void showPicture();
     void showRecentTen();
+    // Enter in a field (null: the date) moves on, through the pick-list of a list field.
     void pickNext(QLineEdit *field);
 
     AppContext &m_ctx;

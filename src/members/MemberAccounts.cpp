@@ -277,6 +277,15 @@ void MemberAccounts::clearAll(ClearField field)
     tx.commit();
 }
 
+void MemberAccounts::checkDeletable(const QString &card)
+{
+    const QString key = normalizedCard(card);
+    if (m_db.scalar(QStringLiteral(R"(select count(*) from "会员管理" where "会员卡号" = ?)"), {key}).toInt() == 0)
+        throw Refusal(QStringLiteral("没有找到该会员！"));
+    if (hasOpenLoans(key))
+        throw Refusal(QStringLiteral("该会员还有未归还的商品，不能删除！"));
+}
+
 void MemberAccounts::deleteMember(const QString &card)
 {
     if (!m_session.删除会员)

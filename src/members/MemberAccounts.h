@@ -83,6 +83,9 @@ public:
     static QString clearQuestion(ClearField field); // "是否确定会员积分清零？", ...
 
     // "删除会员记录": needs the right 删除会员; refused while the member has goods on loan.
+    // Refuses deleting a member who is unknown or has copies on loan (asked before the delete
+    // question, and again inside the delete).
+    void checkDeletable(const QString &card);
     void deleteMember(const QString &card);
 
 private:

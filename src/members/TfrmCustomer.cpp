@@ -108,6 +108,7 @@ TfrmCustomer::TfrmCustomer(AppContext &ctx, QWidget *parent)
     : ui::CatalogueWindow(ctx, customerSetup(), parent)
 {
     grid()->model()->setRowColors(ctx.dm.rowStripeColor, QColor());
+    grid()->model()->setFieldEmphasis(QStringLiteral("状态"), Qt::red); // a lost card stands out
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -216,9 +217,12 @@ void TfrmCustomer::deleteClick()
     const QVariant card = currentKey();
     if (!card.isValid())
         return;
+    members::MemberAccounts accounts(context().db(), context().session);
+    if (!ui::guarded(this, [&] { accounts.checkDeletable(card.toString()); }))
+        return;
     if (!ui::Prompts::question(this, QStringLiteral("确实要删除当前会员记录吗？")))
         return;
-    if (ui::guarded(this, [&] { members::MemberAccounts(context().db(), context().session).deleteMember(card.toString()); }))
+    if (ui::guarded(this, [&] { accounts.deleteMember(card.toString()); }))
         grid()->refresh();
 }
 

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,13 @@ TfrmCustomerAddEdit::TfrmCustomerAddEdit(AppContext &ctx, QWidget *parent) : QDi
     ui::addRow(grid, 4, QStringLiteral("出生日期："), 出生日期);
     办卡日期 = dateEdit("办卡日期");
     ui::addRow(grid, 5, QStringLiteral("办卡日期："), 办卡日期);
+    for (QDateEdit *d : {出生日期, 办卡日期}) {
+        d->installEventFilter(this);
+        connect(d, &QDateEdit::dateChanged, this, [this, d] {
+            if (d->hasFocus() && !m_fillingDate)
+                m_typedDates.insert(d);
+        });
+    }
     ui::addRow(grid, 6, QStringLiteral("办卡金额："), fieldIn("开户金额"), QStringLiteral("办卡金额或押金等"));
     ui::addRow(grid, 7, QStringLiteral("可用金额："), fieldIn("卡内金额"), QStringLiteral("卡内的可用金额"));
     ui::addRow(grid, 8, QStringLiteral("会员积分："), fieldIn("会员积分"));
@@ -208,6 +216,7 @@ void TfrmCustomerAddEdit::startRegistration()
     m_photo.clear();
     m_photoSource.clear();
     Image1->hide();
+    m_typedDates.clear();
     field(S("会员卡号"))->setFocus();
 }
 
@@ -271,6 +280,16 @@ void TfrmCustomerAddEdit::passwordTicked(bool on)
 
 bool TfrmCustomerAddEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && !m_original && (watched == 办卡日期 || watched == 出生日期)
+        && !m_typedDates.contains(watched)) {
+        // Entering a date of a registration fills its usual value until the operator changes it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_fillingDate = true;
+            static_cast<QDateEdit *>(watched)->setDate(watched == 办卡日期 ? Clock::today() : noBirthDate);
+            m_fillingDate = false;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enterOrder.contains(watched)) {

@@ -11,6 +11,7 @@
 #include "members/MemberLookup.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QMap>
 #include <optional>
 
@@ -89,4 +90,6 @@ private:
     QString m_photo;       // 图片 as stored
     QString m_photoSource; // a newly chosen picture
     QString m_savedCard;
+    QSet<QObject *> m_typedDates; // date fields the operator changed in this registration
+    bool m_fillingDate = false;
 };

@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "rental/RentRules.h"
+#include "rental/RentalTerms.h"
 #include "devices/ReceiptFrame.h"
 
 namespace counter {
@@ -89,7 +90,19 @@ MemberRental::MemberRental(Db &db, bool oncePerPeriod) : m_db(db), m_once(oncePe
 
 members::Member MemberRental::findMember(const QString &card)
 {
-    return MemberCheck::find(m_db, card);
+    members::Member member;
+    try {
+        member = MemberCheck::find(m_db, card);
+    } catch (const Refusal &refusal) {
+        // A member whose type the shop has not set up is not found; say what to set.
+        if (refusal.message() == MemberCheck::notFoundMessage())
+            if (const auto missing = RentalTerms::missingForMember(m_db, card, true, MemberCheck::cardField()))
+                throw *missing;
+        throw;
+    }
+    if (const auto missing = RentalTerms::missingForRental(m_db, member.type))
+        throw Refusal(missing->message(), missing->box(), MemberCheck::cardField()).withRemedy(missing->remedy());
+    return member;
 }
 
 bool MemberRental::passwordRequired()
@@ -146,7 +159,23 @@ QList<int> MemberRental::findCopies(AddWay way, const QString &text, const QStri
     QList<int> ids;
     for (const QVariantMap &row : m_db.rows(sql, params))
         ids << row.value(S("id")).toInt();
+    if (ids.isEmpty()) {
+        QStringList types;
+        const QString typesSql = QStringLiteral(R"(select distinct c."商品类型" from "租赁商品" c where %1 limit 20)")
+                                     .arg(copiesWhere(m_db.dialect(), way));
+        for (const QVariantMap &row : m_db.rows(typesSql, {copiesValue(way, text)}))
+            types << row.value(S("商品类型")).toString();
+        refuseMissingSetup(way, memberType, types);
+    }
     return ids;
+}
+
+void MemberRental::refuseMissingSetup(AddWay way, const QString &memberType, const QStringList &goodsTypes)
+{
+    // Without a copy only what does not depend on the goods type.
+    for (const QString &type : goodsTypes.isEmpty() ? QStringList{QString()} : goodsTypes)
+        if (const auto missing = RentalTerms::missingForRental(m_db, memberType, type))
+            throw Refusal(missing->message(), missing->box(), entryField(way)).withRemedy(missing->remedy());
 }
 
 void MemberRental::choiceQuery(AddWay way, const QString &text, const QString &memberType, QString *sql,
@@ -178,8 +207,12 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
                           from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
                           where c."id" = ? and s."会员类型" = ?)"),
         {copyId, memberType.trimmed()});
-    if (!row)
+    if (!row) {
+        const QVariant type = m_db.scalar(QStringLiteral(R"(select "商品类型" from "租赁商品" where "id" = ?)"), {copyId});
+        if (type.isValid())
+            refuseMissingSetup(way, memberType, {type.toString()});
         throw Refusal(notFoundMessage(way), Refusal::Box::Error, entryField(way));
+    }
     if (row->value(S("状态")).toString() != S("待租"))
         throw Refusal(S("该商品已经借出！"), Refusal::Box::Warning, entryField(way));
     if (row->value(S("允许租借")).toString() != S("是"))

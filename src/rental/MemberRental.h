@@ -96,6 +96,8 @@ public:
 
     // The copies that match the entry and have rental terms for the member type, in
     // goods-number order: at most `limit` ids (0: all). By range, `text` is "number-episode".
+    // When none is found because the shop has not set up types or terms yet, the refusal says
+    // what to set (RentalTerms::missingForRental).
     QList<int> findCopies(AddWay way, const QString &text, const QString &memberType, int limit = 2);
     // The same copies as a select over 租赁商品 for the choice window.
     void choiceQuery(AddWay way, const QString &text, const QString &memberType, QString *sql,
@@ -134,6 +136,9 @@ public:
                                     const QString &operatorName);
 
 private:
+    // Throws what the shop has not set up for copies of these goods types (none: no copy matched).
+    void refuseMissingSetup(AddWay way, const QString &memberType, const QStringList &goodsTypes);
+
     Db &m_db;
     bool m_once;
 };

@@ -1,4 +1,5 @@
 #include "rental/MemberReturn.h"
+#include "rental/RentalTerms.h"
 #include "core/Utf8.h"
 #include "core/OperationLog.h"
 #include "counter/Amounts.h"
@@ -126,7 +127,15 @@ MemberReturn::MemberReturn(Db &db, bool oncePerPeriod) : m_db(db), m_once(oncePe
 
 members::Member MemberReturn::findMember(const QString &card)
 {
-    return MemberCheck::find(m_db, card);
+    try {
+        return MemberCheck::find(m_db, card);
+    } catch (const Refusal &refusal) {
+        // A member whose type the shop has not set up is not found; say what to set.
+        if (refusal.message() == MemberCheck::notFoundMessage())
+            if (const auto missing = RentalTerms::missingForMember(m_db, card, false, MemberCheck::cardField()))
+                throw *missing;
+        throw;
+    }
 }
 
 bool MemberReturn::passwordRequired()

@@ -90,6 +90,83 @@ Money Terms::monthlyOverdueRate(Money price) const
     return RentRules::rate(monthlyOverdueRent, monthlyPercent, fixedMonthlyOverdue, price);
 }
 
+namespace {
+
+Refusal setupGap(const QString &message, const QString &command)
+{
+    return Refusal(message, Refusal::Box::Warning).withRemedy(command);
+}
+
+} // namespace
+
+std::optional<Refusal> missingMemberType(Db &db, const QString &memberType)
+{
+    const QString member = memberType.trimmed();
+    if (db.scalar(QStringLiteral(R"(select count(*) from "会员类型")")).toInt() == 0)
+        return setupGap(S("还没有设置会员类型，柜台找不到会员。请先在【系统设置】的“会员类型设置”里添加会员类型，"
+                          "再在“会员参数设置”里为每个会员类型设置租金参数。"),
+                        S("会员类型设置"));
+    if (!member.isEmpty()
+        && db.scalar(QStringLiteral(R"(select count(*) from "会员类型" where "类型名称" = ?)"), {member}).toInt() == 0)
+        return setupGap(S("会员类型“%1”不存在。请在【系统设置】的“会员类型设置”里添加这个类型，"
+                          "或在“会员资料管理”里修改该会员的会员类型。")
+                            .arg(member),
+                        S("会员类型设置"));
+    return std::nullopt;
+}
+
+std::optional<Refusal> missingForMember(Db &db, const QString &card, bool rental, const QString &cardField)
+{
+    const QVariant type = db.scalar(QStringLiteral(R"(select "会员类型" from "会员管理" where "会员卡号" = ?)"),
+                                    {card.trimmed()});
+    if (!type.isValid())
+        return std::nullopt;
+    const auto missing = rental ? missingForRental(db, type.toString()) : missingMemberType(db, type.toString());
+    if (!missing)
+        return std::nullopt;
+    return Refusal(missing->message(), missing->box(), cardField).withRemedy(missing->remedy());
+}
+
+std::optional<Refusal> missingForRental(Db &db, const QString &memberType, const QString &goodsType)
+{
+    const QString member = memberType.trimmed();
+    const QString goods = goodsType.trimmed();
+    const auto count = [&db](const QString &sql, const QVariantList &params = {}) {
+        return db.scalar(sql, params).toInt();
+    };
+    const auto gap = setupGap;
+    const QString goodsTypes = S("商品类型设置");
+    const QString terms = S("会员参数设置");
+    if (count(QStringLiteral(R"(select count(*) from "商品类型")")) == 0)
+        return gap(S("还没有设置商品类型，会员不能租借。请先在【系统设置】的“商品类型设置”里添加商品类型，"
+                     "再在“会员参数设置”里为每个会员类型设置租金参数。"),
+                   goodsTypes);
+    if (auto missing = missingMemberType(db, member))
+        return missing;
+    if (!member.isEmpty()) {
+        if (count(QStringLiteral(R"(select count(*) from "会员设置" where "会员类型" = ?)"), {member}) == 0)
+            return gap(S("会员类型“%1”还没有设置租金参数。请在【系统设置】的“会员参数设置”里为它和每个商品类型"
+                         "设置租借期限和租金。")
+                           .arg(member),
+                       terms);
+    }
+    if (!goods.isEmpty()) {
+        if (count(QStringLiteral(R"(select count(*) from "商品类型" where "类型名称" = ?)"), {goods}) == 0)
+            return gap(S("商品类型“%1”不存在。请在【系统设置】的“商品类型设置”里添加这个类型，"
+                         "或在“租赁库存管理”里修改该商品的商品类型。")
+                           .arg(goods),
+                       goodsTypes);
+        if (!member.isEmpty()
+            && count(QStringLiteral(R"(select count(*) from "会员设置" where "会员类型" = ? and "商品类型" = ?)"),
+                     {member, goods})
+                   == 0)
+            return gap(S("会员类型“%1”租借“%2”类商品的租金参数还没有设置。请在【系统设置】的“会员参数设置”里设置。")
+                           .arg(member, goods),
+                       terms);
+    }
+    return std::nullopt;
+}
+
 std::optional<Terms> find(Db &db, const QString &memberType, const QString &goodsType)
 {
     const auto row = db.row(selectPair, {memberType, goodsType});

@@ -88,6 +88,20 @@ void save(Db &db, const TermsInput &input);
 // "[会员类型] 的 [商品类型] 商品类型参数设置完毕！"
 QString savedMessage(const TermsInput &input);
 
+// ---- What a new shop still lacks before members can rent -----------------------------------
+
+// The first thing missing for a member of `memberType` to rent a copy of `goodsType` (either may
+// be empty, which leaves out what depends on it): any goods type, the member type, any terms of
+// the member type, the goods type, the terms of the pair. The refusal (a warning) says what to
+// set and names the settings command as its remedy; nullopt when nothing is missing.
+std::optional<Refusal> missingForRental(Db &db, const QString &memberType, const QString &goodsType = {});
+// Only the member type: any member type, and this one (when not empty).
+std::optional<Refusal> missingMemberType(Db &db, const QString &memberType);
+// What a member counter found missing when the card names a member that the lookup did not
+// find (its member type is not set up): the refusal of missingMemberType, or, for a rental,
+// of missingForRental, on the card field; nullopt when the card names no member.
+std::optional<Refusal> missingForMember(Db &db, const QString &card, bool rental, const QString &cardField);
+
 // ---- Rent mode ([RadioButton1]..[RadioButton4] Checked) --------------------------------------
 
 struct RentMode {

@@ -205,6 +205,11 @@ void TfrmCusBorrow::depositChoiceChanged()
     }
 }
 
+members::Member TfrmCusBorrow::findMember(const QString &card)
+{
+    return logic().findMember(card);
+}
+
 void TfrmCusBorrow::memberFound(const members::Member &m)
 {
     // Lines taken under another member's terms do not carry over.

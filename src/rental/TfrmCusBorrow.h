@@ -56,6 +56,7 @@ public slots:
     void changeLine();     // F8
 
 protected:
+    members::Member findMember(const QString &card) override;
     void memberFound(const members::Member &member) override;
     void memberForgotten() override;
     void clearWindow() override;

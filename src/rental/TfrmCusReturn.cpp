@@ -154,6 +154,11 @@ void TfrmCusReturn::showTotals()
     Edit10->setText(plain(m_basket.depositTotal()));
 }
 
+members::Member TfrmCusReturn::findMember(const QString &card)
+{
+    return logic().findMember(card);
+}
+
 void TfrmCusReturn::memberFound(const members::Member &m)
 {
     counter::MemberReturn ret = logic();

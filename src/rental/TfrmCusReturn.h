@@ -51,6 +51,7 @@ public slots:
     void changeRent();     // F10
 
 protected:
+    members::Member findMember(const QString &card) override;
     void memberFound(const members::Member &member) override;
     void memberForgotten() override;
     void clearWindow() override;

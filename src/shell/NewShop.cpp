@@ -8,6 +8,9 @@
 #include "core/Schema.h"
 #include "ui/Prompts.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace NewShop {
@@ -58,9 +61,37 @@ bool prepareOnFirstStart(Db &db, QWidget *parent)
     }
 }
 
+namespace {
+
+// Removes what a failed --init-shop made: the shop folder when it did not exist before, else a
+// database file that it created.
+void undoNewFolder(const ShopFolder &folder, bool folderExisted, const QString &databaseFile, bool databaseExisted)
+{
+    if (!folderExisted) {
+        QDir(folder.root()).removeRecursively();
+        return;
+    }
+    if (!databaseFile.isEmpty() && !databaseExisted)
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(databaseFile + QString::fromLatin1(suffix));
+}
+
+} // namespace
+
 int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &in, QTextStream &out,
                     QTextStream &err)
 {
+    // Refused input creates nothing.
+    const QString password = in.readLine();
+    if (name.trimmed().isEmpty()) {
+        err << "用户名不能为空！" << Qt::endl;
+        return 1;
+    }
+    if (PasswordHash::normalized(password).isEmpty()) {
+        err << "密码不能为空！" << Qt::endl;
+        return 1;
+    }
+    const bool folderExisted = QFileInfo::exists(folder.root());
     if (!folder.ensure()) {
         err << "无法创建商店文件夹：" << folder.root() << Qt::endl;
         return 1;
@@ -69,9 +100,11 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
     const DatabaseChoice choice = DatabaseChoice::fromSettings(init, folder);
     if (choice.kind == DatabaseChoice::Kind::None) {
         err << "init_ini.ini 的 [setnet] net 既不是 0 也不是 1，没有可用的数据库。" << Qt::endl;
+        undoNewFolder(folder, folderExisted, {}, true);
         return 1;
     }
-    const QString password = in.readLine();
+    const bool embedded = choice.kind == DatabaseChoice::Kind::Embedded;
+    const bool databaseExisted = embedded && QFileInfo::exists(choice.sqlitePath);
     try {
         std::unique_ptr<Db> db = choice.open();
         const bool fresh = Schema::isEmpty(*db);
@@ -88,6 +121,7 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
     } catch (const DbError &e) {
         err << "数据库连接错误！" << e.message() << Qt::endl;
     }
+    undoNewFolder(folder, folderExisted, embedded ? choice.sqlitePath : QString(), databaseExisted);
     return 1;
 }
 

@@ -88,8 +88,6 @@ int runGui(int argc, char **argv)
     splash->repaint();
     QApplication::processEvents();
 
-    QApplication::setApplicationDisplayName(QString::fromUtf8(appTitle));
-
     const ShopFolder folder(ShopFolder::resolveRoot(parser.value(home)));
     if (!folder.ensure()) {
         delete splash;

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The picture area: a label that reports double-clicks.
@@ -69,10 +71,13 @@ TfrmMain::TfrmMain(TDataModule1 &dm, QWidget *parent)
     m_login = new TfrmLogin(m_dm, m_session, this);
     m_login->setCardReaderOpener([reader = m_cardReader.get()](int port) { return reader->open(port); });
     qApp->installEventFilter(this);
+    ui::setRemedyOpener(this);
+    updateItems();
 }
 
 TfrmMain::~TfrmMain()
 {
+    ui::setRemedyOpener(nullptr);
     qApp->removeEventFilter(this);
     closeCounters();
 }
@@ -100,7 +105,6 @@ void TfrmMain::buildMenus()
             action->setObjectName(caption);
             action->setVisible(!item.hidden);
             m_actions.insert(caption, action);
-            m_windows.insert(caption, S(item.window));
             connect(action, &QAction::triggered, this, [this, caption] { triggerItem(caption); });
         }
     }
@@ -143,8 +147,6 @@ void TfrmMain::buildToolBar()
         placed->setVisible(!tool.hidden);
         m_toolButtons.insert(caption, button);
     }
-    for (const MenuItemDef &item : toolDropDownItems())
-        m_windows.insert(S(item.caption), S(item.window));
 }
 
 void TfrmMain::buildPanels()
@@ -221,6 +223,34 @@ void TfrmMain::buildPanels()
 void TfrmMain::setCommand(const QString &caption, std::function<void()> handler)
 {
     m_commands.add(caption, std::move(handler));
+    updateItems();
+}
+
+bool TfrmMain::itemAvailable(const QString &caption) const
+{
+    return m_commands.contains(caption) && m_session.menuItemAllowed(caption);
+}
+
+void TfrmMain::updateItems()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        if (!it.value()->menu()) // a submenu stays as it is
+            it.value()->setEnabled(itemAvailable(it.key()));
+    for (const ToolButtonDef &tool : toolButtons()) {
+        QToolButton *button = toolButton(S(tool.caption));
+        if (!button)
+            continue;
+        bool built = true;
+        if (tool.kind == ToolKind::DropDown)
+            built = std::any_of(tool.dropDown.begin(), tool.dropDown.end(),
+                                [this](const char *item) { return m_commands.contains(S(item)); });
+        else if (tool.item)
+            built = m_commands.contains(S(tool.item));
+        button->setEnabled(built && m_session.toolButtonAllowed(S(tool.caption)));
+    }
+    for (const FunctionKeyDef &fkey : functionKeys())
+        if (QPushButton *button = functionButton(fkey.key))
+            button->setEnabled(m_commands.contains(S(fkey.item)));
 }
 
 QAction *TfrmMain::menuAction(const QString &caption) const
@@ -240,10 +270,7 @@ QToolButton *TfrmMain::toolButton(const QString &caption) const
 
 void TfrmMain::notBuilt(const QString &caption)
 {
-    const QString window = m_windows.value(caption);
-    ui::Prompts::information(this, window.isEmpty() || !window.startsWith(QLatin1Char('T'))
-                                       ? QStringLiteral("“%1”功能还没有完成，请等待以后的版本。").arg(caption)
-                                       : QStringLiteral("“%1”窗口（%2）还没有完成，请等待以后的版本。").arg(caption, window));
+    ui::Prompts::information(this, QStringLiteral("“%1”功能还没有完成，请等待以后的版本。").arg(caption));
 }
 
 void TfrmMain::triggerItem(const QString &caption)
@@ -253,6 +280,17 @@ void TfrmMain::triggerItem(const QString &caption)
         return;
     }
     ui::guarded(this, [&] { m_commands.run(caption); });
+    showOperator(); // the rights window may have renamed the operator
+}
+
+bool TfrmMain::canOpen(const QString &command) const
+{
+    return itemAvailable(command);
+}
+
+void TfrmMain::open(const QString &command)
+{
+    triggerItem(command);
 }
 
 void TfrmMain::pressFunctionKey(int key)
@@ -260,9 +298,11 @@ void TfrmMain::pressFunctionKey(int key)
     for (const FunctionKeyDef &fkey : functionKeys()) {
         if (fkey.key != key)
             continue;
-        if (QPushButton *button = functionButton(key); button && !button->isEnabled())
-            return;
         const QString item = S(fkey.item);
+        if (!m_commands.contains(item)) {
+            notBuilt(item);
+            return;
+        }
         QAction *action = menuAction(item);
         if (action && action->isEnabled())
             triggerItem(item);
@@ -278,6 +318,10 @@ void TfrmMain::pressToolButton(const QString &caption)
         if (S(tool.caption) != caption)
             continue;
         QToolButton *button = toolButton(caption);
+        if (tool.kind != ToolKind::DropDown && tool.item && !m_commands.contains(S(tool.item))) {
+            notBuilt(S(tool.item));
+            return;
+        }
         if (button && !button->isEnabled())
             return;
         switch (tool.kind) {
@@ -353,21 +397,16 @@ bool TfrmMain::runLogin()
     return true;
 }
 
-void TfrmMain::applyRights()
+void TfrmMain::showOperator()
 {
-    for (const QString &caption : m_session.disabledMenuItems)
-        if (QAction *action = menuAction(caption))
-            action->setEnabled(false);
-    for (const QString &caption : m_session.disabledToolButtons)
-        if (QToolButton *button = toolButton(caption))
-            button->setEnabled(false);
+    m_statusPanels[0]->setText(QStringLiteral("操作员：  ") + m_session.operatorName);
 }
 
 void TfrmMain::afterLogin()
 {
-    applyRights();
+    updateItems();
     loadBackground(QFileInfo(m_session.pathstr).fileName());
-    m_statusPanels[0]->setText(QStringLiteral("操作员：  ") + m_session.operatorName);
+    showOperator();
     setWindowTitle(m_session.UserName);
     m_commands.runAfterLogin();
 }

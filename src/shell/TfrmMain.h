@@ -8,6 +8,7 @@
 #include "core/OperatorSession.h"
 #include "counter/CounterWindow.h"
 #include "ui/CommandRegistry.h"
+#include "ui/ShowError.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -24,7 +25,7 @@ namespace devices {
 class CardReader;
 }
 
-class TfrmMain : public QMainWindow, private ui::CounterHost {
+class TfrmMain : public QMainWindow, private ui::CounterHost, private ui::RemedyOpener {
     Q_OBJECT
 public:
     explicit TfrmMain(TDataModule1 &dm, QWidget *parent = nullptr);
@@ -40,9 +41,13 @@ public:
     // after-login work (the low-stock list).
     void afterLogin();
 
-    // The command table. A command without a handler says that its window is not built yet.
+    // The command table. An item without a command is greyed; reached by its key it says that its
+    // window is not built yet.
     ui::CommandRegistry &commands() { return m_commands; }
     void setCommand(const QString &caption, std::function<void()> handler);
+    // Enables exactly the items, tool buttons and function-key buttons that have a command and
+    // that the operator's rights allow.
+    void updateItems();
     QAction *menuAction(const QString &caption) const;
     QPushButton *functionButton(int key) const;
     QToolButton *toolButton(const QString &caption) const;
@@ -81,8 +86,11 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildPanels();
-    void applyRights();
     void notBuilt(const QString &caption);
+    bool itemAvailable(const QString &caption) const;
+    void showOperator();
+    bool canOpen(const QString &command) const override;
+    void open(const QString &command) override;
     bool backupOnExit();
     void showCounter(const QString &caption, const std::function<QWidget *()> &factory, bool persistent) override;
 
@@ -92,7 +100,6 @@ private:
     TfrmLogin *m_login = nullptr;
 
     QHash<QString, QAction *> m_actions;
-    QHash<QString, QString> m_windows; // caption -> class of its window, for the not-built message
     ui::CommandRegistry m_commands;
     QHash<int, QPushButton *> m_functionButtons;
     QHash<QString, QToolButton *> m_toolButtons;

@@ -192,9 +192,13 @@ TfrmSetManager::TfrmSetManager(AppContext &ctx, QWidget *parent)
             ++gridRow;
             column = 1;
             if (group != currentGroup) {
-                auto *label = new QLabel(group + QStringLiteral("："), rights);
-                label->setStyleSheet(QStringLiteral("font-weight: bold;"));
-                rightsLayout->addWidget(label, gridRow, 0);
+                auto *all = new QCheckBox(group + QStringLiteral("："), rights);
+                all->setObjectName(group);
+                all->setStyleSheet(QStringLiteral("font-weight: bold;"));
+                all->setToolTip(QStringLiteral("勾选或取消这一组的全部权限"));
+                connect(all, &QCheckBox::clicked, this, [this, group] { groupClicked(group); });
+                rightsLayout->addWidget(all, gridRow, 0);
+                m_groups.insert(group, all);
             }
             currentGroup = group;
             lastLine = check.line;
@@ -203,6 +207,8 @@ TfrmSetManager::TfrmSetManager(AppContext &ctx, QWidget *parent)
         box->setObjectName(QString::fromUtf8(check.column));
         rightsLayout->addWidget(box, gridRow, column++);
         m_boxes.insert(QString::fromUtf8(check.column), box);
+        m_groupOf.insert(QString::fromUtf8(check.column), group);
+        connect(box, &QCheckBox::toggled, this, [this] { showGroups(); });
     }
 
     auto *right = new QVBoxLayout;
@@ -260,6 +266,31 @@ void TfrmSetManager::showOperator()
         it.value()->setChecked(rights.value(it.key(), false));
 }
 
+void TfrmSetManager::showGroups()
+{
+    for (auto group = m_groups.cbegin(); group != m_groups.cend(); ++group) {
+        int ticked = 0, all = 0;
+        for (auto it = m_groupOf.cbegin(); it != m_groupOf.cend(); ++it)
+            if (it.value() == group.key()) {
+                ++all;
+                ticked += m_boxes.value(it.key())->isChecked() ? 1 : 0;
+            }
+        group.value()->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == all ? Qt::Checked : Qt::PartiallyChecked);
+    }
+}
+
+void TfrmSetManager::groupClicked(const QString &group)
+{
+    bool allTicked = true;
+    for (auto it = m_groupOf.cbegin(); it != m_groupOf.cend(); ++it)
+        if (it.value() == group && !m_boxes.value(it.key())->isChecked())
+            allTicked = false;
+    for (auto it = m_groupOf.cbegin(); it != m_groupOf.cend(); ++it)
+        if (it.value() == group)
+            m_boxes.value(it.key())->setChecked(!allTicked);
+    showGroups();
+}
+
 void TfrmSetManager::setState(State state)
 {
     m_state = state;
@@ -274,6 +305,8 @@ void TfrmSetManager::setState(State state)
     Edit2->setReadOnly(state != State::Adding);
     Edit3->setReadOnly(state != State::Adding);
     for (QCheckBox *box : std::as_const(m_boxes))
+        box->setEnabled(!browse);
+    for (QCheckBox *box : std::as_const(m_groups))
         box->setEnabled(!browse);
     if (browse) {
         Edit2->clear();
@@ -305,6 +338,8 @@ void TfrmSetManager::deleteClick()
     if (!DBGrid1->currentItem())
         return;
     const QString name = DBGrid1->currentItem()->text();
+    if (!ui::guarded(this, [&] { Operators::checkRemovable(m_ctx.db(), name, m_ctx.operatorName()); }))
+        return;
     if (!ui::Prompts::question(this, QStringLiteral("确实要删除管理员“%1”吗？").arg(name)))
         return;
     if (!ui::guarded(this, [&] { Operators::remove(m_ctx.db(), name, m_ctx.operatorName()); }))
@@ -342,7 +377,7 @@ void TfrmSetManager::saveClick()
             if (m_state == State::Adding)
                 Operators::add(m_ctx.db(), name, Edit2->text(), rights);
             else
-                Operators::update(m_ctx.db(), DBGrid1->currentItem()->text(), name, rights);
+                Operators::update(m_ctx.db(), m_ctx.session, DBGrid1->currentItem()->text(), name, rights);
         },
         [&](const Refusal &) { Edit1->setFocus(); });
     if (!saved)

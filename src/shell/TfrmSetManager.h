@@ -39,6 +39,8 @@ public:
     QPushButton *BtnCancel = nullptr;
     QPushButton *BtnExit = nullptr;
     QCheckBox *checkBox(const QString &column) const { return m_boxes.value(column); }
+    // The check box in front of a group of rights: ticks or unticks the whole group.
+    QCheckBox *groupBox(const QString &group) const { return m_groups.value(group); }
 
 public slots:
     void addClick();
@@ -54,7 +56,11 @@ private:
     void reload(const QString &select = {});
     void showOperator();
     void setState(State state);
+    void showGroups();
+    void groupClicked(const QString &group);
     AppContext &m_ctx;
     QHash<QString, QCheckBox *> m_boxes;
+    QHash<QString, QCheckBox *> m_groups;
+    QHash<QString, QString> m_groupOf; // right column -> group
     State m_state = State::Browse;
 };

@@ -150,8 +150,8 @@ void CatalogueWindow::treeClicked(QTreeWidgetItem *item)
         showAll();
         return;
     }
-    if (item->data(0, Qt::UserRole).toBool())
-        showWhere(Dialect::quote(m_setup.categoryField) + QStringLiteral(" = ?"), {item->text(0)});
+    // The category root filters by its own title too, and so lists nothing.
+    showWhere(Dialect::quote(m_setup.categoryField) + QStringLiteral(" = ?"), {item->text(0)});
 }
 
 bool CatalogueWindow::runQuery(const GridQuery &query)

@@ -5,8 +5,27 @@
 
 namespace ui {
 
+namespace {
+RemedyOpener *remedyOpener = nullptr;
+}
+
+void setRemedyOpener(RemedyOpener *opener)
+{
+    remedyOpener = opener;
+}
+
+QString remedyQuestion(const Refusal &refusal)
+{
+    return refusal.message() + QStringLiteral("\n\n现在打开“%1”吗？").arg(refusal.remedy());
+}
+
 void showRefusal(QWidget *parent, const Refusal &refusal)
 {
+    if (!refusal.remedy().isEmpty() && remedyOpener && remedyOpener->canOpen(refusal.remedy())) {
+        if (Prompts::question(parent, remedyQuestion(refusal), refusal.caption()))
+            remedyOpener->open(refusal.remedy());
+        return;
+    }
     switch (refusal.box()) {
     case Refusal::Box::Warning: Prompts::warning(parent, refusal.message(), refusal.caption()); break;
     case Refusal::Box::Information: Prompts::information(parent, refusal.message(), refusal.caption()); break;

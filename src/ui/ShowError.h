@@ -11,8 +11,22 @@ class QWidget;
 
 namespace ui {
 
-// The refusal's message in its box, with its caption when it has one.
+// Opens the window of a main window command for a refusal's remedy (the main window sets it).
+class RemedyOpener {
+public:
+    virtual bool canOpen(const QString &command) const = 0;
+    virtual void open(const QString &command) = 0;
+
+protected:
+    ~RemedyOpener() = default;
+};
+void setRemedyOpener(RemedyOpener *opener);
+
+// The refusal's message in its box, with its caption when it has one. A refusal with a remedy
+// that can be opened asks instead whether to open its window, and opens it on Yes.
 void showRefusal(QWidget *parent, const Refusal &refusal);
+// The question that offers a refusal's remedy.
+QString remedyQuestion(const Refusal &refusal);
 // The database's own message in an error box.
 void showDbError(QWidget *parent, const DbError &error);
 

@@ -4,6 +4,7 @@
 #include "ui/CellText.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QSqlField>
 #include <QTime>
 #include <QtGlobal>
@@ -343,6 +344,17 @@ QVariant SqlGridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         if (isNumeric(m_record, index.column()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::ForegroundRole:
+        if (const auto e = m_emphasis.constFind(m_fields[index.column()]); e != m_emphasis.constEnd())
+            return QBrush(*e);
+        return {};
+    case Qt::FontRole:
+        if (m_emphasis.contains(m_fields[index.column()])) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
         return {};
     case Qt::BackgroundRole:
         if (m_colorRule) {

@@ -79,6 +79,9 @@ public:
     // over the alternating colours.
     void setRowColorRule(std::function<QColor(const SqlGridModel &, int row)> rule) { m_colorRule = std::move(rule); }
 
+    // The cells of a field drawn in this colour and bold.
+    void setFieldEmphasis(const QString &field, const QColor &color) { m_emphasis.insert(field, color); }
+
     // The display text of one cell.
     QString text(int row, int column) const;
     // The display text of a value of a field described by `column` (may be null).
@@ -118,6 +121,7 @@ private:
     int m_total = 0;
     bool m_atEnd = true;
     int m_pageSize = 256;
+    QHash<QString, QColor> m_emphasis;
     QHash<int, QString> m_footers; // by result column
     QColor m_oddColor;
     QColor m_evenColor;

@@ -11,6 +11,8 @@
 #include "ui/Prompts.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTest>
+
+#include <functional>
 
 using testdb::TestShop;
 
@@ -41,6 +45,28 @@ QStringList numbers(Db &db)
     return list;
 }
 
+void addTypes(Db &db)
+{
+    db.exec(R"(insert into "商品类型" ("类型名称") values ('DVD'), ('图书'))");
+}
+
+// The refusal a call throws: its message, box and remedy; empty when none.
+struct Refused {
+    QString message;
+    Refusal::Box box = Refusal::Box::Error;
+    QString remedy;
+};
+template <class F>
+Refused refusalOf(F &&f)
+{
+    try {
+        f();
+    } catch (const Refusal &e) {
+        return {e.message(), e.box(), e.remedy()};
+    }
+    return {};
+}
+
 int logRows(Db &db, const QString &operation)
 {
     return db.scalar(R"(select count(*) from "考勤日志" where "操作内容" = ?)", {operation}).toInt();
@@ -60,14 +86,20 @@ private slots:
         shop.create();
         Db &db = shop.db();
         PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        addTypes(db);
 
-        // A series: number-1 .. number-N, all available, each with its initial-letter code.
-        RentalGoods::add(db, "admin", copy("A100", "大话西游"), 3);
+        // A series: number-1 .. number-N, all available, each with its initial-letter code; the
+        // first copy has the entry date of the form, the others today.
+        RentalCopy series = copy("A100", "大话西游");
+        series.entered = QDate(2026, 12, 1);
+        RentalGoods::add(db, "admin", series, 3);
         RentalGoods::add(db, "admin", copy("B1", "O'Brien's \"天龙\""), 0);
         RentalGoods::add(db, "admin", copy("C1", "单集"), 1);
         QCOMPARE(numbers(db), QStringList({"A100-1", "A100-2", "A100-3", "B1", "C1-1"}));
         QCOMPARE(db.scalar(R"(select count(*) from "租赁商品" where "名称拼音" = 'DHXY' and "状态" = '待租')").toInt(), 3);
-        QCOMPARE(db.scalar(R"(select "进货日期" from "租赁商品" where "商品编号" = 'A100-3')").toDate(), QDate(2026, 12, 13));
+        for (const auto &[number, entered] : {std::pair{"A100-1", QDate(2026, 12, 1)}, std::pair{"A100-2", QDate(2026, 12, 13)},
+                                              std::pair{"A100-3", QDate(2026, 12, 13)}})
+            QCOMPARE(db.scalar(R"(select "进货日期" from "租赁商品" where "商品编号" = ?)", {number}).toDate(), entered);
         QVERIFY(RentalGoods::nameExists(db, "O'Brien's \"天龙\""));
         QVERIFY(!RentalGoods::nameExists(db, "O'Brien"));
         QCOMPARE(logRows(db, "添加租赁商品"), 3);
@@ -80,6 +112,25 @@ private slots:
             QCOMPARE(e.box(), Refusal::Box::Warning);
         }
         QCOMPARE(logRows(db, "添加租赁商品"), 3);
+
+        // A goods type that does not exist is refused on entry and on change, offering the
+        // goods types window; nothing is written.
+        const qint64 b1 = db.scalar(R"(select "id" from "租赁商品" where "商品编号" = 'B1')").toLongLong();
+        const QString unknownType = QStringLiteral("商品类型“光碟”不存在！请从商品类型列表中选择，或先在“商品类型设置”里添加这个类型。");
+        const std::function<void()> storing[] = {
+            [&] { RentalGoods::add(db, "admin", copy("Z1", "新片", "光碟")); },
+            [&] { RentalGoods::add(db, "admin", copy("Z2", "新片", "光碟"), 2); },
+            [&] { RentalGoods::update(db, "admin", b1, copy("B1", "天龙", "光碟")); },
+        };
+        for (const auto &store : storing) {
+            const Refused r = refusalOf(store);
+            QCOMPARE(r.message, unknownType);
+            QCOMPARE(r.box, Refusal::Box::Warning);
+            QCOMPARE(r.remedy, QStringLiteral("商品类型设置"));
+        }
+        QCOMPARE(shop.count("租赁商品"), 5);
+        QCOMPARE(db.scalar(R"(select "商品类型" from "租赁商品" where "id" = ?)", {b1}).toString(), QStringLiteral("DVD"));
+        QCOMPARE(logRows(db, "添加租赁商品") + logRows(db, "修改租赁库存"), 3);
 
         // A copy out on loan can be neither deleted nor moved to the sale stock.
         const qint64 out = db.scalar(R"(select "id" from "租赁商品" where "商品编号" = 'A100-1')").toLongLong();
@@ -142,15 +193,18 @@ private slots:
         QCOMPARE(w.grid()->footerText("商品价格"), QStringLiteral("90.00"));
         QCOMPARE(w.tree()->topLevelItemCount(), 2);
 
-        // Quick find by initials in either case, then by name; nothing found says so.
-        for (const char *typed : {"dhxy", "DHXY"}) {
+        // Quick find by number, by name, then by initials in either case; nothing found says so.
+        for (const char *typed : {"dhxy", "DHXY", "tlb"}) {
+            w.showAll();
             w.quickFindBox()->setText(typed);
             QTest::keyClick(w.quickFindBox(), Qt::Key_Return);
-            QCOMPARE(w.grid()->model()->totalRows(), 0); // numbers and names hold no initials
+            QCOMPARE(w.grid()->model()->totalRows(), 1);
         }
-        QCOMPARE(prompts.texts(), QStringList({"未找到符合条件的商品！", "未找到符合条件的商品！"}));
-        w.showWhere(QStringLiteral(R"("名称拼音" %1 ?)").arg(db.dialect().likeOperator()), {"%dhxy%"});
-        QCOMPARE(w.grid()->model()->totalRows(), 1);
+        QCOMPARE(w.grid()->currentValue("商品编号").toString(), QStringLiteral("D2"));
+        QCOMPARE(prompts.count(), 0);
+        w.quickFindBox()->setText("xyz");
+        QTest::keyClick(w.quickFindBox(), Qt::Key_Return);
+        QCOMPARE(prompts.texts(), QStringList({"未找到符合条件的商品！"}));
         w.quickFindBox()->setText("天龙");
         QTest::keyClick(w.quickFindBox(), Qt::Key_Return);
         QCOMPARE(w.grid()->currentValue("商品编号").toString(), QStringLiteral("D2"));
@@ -175,15 +229,18 @@ private slots:
                                                "您没有修改租赁库存的权限！"}));
         session.删除租赁库存 = true;
 
-        // Batch delete needs two rows; a rented copy in the selection refuses the whole step.
+        // Batch delete needs two rows; a rented copy in the selection refuses the whole step
+        // before the question, and so does a single delete of it.
         prompts.clear();
         w.grid()->setCurrentRow(0);
         w.command("批量删除")->click();
         QCOMPARE(prompts.texts(), QStringList({"请按住【shift】键用鼠标选中多条记录！"}));
+        prompts.clear();
         w.grid()->view()->selectAll();
-        prompts.answerYes();
         w.command("批量删除")->click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("该商品已经租出，不能删除！"));
+        w.grid()->locate("商品编号", "D3");
+        w.command("删除【F6】")->click();
+        QCOMPARE(prompts.texts(), QStringList({"该商品已经租出，不能删除！", "该商品已经租出，不能删除！"}));
         QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Error);
         QCOMPARE(shop.count("租赁商品"), 3);
 
@@ -214,6 +271,7 @@ private slots:
         shop.create();
         Db &db = shop.db();
         PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        addTypes(db);
         RentalGoods::add(db, "admin", copy("OLD", "大话西游"));
         OperatorSession session;
         session.operatorName = "clerk";
@@ -241,9 +299,19 @@ private slots:
         QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
         QCOMPARE(shop.count("租赁商品"), 1);
 
-        // The duplicate name asks; No stores nothing.
+        // A goods type that does not exist is refused before the name question, the type field
+        // taking the focus.
         prompts.clear();
         editor.Edit7->setText("30");
+        editor.Edit4->setText("光碟");
+        editor.BitBtn1->click();
+        QCOMPARE(prompts.texts(),
+                 QStringList({"商品类型“光碟”不存在！请从商品类型列表中选择，或先在“商品类型设置”里添加这个类型。"}));
+        QCOMPARE(editor.focusWidget(), editor.Edit4);
+        editor.Edit4->setText("DVD");
+
+        // The duplicate name asks; No stores nothing.
+        prompts.clear();
         prompts.answerNo();
         editor.BitBtn1->click();
         QCOMPARE(prompts.texts(), QStringList({"已经存在相同的书名！是否继续录入？"}));
@@ -312,10 +380,43 @@ private slots:
         QVERIFY(late.isVisible());
     }
 
+    void editorEnterOrder()
+    {
+        TestShop shop;
+        shop.create();
+        PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        OperatorSession session;
+        AppContext ctx{shop.dm, session};
+        ui::ScriptedPrompts prompts;
+        ui::ScriptedModals modals; // the pick-lists close without a choice
+        TfrmBorrowAddEdit editor(ctx, TfrmBorrowAddEdit::Mode::Add);
+        testdb::show(editor);
+
+        // Enter in each field: the field that follows (pick-lists move on whatever is chosen).
+        const QList<std::pair<QWidget *, QWidget *>> order{
+            {editor.Edit1, editor.Edit2}, {editor.Edit2, editor.Edit4}, {editor.Edit3, editor.Edit4},
+            {editor.Edit4, editor.Edit5}, {editor.Edit5, editor.Edit6}, {editor.Edit6, editor.Edit7},
+            {editor.Edit7, editor.Edit8}, {editor.Edit8, editor.Edit9}, {editor.Edit9, editor.DateTimePicker1},
+            {editor.DateTimePicker1, editor.Edit11}, {editor.Edit11, editor.Memo1}};
+        for (const auto &[from, to] : order) {
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Return);
+            QVERIFY2(editor.focusWidget() == to, qPrintable(from->objectName() + " -> " + editor.focusWidget()->objectName()));
+        }
+        QCOMPARE(modals.shown().size(), 4); // type, area, location, supplier
+
+        // Entering the date in add mode starts it at today.
+        editor.DateTimePicker1->setDate(QDate(2020, 1, 1));
+        editor.Edit9->setFocus();
+        QTest::keyClick(editor.Edit9, Qt::Key_Return);
+        QCOMPARE(editor.DateTimePicker1->date(), QDate(2026, 12, 13));
+    }
+
     void choiceWindow()
     {
         TestShop shop;
         shop.create();
+        addTypes(shop.db());
         RentalGoods::add(shop.db(), "admin", copy("S1", "甲"), 2);
         OperatorSession session;
         AppContext ctx{shop.dm, session};

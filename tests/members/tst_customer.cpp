@@ -6,6 +6,7 @@
 #include "members/TfrmCustomer.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/SqlGridModel.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <QBrush>
+#include <QFont>
 
 using testdb::TestShop;
 
@@ -60,6 +64,27 @@ private slots:
         QCOMPARE(w.grid()->footerText("会员卡号"), QStringLiteral("3"));
         QVERIFY(!w.grid()->model()->fieldNames().contains("密码")); // never read, never exported
 
+        // 状态 stands out in red and bold; the other columns do not.
+        {
+            const ui::SqlGridModel *m = w.grid()->model();
+            const QModelIndex state = m->index(0, m->fieldIndex("状态"));
+            const QModelIndex name = m->index(0, m->fieldIndex("会员姓名"));
+            QCOMPARE(m->data(state, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+            QVERIFY(m->data(state, Qt::FontRole).value<QFont>().bold());
+            QVERIFY(!m->data(name, Qt::ForegroundRole).isValid());
+            QVERIFY(!m->data(name, Qt::FontRole).isValid());
+        }
+
+        // The tree: a type lists its members, the type root lists none, 显示全部 all.
+        const QTreeWidgetItem *all = w.tree()->topLevelItem(0);
+        QTreeWidgetItem *root = w.tree()->topLevelItem(1);
+        const QList<std::pair<QTreeWidgetItem *, int>> clicks{
+            {root->child(0), 3}, {root, 0}, {const_cast<QTreeWidgetItem *>(all), 3}};
+        for (const auto &[item, rows] : clicks) {
+            emit w.tree()->itemClicked(item, 0);
+            QCOMPARE(w.grid()->model()->totalRows(), rows);
+        }
+
         // The return history of the current member.
         w.grid()->locate("会员卡号", "0001");
         w.PageControl1->setCurrentIndex(2);
@@ -90,6 +115,16 @@ private slots:
         w.command("修改【F5】")->click();
         QCOMPARE(prompts.texts(), QStringList({"您没有删除会员记录的权限！", "您没有修改会员记录的权限！"}));
         session.删除会员 = true;
+
+        // A member with copies on loan is refused before the question.
+        db.exec(R"(insert into "会员租赁" ("会员卡号", "商品编号", "mainid", "租出日期") values ('0002', 'B1', ?, '2026-12-10'))",
+                {copy});
+        prompts.clear();
+        w.showAll();
+        w.grid()->locate("会员卡号", "0002");
+        w.command("删除【F6】")->click();
+        QCOMPARE(prompts.texts(), QStringList({"该会员还有未归还的商品，不能删除！"}));
+        QCOMPARE(shop.count("会员管理"), 3);
 
         // Delete with the question; clearing all balances needs 数据初始化.
         w.showAll();

@@ -514,6 +514,38 @@ private slots:
         QCOMPARE(shop.member("77").value("图片").toString(), QString());
     }
 
+    void registrationDatesOnEntering()
+    {
+        Shop shop("sqlite");
+        PinnedClock clock(moment);
+        ui::ScriptedPrompts prompts;
+        TfrmCustomerAddEdit w(shop.ctx);
+        show(w);
+        // Entering a date fills its usual value: the card date today, the birth date 1900-01-01.
+        const QList<std::pair<QDateEdit *, QDate>> usual{{w.办卡日期, QDate(2024, 3, 15)}, {w.出生日期, QDate(1900, 1, 1)}};
+        for (const auto &[field, value] : usual) {
+            field->setDate(QDate(2000, 2, 2));
+            w.field("会员姓名")->setFocus(Qt::TabFocusReason);
+            field->setFocus(Qt::TabFocusReason);
+            QCOMPARE(field->date(), value);
+        }
+        // A date the operator changed stays when the field is entered again.
+        w.出生日期->setDate(QDate(1990, 5, 6)); // typed while it has the focus
+        w.field("会员姓名")->setFocus(Qt::TabFocusReason);
+        w.出生日期->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(w.出生日期->date(), QDate(1990, 5, 6));
+
+        // Editing a member fills nothing.
+        shop.addMember("M1", "旧名", "普通", "30", 5, "正常", "");
+        TfrmCustomerAddEdit edit(shop.ctx);
+        QVERIFY(edit.startEdit("M1"));
+        show(edit);
+        const QDate birth = edit.出生日期->date();
+        edit.field("会员姓名")->setFocus(Qt::TabFocusReason);
+        edit.出生日期->setFocus(Qt::TabFocusReason);
+        QCOMPARE(edit.出生日期->date(), birth);
+    }
+
     void editWindow_data() { testdb::addEngineRows(); }
     void editWindow()
     {

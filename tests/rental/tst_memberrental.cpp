@@ -6,6 +6,7 @@
 #include "TestDb.h"
 #include "counter/Amounts.h"
 #include "rental/MemberRental.h"
+#include "rental/RentalTerms.h"
 #include "core/Refusal.h"
 #include "core/Clock.h"
 #include "devices/ReceiptFrame.h"
@@ -58,7 +59,10 @@ private slots:
             const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
             row("monthly package") << "2001" << "E:该会员是包月用户，请在|包月租还|里进行操作！" << "Edit1";
             row("unknown card") << "9999" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
-            row("member type missing") << "2003" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
+            row("member type missing") << "2003"
+                                       << "W:会员类型“无此类型”不存在。请在【系统设置】的“会员类型设置”里添加这个类型，"
+                                          "或在“会员资料管理”里修改该会员的会员类型。"
+                                       << "Edit1";
             row("lost card") << " 2002 " << "E:2002卡号已经挂失，不能操作！" << "reset";
             row("quote in the card") << "1001' or '1'='1" << "E:没有找到该会员，请检查会员卡号输入是否正确！" << "Edit1";
             row("found, blanks around") << " 1001 " << "" << "";
@@ -88,6 +92,58 @@ private slots:
             QCOMPARE(m.card, QStringLiteral("1001"));
             QCOMPARE(m.loanLimit, 5);
         }
+    }
+
+    // What a new shop lacks, in the order the guide names it: the message's start and the
+    // settings command it offers.
+    void setupGuide_data() { testdb::addEngineRows(); }
+    void setupGuide()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        const auto missing = [&](const QString &member, const QString &goods) {
+            const auto r = RentalTerms::missingForRental(db, member, goods);
+            return r ? r->remedy() + QLatin1Char('|') + r->message().section(QStringLiteral("。"), 0, 0) : QString();
+        };
+        const struct {
+            const char *setUp; // SQL run before the checks
+            const char *member, *goods, *expected;
+        } steps[] = {
+            {"", "普通", "影碟", "商品类型设置|还没有设置商品类型，会员不能租借"},
+            {R"(insert into "商品类型" ("类型名称") values ('影碟'), ('图书'))", "普通", "影碟",
+             "会员类型设置|还没有设置会员类型，柜台找不到会员"},
+            {R"(insert into "会员类型" ("类型名称") values ('普通'))", "贵宾", "", "会员类型设置|会员类型“贵宾”不存在"},
+            {"", "普通", "", "会员参数设置|会员类型“普通”还没有设置租金参数"},
+            {R"(insert into "会员设置" ("会员类型", "商品类型", "允许租借") values ('普通', '影碟', '是'))", "普通", "影碟", ""},
+            {"", "普通", "图书", "会员参数设置|会员类型“普通”租借“图书”类商品的租金参数还没有设置"},
+            {"", "普通", "光碟", "商品类型设置|商品类型“光碟”不存在"},
+            {"", "普通", "", ""},
+        };
+        for (const auto &step : steps) {
+            if (*step.setUp)
+                db.exec(QString::fromUtf8(step.setUp));
+            QCOMPARE(missing(QString::fromUtf8(step.member), QString::fromUtf8(step.goods)), QString::fromUtf8(step.expected));
+        }
+
+        // At the counter: a copy whose goods type has no terms for the member type says what
+        // to set on the entry field; a number that matches no copy is simply not found.
+        db.exec(R"(insert into "会员类型" ("类型名称", "限借数量", "最低金额") values ('贵宾', 5, 0))");
+        db.exec(R"(insert into "会员设置" ("会员类型", "商品类型", "允许租借") values ('贵宾', '影碟', '是'))");
+        addCopy(db, "B1", "红楼梦", "图书", "20", "HLM");
+        const int odd = addCopy(db, "X1", "旧片", "光碟", "20");
+        MemberRental rental(db, true);
+        QString field;
+        QCOMPARE(refusalOf([&] { rental.findCopies(AddWay::ByNameCode, "hlm", "贵宾"); }, &field),
+                 QStringLiteral("W:会员类型“贵宾”租借“图书”类商品的租金参数还没有设置。请在【系统设置】的“会员参数设置”里设置。"));
+        QCOMPARE(field, QStringLiteral("Edit7"));
+        QVERIFY(refusalOf([&] { rental.findCopies(AddWay::ByNumber, "X1", "贵宾"); }).startsWith("W:商品类型“光碟”不存在"));
+        QVERIFY(refusalOf([&] { rental.lineFor(odd, "贵宾", AddWay::ByNumber, DepositChoice::Price, {}, {}, day); })
+                    .startsWith("W:商品类型“光碟”不存在"));
+        QList<int> none{-1};
+        QCOMPARE(refusalOf([&] { none = rental.findCopies(AddWay::ByNumber, "ZZ", "贵宾"); }), QString());
+        QVERIFY(none.isEmpty());
     }
 
     void memberChecks_data() { testdb::addEngineRows(); }
@@ -202,11 +258,15 @@ private slots:
         // By range the number is exact.
         QCOMPARE(rental.findCopies(AddWay::ByRange, "A100", "普通"), QList<int>{a});
         // A type without terms for the member type is not found; 贵宾 has terms for 影碟 only.
-        QCOMPARE(rental.findCopies(AddWay::ByNumber, "C300", "普通"), QList<int>{});
-        QCOMPARE(rental.findCopies(AddWay::ByNumber, "B200", "贵宾"), QList<int>{});
+        // Such a copy is refused with what to set up.
+        QVERIFY(refusalOf([&] { rental.findCopies(AddWay::ByNumber, "C300", "普通"); })
+                    .startsWith("W:商品类型“没有条款的类型”不存在"));
+        QVERIFY(refusalOf([&] { rental.findCopies(AddWay::ByNumber, "B200", "贵宾"); })
+                    .startsWith("W:会员类型“贵宾”租借“图书”类商品的租金参数还没有设置"));
         // Typed text is a value, never SQL.
         QCOMPARE(rental.findCopies(AddWay::ByNumber, "' or '1'='1", "普通"), QList<int>{});
-        QCOMPARE(rental.findCopies(AddWay::ByNumber, "A100", "普通' or '1'='1"), QList<int>{});
+        QVERIFY(refusalOf([&] { rental.findCopies(AddWay::ByNumber, "A100", "普通' or '1'='1"); })
+                    .startsWith("W:会员类型“普通' or '1'='1”不存在"));
 
         // The choice window's query lists the same copies.
         QString sql;

@@ -117,20 +117,26 @@ private slots:
         Main m(shop, "clerk");
         TfrmMain &w = m.w;
         QStringList ran;
-        for (const char *item : {"会员租赁", "商品零售", "商品类型设置", "会员资料管理", "会员充值"})
+        for (const char *item : {"会员租赁", "商品零售", "商品类型设置", "会员资料管理", "会员充值", "今日销售利润分析"})
             w.setCommand(item, [&ran, c = QString::fromUtf8(item)] { ran << c; });
 
-        // Exactly the governed items are disabled.
+        // Exactly the governed items and those without a command are disabled.
         QStringList disabled;
-        for (const MenuDef &menu : mainMenus())
-            for (const MenuItemDef &item : menu.items)
-                if (!item.hidden && !menu.hidden && !w.menuAction(QString::fromUtf8(item.caption))->isEnabled())
-                    disabled << QString::fromUtf8(item.caption);
         QStringList expected{"会员资料管理", "会员开户明细", "会员租赁", "使用帮助  【F1】"};
+        for (const MenuDef &menu : mainMenus())
+            for (const MenuItemDef &item : menu.items) {
+                const QString caption = QString::fromUtf8(item.caption);
+                if (item.hidden || menu.hidden)
+                    continue;
+                if (!w.menuAction(caption)->isEnabled())
+                    disabled << caption;
+                if (!w.commands().contains(caption) && !expected.contains(caption))
+                    expected << caption;
+            }
         for (const RightRule &rule : rightRules())
             if (QString::fromUtf8(rule.column) == "系统设置")
                 for (const char *item : rule.menuItems)
-                    if (w.menuAction(QString::fromUtf8(item))->isVisible())
+                    if (w.menuAction(QString::fromUtf8(item))->isVisible() && !expected.contains(QString::fromUtf8(item)))
                         expected << QString::fromUtf8(item);
         disabled.sort();
         expected.sort();
@@ -186,11 +192,10 @@ private slots:
         for (const QString &text : prompts.texts())
             QVERIFY2(!text.contains("还没有完成"), qPrintable(text));
 
-        // A command whose window is not built yet says so.
+        // A command whose window is not built yet says so, naming no class.
         prompts.clear();
         m.w.triggerItem("会员销售");
-        QCOMPARE(prompts.count(), 1);
-        QVERIFY(prompts.texts().first().contains("会员销售"));
+        QCOMPARE(prompts.texts(), QStringList({"“会员销售”功能还没有完成，请等待以后的版本。"}));
 
         // The member rental and return windows open over the picture area.
         m.w.triggerItem("会员租赁");
@@ -202,6 +207,98 @@ private slots:
         m.w.triggerItem("会员归还");
         QCOMPARE(m.w.currentCounter()->objectName(), QStringLiteral("frmCusReturn"));
         QCOMPARE(QApplication::focusWidget(), m.w.currentCounter()->findChild<QLineEdit *>("Edit1"));
+    }
+
+    void unbuiltCommandsAreGreyed()
+    {
+        TestShop shop;
+        shop.create();
+        Main m(shop, "admin");
+        TfrmMain &w = m.w;
+        ui::ScriptedPrompts prompts;
+
+        // Items, tool buttons and function keys are enabled exactly when they have a command.
+        int unbuilt = 0;
+        for (const MenuDef &menu : mainMenus())
+            for (const MenuItemDef &item : menu.items) {
+                const QString caption = QString::fromUtf8(item.caption);
+                if (item.hidden || menu.hidden)
+                    continue; // a hidden action is never enabled
+                QVERIFY2(w.menuAction(caption)->isEnabled() == w.commands().contains(caption), qPrintable(caption));
+                unbuilt += w.commands().contains(caption) ? 0 : 1;
+            }
+        QVERIFY(unbuilt > 0);
+        for (const ToolButtonDef &tool : toolButtons())
+            if (tool.kind == ToolKind::Item || tool.kind == ToolKind::SettingsMenu)
+                QCOMPARE(w.toolButton(QString::fromUtf8(tool.caption))->isEnabled(),
+                         w.commands().contains(QString::fromUtf8(tool.item)));
+        for (const FunctionKeyDef &fkey : functionKeys())
+            QCOMPARE(w.functionButton(fkey.key)->isEnabled(), w.commands().contains(QString::fromUtf8(fkey.item)));
+
+        // Its key says that it is not built yet, not that a right is missing.
+        QVERIFY(!w.commands().contains("会员销售"));
+        QTest::keyClick(&w, Qt::Key_F4);
+        QCOMPARE(prompts.texts(), QStringList({"“会员销售”功能还没有完成，请等待以后的版本。"}));
+
+        // A command added later enables its item and key.
+        QStringList ran;
+        w.setCommand("会员销售", [&] { ran << "会员销售"; });
+        QVERIFY(w.menuAction("会员销售")->isEnabled() && w.functionButton(Qt::Key_F4)->isEnabled());
+        QTest::keyClick(&w, Qt::Key_F4);
+        QCOMPARE(ran, QStringList({"会员销售"}));
+    }
+
+    void firstRunGuideOpensTheSettings()
+    {
+        TestShop shop;
+        shop.create();
+        Db &db = shop.db();
+        Main m(shop, "admin");
+        ui::ScriptedPrompts prompts;
+        ui::ScriptedModals modals;
+        db.exec(R"(insert into "会员管理" ("会员卡号", "会员姓名", "会员类型", "卡内金额", "欠帐金额", "状态")
+                   values ('1001', '张三', '普通', 100, 0, '正常'))");
+        const auto lookUp = [&](const char *counter, bool open = false) {
+            prompts.clear();
+            if (open)
+                prompts.answerYes();
+            m.w.triggerItem(counter);
+            auto *card = m.w.currentCounter()->findChild<QLineEdit *>("Edit1");
+            card->setText("1001");
+            QTest::keyClick(card, Qt::Key_Return);
+        };
+
+        // Nothing set up: the rental counter names the goods types first and offers their window.
+        lookUp("会员租赁", true);
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Question);
+        QVERIFY(prompts.texts().first().startsWith("还没有设置商品类型"));
+        QVERIFY(prompts.texts().first().endsWith("现在打开“商品类型设置”吗？"));
+        QCOMPARE(modals.shown(), QStringList({"商品类型设置"}));
+
+        // Then the member types (the return counter too), then the member type's terms.
+        db.exec(R"(insert into "商品类型" ("类型名称") values ('影碟'))");
+        lookUp("会员归还");
+        QVERIFY(prompts.texts().first().startsWith("还没有设置会员类型"));
+        db.exec(R"(insert into "会员类型" ("类型名称", "限借数量", "最低金额", "消费金额", "积分数") values ('普通', 5, 0, 10, 1))");
+        lookUp("会员租赁", true);
+        QVERIFY(prompts.texts().first().startsWith("会员类型“普通”还没有设置租金参数"));
+        QCOMPARE(modals.shown().last(), QStringLiteral("会员参数设置"));
+
+        // Without the right to open the window the guide is a plain warning.
+        Operators::Rights rights;
+        for (const QString &r : Operators::rightColumns())
+            rights.insert(r, r != "系统设置");
+        Operators::add(db, "clerk", "pw", rights);
+        Main clerk(shop, "clerk");
+        prompts.clear();
+        clerk.w.triggerItem("会员租赁");
+        auto *card = clerk.w.currentCounter()->findChild<QLineEdit *>("Edit1");
+        card->setText("1001");
+        QTest::keyClick(card, Qt::Key_Return);
+        QCOMPARE(prompts.count(), 1);
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
+        QVERIFY(prompts.texts().first().startsWith("会员类型“普通”还没有设置租金参数"));
     }
 
     void counterWindowsOneAtATime()

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +123,25 @@ private slots:
         QCOMPARE(initShop(home.path(), "clerk", "pw\n").exitCode, 0);
         db = Db::openSqlite(home.filePath("database/database.db"));
         QCOMPARE(Operators::names(*db), QStringList({"admin", "clerk"}));
+    }
+
+    void refusedInitShopLeavesNothing()
+    {
+        QTemporaryDir base;
+        // A new folder, and an existing folder without a database: neither keeps anything.
+        const QString fresh = base.filePath("new-shop");
+        QDir().mkpath(base.filePath("old-shop"));
+        const QString existing = base.filePath("old-shop");
+        for (const QString &home : {fresh, existing}) {
+            for (const QByteArray &password : {QByteArray("\n"), QByteArray("   \n"), QByteArray()}) {
+                const Run run = initShop(home, "admin", password);
+                QCOMPARE(run.exitCode, 1);
+                QVERIFY2(run.err.contains("密码不能为空！"), qPrintable(run.err));
+                QVERIFY(!QFileInfo::exists(home + "/database/database.db"));
+            }
+        }
+        QVERIFY(!QFileInfo::exists(fresh));
+        QVERIFY(QFileInfo::exists(existing));
     }
 
     void netSetWindow()

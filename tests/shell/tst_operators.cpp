@@ -19,7 +19,27 @@
 #include <QTableView>
 #include <QTest>
 
+#include <optional>
+
 using testdb::TestShop;
+
+namespace {
+
+// The rights window of a shop whose only operator, admin (password "pw"), is logged in.
+struct RightsWindow {
+    explicit RightsWindow(const QString &engine) : shop(engine)
+    {
+        shop.create("admin", "pw");
+        shop.session.operatorName = "admin";
+        w.emplace(shop.ctx);
+        w->show();
+    }
+    TestShop shop;
+    ui::ScriptedPrompts prompts;
+    std::optional<TfrmSetManager> w;
+};
+
+} // namespace
 
 class TestOperators : public QObject {
     Q_OBJECT
@@ -46,14 +66,11 @@ private slots:
     void rightsWindow()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create("admin", "pw");
-        OperatorSession session;
-        session.operatorName = "admin";
-        AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
-        TfrmSetManager w(ctx);
-        w.show();
+        RightsWindow f(engine);
+        TestShop &shop = f.shop;
+        OperatorSession &session = shop.session;
+        ui::ScriptedPrompts &prompts = f.prompts;
+        TfrmSetManager &w = *f.w;
         QCOMPARE(w.DBGrid1->count(), 1);
         QVERIFY(w.checkBox("允许免单")->isChecked());
         QCOMPARE(w.checkBox("允许免单")->text(), QStringLiteral("更改售价|租金"));
@@ -99,21 +116,82 @@ private slots:
         QVERIFY(!w.checkBox("系统设置")->isChecked());
         QVERIFY(!Operators::rightsOf(shop.db(), "clerk").value("系统设置"));
 
-        // Deleting: not the logged-in operator, not the last holder of 系统设置.
+        // Deleting: not the logged-in operator, not the last holder of 系统设置, refused before
+        // the question.
         prompts.clear();
         w.DBGrid1->setCurrentRow(w.DBGrid1->row(w.DBGrid1->findItems("admin", Qt::MatchExactly).first()));
-        prompts.answerYes();
         w.BtnDelete->click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("不能删除当前登录的管理员！"));
         session.operatorName = "clerk";
-        prompts.answerYes();
         w.BtnDelete->click();
-        QCOMPARE(prompts.texts().last(), QStringLiteral("至少要保留一个拥有系统设置权限的管理员！"));
+        QCOMPARE(prompts.texts(), QStringList({"不能删除当前登录的管理员！", "至少要保留一个拥有系统设置权限的管理员！"}));
+        QCOMPARE(shop.count("管理员"), 2);
         session.operatorName = "admin";
         w.DBGrid1->setCurrentRow(w.DBGrid1->row(w.DBGrid1->findItems("clerk", Qt::MatchExactly).first()));
         prompts.answerYes();
         w.BtnDelete->click();
         QCOMPARE(Operators::names(shop.db()), QStringList({"admin"}));
+    }
+
+    void rightsWindowKeepsTheShopUsable_data() { testdb::addEngineRows(); }
+    void rightsWindowKeepsTheShopUsable()
+    {
+        QFETCH(QString, engine);
+        RightsWindow window(engine);
+        Db &db = window.shop.db();
+        ui::ScriptedPrompts &prompts = window.prompts;
+        TfrmSetManager &w = *window.w;
+
+        // An edit cannot take 系统设置 from its last holder.
+        w.BtnEdit->click();
+        w.checkBox("系统设置")->setChecked(false);
+        w.BtnSave->click();
+        QCOMPARE(prompts.texts(), QStringList({"至少要保留一个拥有系统设置权限的管理员！"}));
+        QVERIFY(Operators::rightsOf(db, "admin").value("系统设置"));
+        w.BtnCancel->click();
+
+        // Renaming the logged-in operator: the session follows, so the password still checks.
+        prompts.clear();
+        w.BtnEdit->click();
+        w.Edit1->setText(" boss ");
+        w.BtnSave->click();
+        QCOMPARE(prompts.texts(), QStringList({"操作成功！"}));
+        QCOMPARE(window.shop.session.operatorName, QStringLiteral("boss"));
+        QVERIFY(Operators::authenticate(db, window.shop.session.operatorName, "pw"));
+        TfrmChangePass change(window.shop.ctx);
+        change.show();
+        change.Edit2->setText("pw");
+        change.Edit3->setText("new");
+        change.Edit4->setText("new");
+        change.BitBtn1->click();
+        QCOMPARE(prompts.texts().last(), QStringLiteral("密码修改成功！"));
+
+        // A group's check box ticks or unticks the whole group; a mixed group shows partly.
+        w.BtnAdd->click();
+        QCheckBox *group = w.groupBox("基本操作");
+        QVERIFY(group && group->isEnabled());
+        QCOMPARE(group->checkState(), Qt::Unchecked);
+        QStringList members;
+        for (const RightCheckDef &check : rightCheckBoxes())
+            if (QString::fromUtf8(check.group) == "基本操作")
+                members << QString::fromUtf8(check.column);
+        const auto ticked = [&] {
+            int n = 0;
+            for (const QString &c : members)
+                n += w.checkBox(c)->isChecked() ? 1 : 0;
+            return n;
+        };
+        QTest::mouseClick(group, Qt::LeftButton);
+        QCOMPARE(ticked(), int(members.size()));
+        QCOMPARE(group->checkState(), Qt::Checked);
+        QVERIFY(!w.checkBox("系统设置")->isChecked()); // other groups stay
+        w.checkBox("会员租赁")->setChecked(false);
+        QCOMPARE(group->checkState(), Qt::PartiallyChecked);
+        QTest::mouseClick(group, Qt::LeftButton); // mixed: all ticked
+        QCOMPARE(ticked(), int(members.size()));
+        QTest::mouseClick(group, Qt::LeftButton); // all ticked: all unticked
+        QCOMPARE(ticked(), 0);
+        w.BtnCancel->click();
+        QVERIFY(!w.groupBox("基本操作")->isEnabled());
     }
 
     void operationLogWindow_data() { testdb::addEngineRows(); }
