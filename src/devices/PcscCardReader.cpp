@@ -275,11 +275,11 @@ QStringList PcscCardReader::readerNames(QString *error, const QString &library)
     Pcsc pcsc;
     QString why;
     QStringList names;
-    if (!pcsc.load(library, &why)) {
-    } else if (const LONG rc = pcsc.establish(); rc != SCARD_S_SUCCESS) {
-        why = pcsc.message("SCardEstablishContext", rc);
-    } else if (const LONG rc = pcsc.readers(&names); rc != SCARD_S_SUCCESS) {
-        why = pcsc.message("SCardListReaders", rc);
+    if (pcsc.load(library, &why)) {
+        if (const LONG rc = pcsc.establish(); rc != SCARD_S_SUCCESS)
+            why = pcsc.message("SCardEstablishContext", rc);
+        else if (const LONG listed = pcsc.readers(&names); listed != SCARD_S_SUCCESS)
+            why = pcsc.message("SCardListReaders", listed);
     }
     if (error)
         *error = why;
