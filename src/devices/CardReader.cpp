@@ -1,4 +1,5 @@
 #include "devices/CardReader.h"
+#include "devices/PcscCardReader.h"
 #include "core/InitSettings.h"
 #include "core/Profile.h"
 #include "core/ShopFolder.h"
@@ -19,7 +20,7 @@ namespace {
 const QString section = QStringLiteral("OpenCard");
 const QString readerKey = QStringLiteral("Reader");
 const QString cardFileKey = QStringLiteral("CardFile");
-const QString simulated = QStringLiteral("simulated");
+const QString pcscReaderKey = QStringLiteral("PcscReader");
 } // namespace
 
 int CardReader::open(int port)
@@ -74,21 +75,21 @@ int CardReader::close()
 int SimulatedCardReader::deviceOpen(int)
 {
     if (m_file.isEmpty())
-        return 1;
+        return errorNotOpen;
     m_open = QDir().mkpath(QFileInfo(m_file).absolutePath());
-    return m_open ? 0 : 1;
+    return m_open ? 0 : errorNotOpen;
 }
 
 int SimulatedCardReader::deviceRead(int, char *buffer, int size)
 {
     if (!m_open)
-        return 1;
+        return errorNotOpen;
     QFile f(m_file);
     if (!f.open(QIODevice::ReadOnly))
-        return 2; // no card
+        return errorNoCard;
     const QByteArray bytes = f.read(size);
     if (bytes.isEmpty() && f.error() != QFileDevice::NoError)
-        return 3;
+        return errorDevice;
     std::memcpy(buffer, bytes.constData(), std::size_t(bytes.size()));
     // A line break closes the number in a card file written by hand.
     for (int i = 0; i < bytes.size(); ++i) {
@@ -103,12 +104,12 @@ int SimulatedCardReader::deviceRead(int, char *buffer, int size)
 int SimulatedCardReader::deviceWrite(int, const char *text)
 {
     if (!m_open)
-        return 1;
+        return errorNotOpen;
     QSaveFile f(m_file);
     if (!f.open(QIODevice::WriteOnly))
-        return 3;
+        return errorDevice;
     f.write(text, qint64(std::strlen(text)));
-    return f.commit() ? 0 : 3;
+    return f.commit() ? 0 : errorDevice;
 }
 
 int SimulatedCardReader::deviceClose()
@@ -119,12 +120,22 @@ int SimulatedCardReader::deviceClose()
 
 QString CardReaderSettings::backend(const Profile &initIni)
 {
-    return initIni.readString(section, readerKey, simulated);
+    return initIni.readString(section, readerKey, CardReaderSettings::simulated);
 }
 
 QString CardReaderSettings::cardFile(const Profile &initIni)
 {
     return initIni.readString(section, cardFileKey, QStringLiteral("card.txt"));
+}
+
+QString CardReaderSettings::pcscReader(const Profile &initIni)
+{
+    return initIni.readString(section, pcscReaderKey);
+}
+
+bool CardReaderSettings::setPcscReader(Profile &initIni, const QString &value)
+{
+    return initIni.writeString(section, pcscReaderKey, value);
 }
 
 bool CardReaderSettings::setBackend(Profile &initIni, const QString &value)
@@ -140,7 +151,10 @@ bool CardReaderSettings::setCardFile(Profile &initIni, const QString &value)
 std::unique_ptr<CardReader> createCardReader(const InitSettings &init, const ShopFolder &folder)
 {
     const Profile &p = init.profile();
-    if (CardReaderSettings::backend(p).trimmed().compare(simulated, Qt::CaseInsensitive) != 0)
+    const QString backend = CardReaderSettings::backend(p).trimmed();
+    if (backend.compare(CardReaderSettings::pcsc, Qt::CaseInsensitive) == 0)
+        return std::make_unique<PcscCardReader>(CardReaderSettings::pcscReader(p), PcscCardLayout::fromSettings(p));
+    if (backend.compare(CardReaderSettings::simulated, Qt::CaseInsensitive) != 0)
         return std::make_unique<NoCardReader>();
     const QString file = CardReaderSettings::cardFile(p).trimmed();
     if (file.isEmpty())

@@ -4,8 +4,10 @@
 //
 // The backend is chosen in setini/init_ini.ini:
 //   [OpenCard]
-//   Reader=simulated      the simulated reader (the default); any other value: no reader
+//   Reader=simulated      the simulated reader (the default); pcsc: a PC/SC reader; any other
+//                         value: no reader
 //   CardFile=card.txt     the simulated card: a file of the shop folder holding the number
+//   PcscReader=           the PC/SC reader's name or a part of it; empty: the first reader
 
 #include <QString>
 #include <memory>
@@ -19,6 +21,12 @@ namespace devices {
 class CardReader {
 public:
     static constexpr int maxCardBytes = 250;
+    // Device failures.
+    static constexpr int errorNotOpen = 1;      // not opened, or the open failed
+    static constexpr int errorNoCard = 2;       // no card in the reader, or it does not answer
+    static constexpr int errorDevice = 3;       // the reader or the card file failed
+    static constexpr int errorNoReader = 4;     // no reader library, service or reader
+    static constexpr int errorCardRefused = 5;  // the card refused a command: not a member card
     // Failures the interface reports itself, before the device is asked.
     static constexpr int errorEmptyNumber = -2;
     static constexpr int errorNumberNotWritable = -3; // longer than 250 bytes, or holding a zero
@@ -65,22 +73,27 @@ private:
 // No reader configured: every operation fails.
 class NoCardReader : public CardReader {
 protected:
-    int deviceOpen(int) override { return -1; }
-    int deviceRead(int, char *, int) override { return -1; }
-    int deviceWrite(int, const char *) override { return -1; }
-    int deviceClose() override { return -1; }
+    int deviceOpen(int) override { return errorNoReader; }
+    int deviceRead(int, char *, int) override { return errorNoReader; }
+    int deviceWrite(int, const char *) override { return errorNoReader; }
+    int deviceClose() override { return errorNoReader; }
 };
 
 // The [OpenCard] keys of the reader backend.
 struct CardReaderSettings {
     static QString backend(const Profile &initIni);   // Reader, default "simulated"
     static QString cardFile(const Profile &initIni);  // CardFile, default "card.txt"
+    static QString pcscReader(const Profile &initIni); // PcscReader, default empty
     static bool setBackend(Profile &initIni, const QString &value);
     static bool setCardFile(Profile &initIni, const QString &value);
+    static bool setPcscReader(Profile &initIni, const QString &value);
+
+    static inline const QString simulated = QStringLiteral("simulated");
+    static inline const QString pcsc = QStringLiteral("pcsc");
 };
 
 // The reader named by the settings; the simulated card file is taken from the shop folder
-// when its name is relative.
+// when its name is relative. Nothing is loaded or opened here.
 std::unique_ptr<CardReader> createCardReader(const InitSettings &init, const ShopFolder &folder);
 
 } // namespace devices

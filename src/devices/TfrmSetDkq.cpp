@@ -1,4 +1,6 @@
 #include "devices/TfrmSetDkq.h"
+#include "devices/CardReader.h"
+#include "devices/PcscCardReader.h"
 #include "ui/FormKit.h"
 #include "core/InitSettings.h"
 #include "ui/Prompts.h"
@@ -9,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -22,8 +25,33 @@ TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m
     auto *readerGroup = new QGroupBox(QStringLiteral("读写卡器设置"), this);
     CheckBox1 = new QCheckBox(QStringLiteral("启动软件时打开读写卡器"), readerGroup);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    ComboBox3 = new QComboBox(readerGroup);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->addItem(QStringLiteral("模拟读写卡器（卡文件）"), devices::CardReaderSettings::simulated);
+    ComboBox3->addItem(QStringLiteral("PC/SC 读写卡器"), devices::CardReaderSettings::pcsc);
+    ComboBox3->addItem(QStringLiteral("不使用读写卡器"), QStringLiteral("none"));
+    Edit1 = ui::lineEdit(readerGroup, "Edit1");
+    ComboBox4 = new QComboBox(readerGroup);
+    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
+    ComboBox4->setEditable(true);
+    ComboBox4->lineEdit()->setPlaceholderText(QStringLiteral("第一个读卡器"));
+    BitBtn3 = ui::button(readerGroup, "BitBtn3", QStringLiteral("刷新(&R)"));
+    Label1 = new QLabel(readerGroup);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(ComboBox4, 1);
+    nameRow->addWidget(BitBtn3);
+    auto *nameLabel = new QLabel(QStringLiteral("读卡器名称："), readerGroup);
+    nameLabel->setBuddy(ComboBox4);
+    auto *readerForm = new QFormLayout;
+    readerForm->addRow(ui::caption(QStringLiteral("读写卡器："), ComboBox3), ComboBox3);
+    readerForm->addRow(ui::caption(QStringLiteral("卡文件："), Edit1), Edit1);
+    readerForm->addRow(nameLabel, nameRow);
+    readerForm->addRow(QString(), Label1);
     auto *readerLayout = new QVBoxLayout(readerGroup);
     readerLayout->addWidget(CheckBox1);
+    readerLayout->addLayout(readerForm);
 
     auto *displayGroup = new QGroupBox(QStringLiteral("顾客显示屏设置"), this);
     ComboBox1 = new QComboBox(displayGroup);
@@ -53,6 +81,8 @@ TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetDkq::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmSetDkq::BitBtn3Click);
+    connect(ComboBox3, &QComboBox::currentIndexChanged, this, &TfrmSetDkq::readerChanged);
 }
 
 void TfrmSetDkq::showEvent(QShowEvent *event)
@@ -61,6 +91,16 @@ void TfrmSetDkq::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     CheckBox1->setChecked(m_init.isOpenCard());
+    const QString backend = devices::CardReaderSettings::backend(m_init.profile()).trimmed();
+    int index = ComboBox3->findData(backend.toLower());
+    ComboBox3->blockSignals(true);
+    ComboBox3->setCurrentIndex(index < 0 ? ComboBox3->findData(QStringLiteral("none")) : index);
+    ComboBox3->blockSignals(false);
+    Edit1->setText(devices::CardReaderSettings::cardFile(m_init.profile()));
+    ComboBox4->clear();
+    ComboBox4->setCurrentText(devices::CardReaderSettings::pcscReader(m_init.profile()));
+    Label1->clear();
+    readerChanged();
     ComboBox1->setCurrentText(m_init.dk());
     ComboBox2->setCurrentText(m_init.btl());
 }
@@ -73,10 +113,39 @@ void TfrmSetDkq::BitBtn1Click()
         ui::Prompts::warning(this, QStringLiteral("端口号和波特率不能为空！"), QStringLiteral("提示"));
         return;
     }
-    if (!m_init.setIsOpenCard(CheckBox1->isChecked()) || !m_init.setDk(port) || !m_init.setBtl(baud)) {
+    Profile &p = m_init.profile();
+    if (!m_init.setIsOpenCard(CheckBox1->isChecked()) || !m_init.setDk(port) || !m_init.setBtl(baud)
+        || !devices::CardReaderSettings::setBackend(p, ComboBox3->currentData().toString())
+        || !devices::CardReaderSettings::setCardFile(p, Edit1->text().trimmed())
+        || !devices::CardReaderSettings::setPcscReader(p, ComboBox4->currentText().trimmed())) {
         ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
         return;
     }
     ui::Prompts::information(this, QStringLiteral("设置成功！"), QStringLiteral("提示"));
     accept();
+}
+
+void TfrmSetDkq::readerChanged()
+{
+    const QString backend = ComboBox3->currentData().toString();
+    const bool pcsc = backend == devices::CardReaderSettings::pcsc;
+    Edit1->setEnabled(backend == devices::CardReaderSettings::simulated);
+    ComboBox4->setEnabled(pcsc);
+    BitBtn3->setEnabled(pcsc);
+    // The PC/SC library is loaded only once that reader is chosen.
+    if (pcsc && ComboBox4->count() == 0)
+        BitBtn3Click();
+    else if (!pcsc)
+        Label1->clear();
+}
+
+void TfrmSetDkq::BitBtn3Click()
+{
+    const QString typed = ComboBox4->currentText();
+    QString error;
+    const QStringList names = devices::PcscCardReader::readerNames(&error);
+    ComboBox4->clear();
+    ComboBox4->addItems(names);
+    ComboBox4->setCurrentText(typed);
+    Label1->setText(names.isEmpty() ? QStringLiteral("未找到读卡器：") + error : QString());
 }

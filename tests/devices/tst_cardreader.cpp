@@ -1,6 +1,6 @@
 // The member card reader: the interface's limits (250 bytes, text not trusted to end), the
-// simulated backend, the factory, the read and write buttons, the settings window and the
-// reader opened at login.
+// simulated backend, the factory, the PC/SC backend without a service, the read and write
+// buttons, the settings window and the reader opened at login.
 
 #include "core/InitSettings.h"
 #include "core/OperatorSession.h"
@@ -8,6 +8,7 @@
 #include "core/TDataModule1.h"
 #include "shell/TfrmLogin.h"
 #include "devices/CardField.h"
+#include "devices/PcscCardReader.h"
 #include "devices/TfrmSetDkq.h"
 #include "ui/Prompts.h"
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -91,6 +93,14 @@ class TestCardReader : public QObject {
     Q_OBJECT
 
 private slots:
+    // No PC/SC service here, whether or not the machine runs one: the library looks for it
+    // at this socket.
+    void initTestCase()
+    {
+        qputenv("PCSCLITE_CSOCK_NAME", QTemporaryDir().filePath("no-pcscd.comm").toLocal8Bit());
+        QLoggingCategory::setFilterRules(QStringLiteral("lanxi.devices.pcsc.warning=false"));
+    }
+
     void simulatedRead_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -193,12 +203,111 @@ private slots:
         QCOMPARE(reader->write(2, "C-7"), 0);
         QCOMPARE(fileBytes(folder.path("cards/c1.txt")), QByteArray("C-7"));
 
-        QVERIFY(CardReaderSettings::setBackend(init.profile(), "pcsc"));
+        QVERIFY(CardReaderSettings::setBackend(init.profile(), " PCSC "));
+        QVERIFY(CardReaderSettings::setPcscReader(init.profile(), "ACR39U"));
+        QVERIFY(init.profile().writeString("OpenCard", "PcscCard", "memory"));
         reader = createCardReader(init, folder);
-        QVERIFY(!dynamic_cast<SimulatedCardReader *>(reader.get()));
-        QVERIFY(reader->open(1) != 0);
+        auto *pcsc = dynamic_cast<PcscCardReader *>(reader.get());
+        QVERIFY(pcsc);
+        QCOMPARE(pcsc->readerName(), QStringLiteral("ACR39U"));
+        QVERIFY(pcsc->layout().kind == PcscCardLayout::Kind::Memory);
+        QVERIFY(!pcsc->isOpen());
+        QCOMPARE(reader->open(1), int(CardReader::errorNoReader));
         QString number;
+        QCOMPARE(reader->read(2, &number), int(CardReader::errorNotOpen));
+
+        QVERIFY(CardReaderSettings::setBackend(init.profile(), "none"));
+        reader = createCardReader(init, folder);
+        QVERIFY(!dynamic_cast<SimulatedCardReader *>(reader.get()) && !dynamic_cast<PcscCardReader *>(reader.get()));
+        QVERIFY(reader->open(1) != 0);
         QVERIFY(reader->read(2, &number) != 0);
+    }
+
+    void pcscLayoutFromSettings_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // key=value pairs under [OpenCard]
+        QTest::addColumn<bool>("memory");
+        QTest::addColumn<int>("fileId");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("pin");
+        QTest::addColumn<QString>("invalid");
+        QTest::newRow("defaults") << QStringList() << false << 0x0015 << 0 << QByteArray() << "";
+        QTest::newRow("file") << QStringList({"PcscCard=File", "PcscFile=a001", "PcscOffset=8"}) << false << 0xA001
+                              << 8 << QByteArray() << "";
+        QTest::newRow("memory") << QStringList({"PcscCard=memory", "PcscPin=ffffff"}) << true << 0x0015 << 32
+                                << QByteArray::fromHex("FFFFFF") << "";
+        QTest::newRow("memory, own offset") << QStringList({"PcscCard=memory", "PcscOffset=64"}) << true << 0x0015
+                                            << 64 << QByteArray() << "";
+        QTest::newRow("unknown card") << QStringList({"PcscCard=mifare"}) << false << 0x0015 << 0 << QByteArray()
+                                      << "PcscCard=mifare";
+        QTest::newRow("file id not hex") << QStringList({"PcscFile=00G1"}) << false << 0x0015 << 0 << QByteArray()
+                                         << "PcscFile=00G1";
+        QTest::newRow("file id too long") << QStringList({"PcscFile=3F000015"}) << false << 0x0015 << 0
+                                          << QByteArray() << "PcscFile=3F000015";
+        QTest::newRow("negative offset") << QStringList({"PcscOffset=-1"}) << false << 0x0015 << 0 << QByteArray()
+                                         << "PcscOffset=-1";
+        QTest::newRow("pin odd") << QStringList({"PcscCard=memory", "PcscPin=FFF"}) << true << 0x0015 << 32
+                                 << QByteArray::fromHex("FFF") << "PcscPin=FFF";
+    }
+    void pcscLayoutFromSettings()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, memory);
+        QFETCH(int, fileId);
+        QFETCH(int, offset);
+        QFETCH(QByteArray, pin);
+        QFETCH(QString, invalid);
+        QTemporaryDir dir;
+        InitSettings init(dir.filePath("init_ini.ini"));
+        for (const QString &pair : keys)
+            QVERIFY(init.profile().writeString("OpenCard", pair.section('=', 0, 0), pair.section('=', 1)));
+        const PcscCardLayout layout = PcscCardLayout::fromSettings(init.profile());
+        QCOMPARE(layout.kind == PcscCardLayout::Kind::Memory, memory);
+        QCOMPARE(int(layout.fileId), fileId);
+        QCOMPARE(layout.offset, offset);
+        if (invalid.isEmpty())
+            QCOMPARE(layout.pin, pin);
+        QCOMPARE(layout.invalid, invalid);
+
+        // A reader whose settings cannot be read does not open, before looking for the service.
+        PcscCardReader reader({}, layout);
+        QCOMPARE(reader.open(1), invalid.isEmpty() ? int(CardReader::errorNoReader) : int(CardReader::errorDevice));
+        if (!invalid.isEmpty())
+            QVERIFY(reader.lastError().contains(invalid));
+    }
+
+    // Without the service, or without the library, opening fails with the code the login
+    // reports, and every read or write after it fails as not opened; nothing crashes.
+    void pcscWithoutService_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no service") << PcscCardReader::defaultLibrary() << "SCardEstablishContext";
+        QTest::newRow("no library") << "lanxi-no-such-pcsclite" << "lanxi-no-such-pcsclite";
+    }
+    void pcscWithoutService()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, why);
+        PcscCardReader reader({}, {}, library);
+        QCOMPARE(reader.open(1), int(CardReader::errorNoReader));
+        QVERIFY2(reader.lastError().contains(why), qPrintable(reader.lastError()));
+        QVERIFY(!reader.isOpen());
+        QString number = "untouched";
+        QCOMPARE(reader.read(2, &number), int(CardReader::errorNotOpen));
+        QCOMPARE(number, QStringLiteral("untouched"));
+        QCOMPARE(reader.write(2, "A0001"), int(CardReader::errorNotOpen));
+        QCOMPARE(reader.close(), 0);
+
+        QString error;
+        QVERIFY(PcscCardReader::readerNames(&error, library).isEmpty());
+        QVERIFY2(error.contains(why), qPrintable(error));
+
+        ui::ScriptedPrompts prompts;
+        CardWindow w;
+        QVERIFY(!readCardInto(&reader, w.field, &w));
+        QVERIFY(!writeCardFrom(&reader, "A0001", &w));
+        QCOMPARE(prompts.texts(), QStringList({"读卡器初始化失败！", "初始化失败！请重新写入！"}));
     }
 
     // The "读卡" button: the number lands in the card field and the window's Enter runs, the
@@ -286,7 +395,8 @@ private slots:
             if (l->buddy())
                 captions << l->buddy()->objectName() + "=" + l->text();
         captions.sort();
-        QCOMPARE(captions, QStringList({"ComboBox1=端口号：", "ComboBox2=波特率："}));
+        QCOMPARE(captions, QStringList({"ComboBox1=端口号：", "ComboBox2=波特率：", "ComboBox3=读写卡器：",
+                                        "ComboBox4=读卡器名称：", "Edit1=卡文件："}));
 
         for (QComboBox *emptied : {port, baud}) {
             prompts.clear();
@@ -320,6 +430,59 @@ private slots:
         QCOMPARE(again.findChild<QComboBox *>("ComboBox1")->currentText(), QStringLiteral("COM3"));
     }
 
+    // The reader is chosen beside the simulation: only the chosen reader's own field is
+    // enabled, the PC/SC readers are listed (here: none, and why), and the choice is saved
+    // for the factory.
+    void settingsWindowReaderChoice()
+    {
+        QTemporaryDir dir;
+        const ShopFolder folder(dir.path());
+        folder.ensure();
+        InitSettings init(folder.initIni());
+        ui::ScriptedPrompts prompts;
+        auto w = std::make_unique<TfrmSetDkq>(init);
+        w->show();
+        QCOMPARE(w->ComboBox3->currentData().toString(), QStringLiteral("simulated"));
+        QCOMPARE(w->Edit1->text(), QStringLiteral("card.txt"));
+        QVERIFY(w->Edit1->isEnabled() && !w->ComboBox4->isEnabled() && !w->BitBtn3->isEnabled());
+        QVERIFY(w->Label1->text().isEmpty());
+
+        w->ComboBox3->setCurrentIndex(w->ComboBox3->findData("pcsc"));
+        QVERIFY(!w->Edit1->isEnabled() && w->ComboBox4->isEnabled() && w->BitBtn3->isEnabled());
+        QVERIFY2(w->Label1->text().startsWith("未找到读卡器："), qPrintable(w->Label1->text()));
+        QCOMPARE(w->ComboBox4->count(), 0);
+        w->ComboBox4->setCurrentText(" ACS ACR39U 00 00 ");
+        QTest::mouseClick(w->BitBtn3, Qt::LeftButton); // listing again keeps the typed name
+        QCOMPARE(w->ComboBox4->currentText(), QStringLiteral(" ACS ACR39U 00 00 "));
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList({"设置成功！"}));
+        QCOMPARE(CardReaderSettings::backend(init.profile()), QStringLiteral("pcsc"));
+        QCOMPARE(CardReaderSettings::pcscReader(init.profile()), QStringLiteral("ACS ACR39U 00 00"));
+        auto reader = createCardReader(init, folder);
+        QCOMPARE(dynamic_cast<PcscCardReader &>(*reader).readerName(), QStringLiteral("ACS ACR39U 00 00"));
+
+        w = std::make_unique<TfrmSetDkq>(init);
+        w->show();
+        QCOMPARE(w->ComboBox3->currentData().toString(), QStringLiteral("pcsc"));
+        QCOMPARE(w->ComboBox4->currentText(), QStringLiteral("ACS ACR39U 00 00"));
+        QVERIFY(w->ComboBox4->isEnabled());
+
+        // Back to the simulation with a card file of its own; an unknown reader value shows as
+        // no reader.
+        w->ComboBox3->setCurrentIndex(w->ComboBox3->findData("simulated"));
+        QVERIFY(w->Label1->text().isEmpty());
+        w->Edit1->setText("cards/counter1.txt");
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        reader = createCardReader(init, folder);
+        QCOMPARE(dynamic_cast<SimulatedCardReader &>(*reader).cardFile(), folder.path("cards/counter1.txt"));
+
+        QVERIFY(CardReaderSettings::setBackend(init.profile(), "serial"));
+        w = std::make_unique<TfrmSetDkq>(init);
+        w->show();
+        QCOMPARE(w->ComboBox3->currentText(), QStringLiteral("不使用读写卡器"));
+        QVERIFY(!w->Edit1->isEnabled() && !w->ComboBox4->isEnabled());
+    }
+
     // The login opens the reader from the factory when IsOpenCard is set; a reader that
     // cannot be opened shows the message and the login goes on.
     void openedAtLogin_data()
@@ -332,6 +495,8 @@ private slots:
         QTest::newRow("switched off") << false << "simulated" << QStringList() << false;
         QTest::newRow("no reader") << true << "none" << QStringList({"读卡机初始化失败！请在系统设置里进行设置！"})
                                    << false;
+        QTest::newRow("pcsc without service") << true << "pcsc"
+                                              << QStringList({"读卡机初始化失败！请在系统设置里进行设置！"}) << false;
     }
     void openedAtLogin()
     {
