@@ -2,6 +2,7 @@
 // simulated backend, the factory, the PC/SC backend without a service, the read and write
 // buttons, the settings window and the reader opened at login.
 
+#include "StrictPrompts.h"
 #include "core/InitSettings.h"
 #include "core/OperatorSession.h"
 #include "core/ShopFolder.h"
@@ -303,7 +304,7 @@ private slots:
         QVERIFY(PcscCardReader::readerNames(&error, library).isEmpty());
         QVERIFY2(error.contains(why), qPrintable(error));
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         CardWindow w;
         QVERIFY(!readCardInto(&reader, w.field, &w));
         QVERIFY(!writeCardFrom(&reader, "A0001", &w));
@@ -319,7 +320,7 @@ private slots:
         SimulatedCardReader simulated(path);
         FloodingReader other;
         other.content = QByteArray("B-2\0", 4);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         CardWindow w;
         w.show();
         w.field->setText("typed");
@@ -353,7 +354,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("card.txt");
         SimulatedCardReader reader(path);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         QVERIFY(!writeCardFrom(&reader, "  ", nullptr));
         QCOMPARE(prompts.texts(), QStringList({"请先输入会员卡号，在写卡！"}));
@@ -376,7 +377,7 @@ private slots:
     {
         QTemporaryDir dir;
         InitSettings init(dir.filePath("setini/init_ini.ini"));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmSetDkq w(init);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("读写卡器/顾客显示屏"));
@@ -439,7 +440,7 @@ private slots:
         const ShopFolder folder(dir.path());
         folder.ensure();
         InitSettings init(folder.initIni());
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         auto w = std::make_unique<TfrmSetDkq>(init);
         w->show();
         QCOMPARE(w->ComboBox3->currentData().toString(), QStringLiteral("simulated"));
@@ -512,7 +513,7 @@ private slots:
         CardReaderSettings::setBackend(dm.initIni().profile(), backend);
         std::unique_ptr<CardReader> reader = createCardReader(dm.initIni(), folder);
 
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
         OperatorSession session;
         TfrmLogin login(dm, session);
         login.setCardReaderOpener([&reader](int port) { return reader->open(port); });

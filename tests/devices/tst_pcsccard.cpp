@@ -2,6 +2,7 @@
 // this test on vpcd's socket. Skipped when pcscd or vpcd is not installed, a PC/SC service
 // already runs, or the service's folder cannot be written.
 
+#include "StrictPrompts.h"
 #include "core/InitSettings.h"
 #include "core/ShopFolder.h"
 #include "devices/CardField.h"
@@ -410,7 +411,7 @@ private slots:
         QString number;
         QCOMPARE(readWhenPresent(*pcsc, &number), 0);
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         QLineEdit field;
         QStringList lookups;
         QObject::connect(&field, &QLineEdit::returnPressed, [&] { lookups << field.text(); });

@@ -2,6 +2,7 @@
 // their receipts byte for byte, the loss report, the password windows and "读卡", on both
 // engines.
 
+#include "StrictPrompts.h"
 #include "MemberShop.h"
 #include "core/Clock.h"
 #include "devices/CardReader.h"
@@ -93,7 +94,7 @@ private slots:
         Shop shop(engine);
         PinnedClock clock(moment);
         shop.usePrinterFile(ReceiptOperation::会员充值);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusMoneyIn w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员卡充值"));
@@ -134,7 +135,7 @@ private slots:
     {
         QFETCH(QString, engine);
         Shop shop(engine);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusMoneyIn w(shop.ctx);
         show(w);
         enterCard(w, "M009");
@@ -196,7 +197,7 @@ private slots:
         Shop shop(engine);
         PinnedClock clock(moment);
         shop.usePrinterFile(ReceiptOperation::会员扣费);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmKf w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员扣费"));
@@ -233,7 +234,7 @@ private slots:
     {
         QFETCH(QString, engine);
         Shop shop(engine);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmKf w(shop.ctx);
         show(w);
         enterCard(w, "M009");
@@ -278,7 +279,7 @@ private slots:
     void chargeOfCardLostMeanwhile()
     {
         Shop shop("sqlite");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmKf w(shop.ctx);
         show(w);
         prompts.answerText("pw");
@@ -301,7 +302,7 @@ private slots:
         shop.usePrinterFile(ReceiptOperation::会员退卡);
         shop.addReturn("M003");
         shop.addLoan("M001");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusTk w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员退卡"));
@@ -340,7 +341,7 @@ private slots:
         Shop shop(engine);
         shop.dm.receiptOptions[ReceiptOperation::会员退卡] = ReceiptFlags{true, false};
         shop.session.PrintPost.clear();
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusTk w(shop.ctx);
         show(w);
         enterCard(w, "M003");
@@ -354,7 +355,7 @@ private slots:
     void readCard()
     {
         Shop shop("sqlite");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusMoneyIn w(shop.ctx);
         show(w);
         w.Button1->click();
@@ -376,7 +377,7 @@ private slots:
     {
         QFETCH(QString, engine);
         Shop shop(engine);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         {
             TfrmGsjg w(shop.ctx);
             show(w);
@@ -420,7 +421,7 @@ private slots:
     {
         QFETCH(QString, engine);
         Shop shop(engine);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         {
             TfrmCusPass w(shop.ctx);
             show(w);
@@ -483,7 +484,7 @@ private slots:
     void keyboardOnly()
     {
         Shop shop("sqlite");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         {
             TfrmCusMoneyIn w(shop.ctx);
             show(w);

@@ -1,6 +1,7 @@
 // The member type editor, the list of card openings and the three query windows of the member
 // account books, on both engines.
 
+#include "StrictPrompts.h"
 #include "MemberShop.h"
 #include "core/Operators.h"
 #include "core/Clock.h"
@@ -113,7 +114,7 @@ private slots:
         MemberShop shop(engine);
         shop.addType("普通");
         shop.addMember("M001", "王五", "普通", "0");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusType w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员类型设置"));
@@ -161,7 +162,7 @@ private slots:
         for (const char *card : {"A1", "B2", "C3"})
             shop.db().exec(R"(insert into "会员开户" ("会员卡号", "会员姓名", "会员类型", "开户金额", "办卡日期", "操作员") values (?, '甲', '普通', 10.5, '2024-03-01', '张三'))",
                            {QString(card)});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusOpen w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员开户明细"));
@@ -217,7 +218,7 @@ private slots:
         accounts.topUp(lookUp(shop, "M001"), {Money::fromYuan(100), Money::fromYuan(20), 5});
         accounts.topUp(lookUp(shop, "X100"), {*Money::parse("0.5"), Money(), 0});
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCusFullQuery w(shop.ctx);
         // The preset "今日会员充值盘点": today's rows, kept when the window shows.
         w.showToday();
@@ -277,7 +278,7 @@ private slots:
         accounts.charge(lookUp(shop, "A1"), Money::fromYuan(2));
         accounts.returnCard(lookUp(shop, "A1"));
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCustkFind returns(shop.ctx);
         returns.showToday();
         show(returns);

@@ -2,6 +2,7 @@
 // the photo under a name of the member's own, and the window with "写卡", the type pick-list
 // and the opening receipt, on both engines.
 
+#include "StrictPrompts.h"
 #include "MemberShop.h"
 #include "core/Refusal.h"
 #include "core/Clock.h"
@@ -303,7 +304,7 @@ private slots:
         devices::SimulatedCardReader reader(shop.home.filePath("card.txt"));
         reader.open(1);
         shop.ctx.cardReader = &reader;
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
 
         TfrmCustomerAddEdit w(shop.ctx);
@@ -404,7 +405,7 @@ private slots:
         QFETCH(QString, engine);
         Shop shop(engine);
         shop.addMember("8801", "先到", "普通", "0");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCustomerAddEdit w(shop.ctx);
         show(w);
         w.BitBtn1->click();
@@ -460,7 +461,7 @@ private slots:
         Shop shop(engine);
         shop.dm.receiptOptions[ReceiptOperation::会员开户] = ReceiptFlags{true, drawer};
         shop.session.PrintPost = drawer ? shop.home.path() /* a folder */ : QString();
-        ui::ScriptedPrompts scripted;
+        testdb::StrictPrompts scripted;
         TfrmCustomerAddEdit w(shop.ctx);
         show(w);
         type(w.field("会员卡号"), "9");
@@ -484,7 +485,7 @@ private slots:
         bad.open(QIODevice::WriteOnly);
         bad.write("not a picture");
         bad.close();
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCustomerAddEdit w(shop.ctx);
         show(w);
         QVERIFY(w.Image1->isHidden());
@@ -518,7 +519,7 @@ private slots:
     {
         Shop shop("sqlite");
         PinnedClock clock(moment);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCustomerAddEdit w(shop.ctx);
         show(w);
         // Entering a date fills its usual value: the card date today, the birth date 1900-01-01.
@@ -553,7 +554,7 @@ private slots:
         Shop shop(engine);
         shop.addMember("M1", "旧名", "普通", "30", 5, "正常", "secret");
         shop.db().exec(R"(update "会员管理" set "会员性别" = '女', "有无期限" = '有', "截止日期" = '2025-01-01' where "会员卡号" = 'M1')");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmCustomerAddEdit w(shop.ctx);
         QVERIFY(!w.startEdit("M9"));
         QVERIFY(w.startEdit(" M1 "));

@@ -3,6 +3,7 @@
 // rows, balances, points and receipts; the lookups and their refusals; the list commands;
 // cancelling; a failing drawer; the function keys inside the main window.
 
+#include "StrictPrompts.h"
 #include "CounterShop.h"
 #include "TestShop.h"
 #include "shell/TfrmMain.h"
@@ -140,7 +141,7 @@ ui::ScriptedModals::Step confirmRental(QString *total = nullptr)
 void rentBoth(Counter &c)
 {
     PinnedClock clock(QDateTime(rentDay, QTime(10, 0, 0)));
-    ui::ScriptedPrompts prompts;
+    testdb::StrictPrompts prompts;
     ui::ScriptedModals modals;
     TfrmCusBorrow w(c.ctx);
     w.show();
@@ -176,7 +177,7 @@ private slots:
         QFETCH(QString, engine);
         Counter c(engine);
         PinnedClock clock(QDateTime(rentDay, QTime(10, 0, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         TfrmCusBorrow w(c.ctx);
         w.show();
@@ -296,7 +297,7 @@ private slots:
         rentBoth(c);
 
         PinnedClock clock(QDateTime(returnDay, QTime(16, 20, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         TfrmCusReturn w(c.ctx);
         w.show();
@@ -376,7 +377,7 @@ private slots:
         addMember(c.db(), "2001", "50");
         c.db().exec(R"(update "会员密码功能" set "会员租赁" = ?, "会员归还" = ?)", {true, false});
         PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         QPointer<TfrmCusBorrow> w = new TfrmCusBorrow(c.ctx);
         w->show();
@@ -436,7 +437,7 @@ private slots:
         addMember(c.db(), "2002", "50", "普通", "挂失");
         addMember(c.db(), "1002", "80");
         PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         TfrmCusBorrow w(c.ctx);
         w.show();
@@ -478,7 +479,7 @@ private slots:
         addCopy(c.db(), "S7-4", "连续剧四", "影碟", "10");
 
         PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         TfrmCusBorrow w(c.ctx);
         w.show();
@@ -606,7 +607,7 @@ private slots:
         QFETCH(QString, engine);
         Counter c(engine);
         PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         c.shop.dm.receiptOptions[ReceiptOperation::会员租赁] = {true, true};
         c.session.PrintPost = c.shop.home.filePath("no/such/port");
@@ -662,7 +663,7 @@ private slots:
         {
             PinnedClock clock(QDateTime(rentDay, QTime(11, 0)));
             ui::ScriptedModals modals;
-            ui::ScriptedPrompts prompts;
+            testdb::StrictPrompts prompts;
             TfrmCusBorrow w(c.ctx);
             w.show();
             enter(w.Edit1, "1002");
@@ -685,7 +686,7 @@ private slots:
             QCOMPARE(c.db().scalar(R"(select count(*) from "会员租赁" where "mainid" in (?, ?, ?))", {s1, s2, a2}).toInt(), 3);
         }
         PinnedClock clock(QDateTime(returnDay, QTime(16, 20, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         TfrmCusReturn w(c.ctx);
         w.show();
@@ -798,7 +799,7 @@ private slots:
         showLoggedIn(main, c);
         if (QTest::currentTestFailed())
             return;
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         const auto scan = [](const QString &code) {
             QTest::keyClicks(QApplication::focusWidget(), code);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

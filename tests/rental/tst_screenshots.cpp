@@ -2,6 +2,7 @@
 // rental catalogue and Qt's file dialog in Chinese. Set LANXI_SCREENSHOTS to a folder to save
 // them as PNG files there (the README's pictures come from docs/).
 
+#include "StrictPrompts.h"
 #include "CounterShop.h"
 #include "TestShop.h"
 #include "core/Clock.h"
@@ -60,7 +61,7 @@ private slots:
         for (const auto &c : copies)
             addCopy(db, c.number, c.name, c.type, c.price, c.code);
         PinnedClock clock(QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         TfrmMain main(shop.dm);
         main.session().readSettings(shop.dm.initIni());

@@ -1,5 +1,6 @@
 // The login window and the operator session, driven offscreen on both engines.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "shell/NewShop.h"
 #include "core/OperatorSession.h"
@@ -45,7 +46,7 @@ private slots:
         addOperator(shop.db(), "王五", "pw2");
         PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 30, 0)));
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         OperatorSession session;
         TfrmLogin w(shop.dm, session);
         w.show();
@@ -106,7 +107,7 @@ private slots:
     {
         Shop shop("sqlite");
         NewShop::create(shop.db(), "admin", "pw");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         OperatorSession session;
         {
             TfrmLogin w(shop.dm, session);
@@ -143,7 +144,7 @@ private slots:
         ini.setIsOpenCard(true);
         ini.setPathstr("bg.jpg");
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         OperatorSession session;
         session.允许免单 = false;
         TfrmLogin w(shop.dm, session);
@@ -172,7 +173,7 @@ private slots:
         const ShopFolder folder(home.path());
         folder.ensure();
         TDataModule1 dm(folder); // never connected
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         OperatorSession session;
         TfrmLogin w(dm, session);
         w.show();

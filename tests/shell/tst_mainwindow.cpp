@@ -1,6 +1,7 @@
 // The main window: rights on menus, keys and buttons; counter hosting; the birthday reminder;
 // the cash drawer; the background picture; leaving with a backup; backup and restore.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "members/BirthdayReminder.h"
 #include "maintenance/DatabaseBackup.h"
@@ -145,7 +146,7 @@ private slots:
         QVERIFY(!w.toolButton("使用帮助")->isEnabled());
         QVERIFY(w.menuAction("今日销售利润分析")->isEnabled());
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         // F5 and its button: no right, the warning; F1: walk-in retail, whatever has the focus.
         auto *statusLabel = w.findChild<QLabel *>("StatusPanel1");
         QTest::keyClick(statusLabel, Qt::Key_F5);
@@ -173,7 +174,7 @@ private slots:
         TestShop shop;
         shop.create();
         shop.dm.initIni().setCheckYes(true);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         Main m(shop, "admin");
         // CheckYes: the low-stock list is open without waiting.
         QTRY_VERIFY(m.w.findChild<QDialog *>("frmListNumQuery") && m.w.findChild<QDialog *>("frmListNumQuery")->isVisible());
@@ -215,7 +216,7 @@ private slots:
         shop.create();
         Main m(shop, "admin");
         TfrmMain &w = m.w;
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         // Items, tool buttons and function keys are enabled exactly when they have a command.
         int unbuilt = 0;
@@ -254,14 +255,13 @@ private slots:
         shop.create();
         Db &db = shop.db();
         Main m(shop, "admin");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         db.exec(R"(insert into "会员管理" ("会员卡号", "会员姓名", "会员类型", "卡内金额", "欠帐金额", "状态")
                    values ('1001', '张三', '普通', 100, 0, '正常'))");
         const auto lookUp = [&](const char *counter, bool open = false) {
             prompts.clear();
-            if (open)
-                prompts.answerYes();
+            prompts.answer({open, {}});
             m.w.triggerItem(counter);
             auto *card = m.w.currentCounter()->findChild<QLineEdit *>("Edit1");
             card->setText("1001");
@@ -373,7 +373,7 @@ private slots:
         w.openCounter("会员租赁", [&] { return counter = new StandIn; });
         QCOMPARE(QApplication::focusWidget(), counter->edit);
         counter->unsaved = unsaved;
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         for (bool yes : answers)
             yes ? prompts.answerYes() : prompts.answerNo();
         w.resize(w.width() - 60, w.height() - 40);
@@ -435,7 +435,7 @@ private slots:
                 found << model->value(row, "会员卡号").toString();
             return found;
         };
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         prompts.answerText("0");
         m.w.triggerItem("会员生日提醒");
         QVERIFY(catalogue() && catalogue()->isVisible());
@@ -481,7 +481,7 @@ private slots:
         QFile(port).open(QIODevice::WriteOnly); // ports are existing devices
         shop.dm.initIni().setPrintPost(" " + port + " ");
         Main m(shop, "admin");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         // A wrong password first, then the right one.
         whenModal<TfrmInputPass>([](TfrmInputPass *d) {
@@ -528,7 +528,7 @@ private slots:
         broken.write("not a picture");
         broken.close();
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         prompts.answerText(source);
         m.w.triggerItem("设置背景");
         QVERIFY(QFile::exists(shop.folder.photoDir() + "/red.png"));
@@ -572,7 +572,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Main m(shop, "admin");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         whenModal<TfrmExit>([](TfrmExit *d) { d->BitBtn1->click(); });
         QVERIFY(m.w.close());
         QCOMPARE(prompts.count(), 1);
@@ -585,7 +585,7 @@ private slots:
         shop.create();
         addMember(shop.db(), "0001", QDate(1990, 1, 1));
         Main m(shop, "admin");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         const QString file = shop.home.filePath("copy.db");
         prompts.answerText(file);
         m.w.triggerItem("备份数据库");

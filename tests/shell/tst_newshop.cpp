@@ -1,5 +1,6 @@
 // A new shop: the first operator at start-up, --init-shop, and the network settings window.
 
+#include "StrictPrompts.h"
 #include "TestDb.h"
 #include "core/InitSettings.h"
 #include "shell/NewShop.h"
@@ -47,14 +48,14 @@ private slots:
 
         // Cancelled: nothing is created.
         {
-            ui::ScriptedPrompts prompts;
+            testdb::StrictPrompts prompts;
             prompts.answerText("admin");
             prompts.answerCancel();
             QVERIFY(!NewShop::prepareOnFirstStart(db, nullptr));
             QVERIFY(Schema::isEmpty(db));
         }
         // A confirmation that differs is refused, then the operator tries again.
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         for (const char *answer : {"admin", "abc", "abd", " admin ", " abc", "abc "})
             prompts.answerText(answer);
         QVERIFY(NewShop::prepareOnFirstStart(db, nullptr));
@@ -148,7 +149,7 @@ private slots:
     {
         QTemporaryDir home;
         InitSettings ini(home.filePath("setini/init_ini.ini"));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmNetSet w(ini);
         w.show();
         auto *server = w.findChild<QRadioButton *>("RadioButton1");

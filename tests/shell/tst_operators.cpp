@@ -1,6 +1,7 @@
 // Operator accounts and the operation log: the rights window, the log window and the
 // operator's own password change.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/OperationLog.h"
 #include "core/PasswordHash.h"
@@ -35,7 +36,7 @@ struct RightsWindow {
         w->show();
     }
     TestShop shop;
-    ui::ScriptedPrompts prompts;
+    testdb::StrictPrompts prompts;
     std::optional<TfrmSetManager> w;
 };
 
@@ -212,7 +213,7 @@ private slots:
         }
         OperatorSession session;
         AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         Tfrmkaoqin w(ctx);
         w.show();
         ui::SqlGridModel *m = w.DBGrid1->model();
@@ -240,7 +241,8 @@ private slots:
         QCOMPARE(shop.count("考勤日志"), 2);
         QVERIFY(prompts.asked().isEmpty());
 
-        w.BitBtn2->click(); // answered No
+        prompts.answerNo();
+        w.BitBtn2->click();
         QCOMPARE(shop.count("考勤日志"), 2);
         prompts.answerYes();
         w.BitBtn2->click();
@@ -258,7 +260,7 @@ private slots:
         OperatorSession session;
         session.operatorName = "admin";
         AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmChangePass w(ctx);
         w.show();
         QCOMPARE(w.Edit1->text(), QStringLiteral("admin"));

@@ -2,6 +2,7 @@
 // resets, status figures, refusals and database errors of the query, the today preset and the
 // shared condition window, on both engines.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
 #include "core/Money.h"
@@ -105,7 +106,7 @@ private slots:
         TestShop shop(engine);
         shop.create();
         addGoods(shop.db());
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ReportWindow w(shop.ctx, rankingSetup());
         w.grid()->model()->setPageSize(4); // the chart needs more rows than the first page
         testdb::show(w);
@@ -152,7 +153,7 @@ private slots:
         shop.create("张三");
         addGoods(shop.db());
         PinnedClock clock(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         ui::ReportSetup s = rankingSetup();
         s.chart.reset();
@@ -255,7 +256,7 @@ private slots:
         shop.create();
         addGoods(shop.db());
         PinnedClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
 
         ui::ReportSetup s = rankingSetup();

@@ -1,5 +1,6 @@
 // Grid export: the written .xlsx is read back (minizip + XML) and compared with the grid.
 
+#include "StrictPrompts.h"
 #include "TestDb.h"
 #include "core/ShopFolder.h"
 #include "core/Money.h"
@@ -175,7 +176,7 @@ private slots:
         QVERIFY(grid.model()->loadedRows() < 120);
 
         const QString title = "销售商品资料（全部商品的清单，用于盘点）";
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         QVERIFY(ui::WriteExcel(nullptr, shop.folder, grid, title));
         const QString file = title + ".xlsx";
         QCOMPARE(prompts.count(), 1);
@@ -221,7 +222,7 @@ private slots:
                        {"0001", "张三", "secret-123", Money::fromYuan(50).toVariant()});
         ui::DataGrid grid(shop.db());
         grid.setQuery({R"(select * from "会员管理")", {}, R"("会员卡号")", {}});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         QVERIFY(ui::WriteExcel(nullptr, shop.folder, grid, "会员资料管理"));
         const Sheet sheet = readSheet(shop.excel("会员资料管理.xlsx"));
         QVERIFY(sheet.valid);
@@ -246,7 +247,7 @@ private slots:
         Shop shop("sqlite");
         ui::DataGrid grid(shop.db());
         grid.setQuery({R"(select * from "存放位置")", {}, R"("位置名称")", {}});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         QVERIFY(ui::WriteExcel(nullptr, shop.folder, grid, "存放位置"));
         Sheet sheet = readSheet(shop.excel("存放位置.xlsx"));
         QCOMPARE(sheet.at(1, 4), QString("存放位置"));
@@ -267,7 +268,7 @@ private slots:
         Shop shop("sqlite");
         ui::DataGrid grid(shop.db());
         grid.setQuery({R"(select * from "存放位置")", {}, {}, {}});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         QVERIFY(ui::WriteExcel(nullptr, shop.folder, grid, "2026/05 报表:A*"));
         QVERIFY(QFile::exists(shop.excel("2026_05 报表_A_.xlsx")));
         QVERIFY(prompts.texts().first().contains("<2026_05 报表_A_.xlsx>"));
@@ -289,7 +290,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         {
-            ui::ScriptedPrompts prompts;
+            testdb::StrictPrompts prompts;
             QVERIFY(!ui::WriteExcel(nullptr, shop.folder, grid, "销售商品资料"));
             QCOMPARE(prompts.count(), 1);
             QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
@@ -300,7 +301,7 @@ private slots:
         // The target name is taken by a folder: the file cannot be put there.
         QVERIFY(QDir().mkpath(shop.excel("销售商品资料.xlsx")));
         {
-            ui::ScriptedPrompts prompts;
+            testdb::StrictPrompts prompts;
             QVERIFY(!ui::WriteExcel(nullptr, shop.folder, grid, "销售商品资料"));
             QCOMPARE(prompts.count(), 1);
             QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
@@ -315,7 +316,7 @@ private slots:
         addGoods(shop.db(), 25);
         ui::DataGrid grid(shop.db());
         grid.setQuery({R"(select * from "销售商品")", {}, R"("id")", {}});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         QVERIFY(ui::WriteExcel(nullptr, shop.folder, grid, "销售商品资料"));
         const QByteArray before = zipEntry(shop.excel("销售商品资料.xlsx"), "xl/worksheets/sheet1.xml");
 
