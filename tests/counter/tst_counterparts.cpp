@@ -1,6 +1,7 @@
 // The parts every counter configures: the episode range typed at the counter, and the payment
 // with its questions, confirmation window and order of drawer, receipt and booking.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Refusal.h"
 #include "counter/CounterConfirm.h"
@@ -164,7 +165,7 @@ private slots:
         Counter c(ReceiptOperation::会员归还);
         PaymentBox box(c.shop.ctx, threeWays(), &c.window);
         box.choose(PayChoice(pay));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         for (QChar a : answers)
             prompts.answer({a == 'Y', {}});
         const bool booked = c.settle(box, {money(total), money(balance), debt});
@@ -179,7 +180,7 @@ private slots:
     {
         Counter c(ReceiptOperation::会员归还);
         PaymentBox box(c.shop.ctx, threeWays(), &c.window);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         prompts.answerYes();
         QString refused;
         try {
@@ -215,7 +216,7 @@ private slots:
         s.operation = ReceiptOperation::包月开户;
         PaymentBox box(c.shop.ctx, s, &c.window);
         QVERIFY(!box.row());
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         QCOMPARE(c.settle(box, {money("30"), {}, {}}), booked);
         QCOMPARE(prompts.texts(), QStringList{"找不到钱箱设置,是否您没有打开电源或是端口设置错误"});
         QCOMPARE(c.calls, calls);
@@ -256,7 +257,7 @@ private slots:
         };
         PaymentBox box(c.shop.ctx, s, &c.window);
         box.choose(PayChoice(pay));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         if (shown.size() > 1)
             modals.then([](QDialog &d) { d.findChild<QPushButton *>("BitBtn1")->click(); }); // "是"
@@ -339,7 +340,7 @@ private slots:
         s.choiceQuestion = QStringLiteral("%1 from the card?");
         s.operation = ReceiptOperation::包月归还;
         PaymentBox box(c.shop.ctx, s, &c.window);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         for (QChar a : answers)
             prompts.answer({a == 'Y', {}});
         QVERIFY(c.settle(box, {money(total), {}, {}}));
