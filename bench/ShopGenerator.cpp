@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "goods/NameCode.h"
 
+#include "core/ShopFolder.h"
 #include "shell/NewShop.h"
 #include <QSqlField>
 
@@ -211,6 +212,16 @@ QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &tod
     if (!QFile::rename(partial, file))
         throw DbError(QStringLiteral("cannot keep the generated shop as ") + file);
     return file;
+}
+
+QString placeShop(const QString &root, const QDate &today)
+{
+    const QString shop = cachedShop(cacheFolder(), sizesFromEnvironment(), today);
+    const ShopFolder folder(root);
+    folder.ensure();
+    if (!QFile::copy(shop, folder.databaseFile()))
+        throw DbError(QStringLiteral("cannot copy the generated shop to ") + folder.databaseFile());
+    return shop;
 }
 
 Sizes sizesFromEnvironment()

@@ -38,6 +38,9 @@ constexpr int version = 2;
 // The generated shop (SQLite file, schema created, analysed) in `cacheDir`, generated when
 // missing. Benchmarks that write copy it first.
 QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today);
+// The shop folder `root` made with a copy of the cached shop (sizes from the environment) as its
+// database, so that benchmarks may write. Gives the cached file.
+QString placeShop(const QString &root, const QDate &today);
 // Sizes from LANXI_BENCH_COPIES, LANXI_BENCH_MEMBERS and LANXI_BENCH_HISTORY, else the defaults.
 Sizes sizesFromEnvironment();
 // The cache folder: LANXI_BENCH_SHOP, else bench-shop beside the working directory.

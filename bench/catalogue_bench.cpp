@@ -33,13 +33,9 @@ int main(int argc, char **argv)
     ui::ScriptedPrompts prompts;
     QTextStream out(stdout);
     const QString engine = QStringLiteral("SQLite");
-    const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
-    const QString shop = ShopGenerator::cachedShop(ShopGenerator::cacheFolder(), sizes, QDate(2026, 12, 13));
-
     QTemporaryDir home;
+    ShopGenerator::placeShop(home.path(), QDate(2026, 12, 13));
     const ShopFolder folder(home.path());
-    folder.ensure();
-    QFile::copy(shop, folder.databaseFile());
     TDataModule1 dm(folder);
     dm.setDb(Db::openSqlite(folder.databaseFile()));
     Db &db = *dm.db();

@@ -63,11 +63,10 @@ int main(int argc, char **argv)
     const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
     const QDate today(2026, 12, 13);
-    const QString shop = ShopGenerator::cachedShop(ShopGenerator::cacheFolder(), sizes, today);
-
     QTemporaryDir home;
+    // Bookings write: a copy of the shop, never the cached file.
+    const QString shop = ShopGenerator::placeShop(home.path(), today);
     const ShopFolder folder(home.path());
-    folder.ensure();
     std::unique_ptr<Db> opened;
     if (postgres) {
         opened = ShopGenerator::serverFromEnvironment();
@@ -78,8 +77,6 @@ int main(int argc, char **argv)
         Schema::create(*opened);
         ShopGenerator::copyShop(shop, *opened);
     } else {
-        // Bookings write: a copy of the shop, never the cached file.
-        QFile::copy(shop, folder.databaseFile());
         opened = Db::openSqlite(folder.databaseFile());
     }
     TDataModule1 dm(folder);

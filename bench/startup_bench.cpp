@@ -40,12 +40,9 @@ int main(int argc, char **argv)
         out << "usage: bench_startup <lanxi> <bench_bare_login>" << Qt::endl;
         return 2;
     }
-    const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
-    const QString shop = ShopGenerator::cachedShop(ShopGenerator::cacheFolder(), sizes, QDate(2026, 12, 13));
     QTemporaryDir home;
+    ShopGenerator::placeShop(home.path(), QDate(2026, 12, 13));
     const ShopFolder folder(home.path());
-    folder.ensure();
-    QFile::copy(shop, folder.databaseFile());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANXI_QUIT_AT_LOGIN"), QStringLiteral("1"));
