@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVector>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -20,9 +22,11 @@ namespace {
 void readAll(Db &db, const QString &sql, const QVariantList &params = {})
 {
     QSqlQuery q = db.exec(sql, params);
+    const int columns = q.record().count();
+    QVector<QVariant> row(columns);
     while (q.next())
-        for (int c = 0; c < q.record().count(); ++c)
-            q.value(c);
+        for (int c = 0; c < columns; ++c)
+            row[c] = q.value(c);
 }
 
 } // namespace
