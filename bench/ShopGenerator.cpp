@@ -3,8 +3,16 @@
 #include "core/Money.h"
 #include "goods/NameCode.h"
 
+#include "core/ShopFolder.h"
+#include "shell/NewShop.h"
+#include <QSqlField>
+
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSqlRecord>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
@@ -161,12 +169,137 @@ void fillReturnHistory(Db &db, int count, int members, int copies, std::uint32_t
     tx.commit();
 }
 
-void fill(Db &db, const Sizes &sizes, std::uint32_t seed)
+void fillRestDays(Db &db, const QDate &today)
 {
+    Transaction tx(db);
+    BulkInsert insert(db, QStringLiteral(R"(insert into "公休日" ("日期", "说明") values (?, ?))"));
+    for (QDate d = today.addYears(-2); d < today.addYears(1); d = d.addDays(1))
+        if (d.dayOfWeek() >= 6)
+            insert.row({d, QStringLiteral("周末")});
+    tx.commit();
+}
+
+void fill(Db &db, const Sizes &sizes, const QDate &today, std::uint32_t seed)
+{
+    fillRestDays(db, today);
     fillTypes(db, sizes);
     fillRentalCopies(db, sizes.rentalCopies, seed);
     fillMembers(db, sizes.members, sizes.memberTypes, seed);
     fillReturnHistory(db, sizes.historyRows, sizes.members, sizes.rentalCopies, seed);
+}
+
+QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today)
+{
+    QDir().mkpath(cacheDir);
+    const QString file = QDir(cacheDir).filePath(QStringLiteral("shop-v%1-%2-%3-%4-%5.db")
+                                                     .arg(version)
+                                                     .arg(sizes.rentalCopies)
+                                                     .arg(sizes.members)
+                                                     .arg(sizes.historyRows)
+                                                     .arg(today.toString(Qt::ISODate)));
+    if (QFileInfo::exists(file))
+        return file;
+    const QString partial = file + QStringLiteral(".partial");
+    QFile::remove(partial);
+    {
+        auto db = Db::openSqlite(partial);
+        NewShop::create(*db, QStringLiteral("admin"), QStringLiteral("pw"));
+        fill(*db, sizes, today);
+        db->exec(QStringLiteral("analyze"));
+    }
+    QFile::remove(partial + QStringLiteral("-wal"));
+    QFile::remove(partial + QStringLiteral("-shm"));
+    if (!QFile::rename(partial, file))
+        throw DbError(QStringLiteral("cannot keep the generated shop as ") + file);
+    return file;
+}
+
+QString placeShop(const QString &root, const QDate &today)
+{
+    const QString shop = cachedShop(cacheFolder(), sizesFromEnvironment(), today);
+    const ShopFolder folder(root);
+    folder.ensure();
+    if (!QFile::copy(shop, folder.databaseFile()))
+        throw DbError(QStringLiteral("cannot copy the generated shop to ") + folder.databaseFile());
+    return shop;
+}
+
+Sizes sizesFromEnvironment()
+{
+    Sizes s;
+    const auto read = [](const char *name, int &value) {
+        bool ok = false;
+        const int v = qEnvironmentVariable(name).toInt(&ok);
+        if (ok && v > 0)
+            value = v;
+    };
+    read("LANXI_BENCH_COPIES", s.rentalCopies);
+    read("LANXI_BENCH_MEMBERS", s.members);
+    read("LANXI_BENCH_HISTORY", s.historyRows);
+    return s;
+}
+
+QString cacheFolder()
+{
+    const QString dir = qEnvironmentVariable("LANXI_BENCH_SHOP");
+    return dir.isEmpty() ? QDir::current().filePath(QStringLiteral("bench-shop")) : dir;
+}
+
+void copyShop(const QString &sqliteFile, Db &target)
+{
+    auto source = Db::openSqlite(sqliteFile);
+    const bool postgres = !target.isEmbedded();
+    Transaction tx(target);
+    for (const QVariantMap &t : source->rows(QStringLiteral(
+             "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"))) {
+        const QString table = t.value(QStringLiteral("name")).toString();
+        QSqlQuery read = source->exec(QStringLiteral("select * from %1").arg(Dialect::quote(table)));
+        const QSqlRecord record = read.record();
+        if (!read.next())
+            continue;
+        target.exec(QStringLiteral("delete from %1").arg(Dialect::quote(table)));
+        const QSqlRecord targetRecord =
+            target.exec(QStringLiteral("select * from %1 where 1 = 0").arg(Dialect::quote(table))).record();
+        QList<bool> flags; // booleans are 0/1 in SQLite
+        QStringList columns, marks;
+        for (int c = 0; c < record.count(); ++c) {
+            columns << Dialect::quote(record.fieldName(c));
+            flags << (targetRecord.field(record.fieldName(c)).metaType().id() == QMetaType::Bool);
+            marks << QStringLiteral("?");
+        }
+        BulkInsert insert(target, QStringLiteral("insert into %1 (%2) values (%3)")
+                                      .arg(Dialect::quote(table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        int n = 0;
+        do {
+            QVariantList values;
+            for (int c = 0; c < record.count(); ++c)
+                values << (flags[c] && !read.value(c).isNull() ? QVariant(read.value(c).toBool()) : read.value(c));
+            insert.row(values);
+            if (++n % 50000 == 0)
+                std::fprintf(stderr, "\r%s %d", qPrintable(table), n);
+        } while (read.next());
+        if (postgres && record.indexOf(QStringLiteral("id")) >= 0)
+            target.exec(QStringLiteral("select setval(pg_get_serial_sequence(?, 'id'), (select max(\"id\") from %1))")
+                            .arg(Dialect::quote(table)),
+                        {Dialect::quote(table)});
+    }
+    tx.commit();
+    if (postgres)
+        target.exec(QStringLiteral("analyze"));
+    std::fprintf(stderr, "\n");
+}
+
+std::unique_ptr<Db> serverFromEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("PGHOST") && qEnvironmentVariableIsEmpty("PGDATABASE"))
+        return nullptr;
+    PostgresParams p;
+    p.host = qEnvironmentVariable("PGHOST");
+    p.port = qEnvironmentVariable("PGPORT").toInt();
+    p.user = qEnvironmentVariable("PGUSER", qEnvironmentVariable("USER"));
+    p.password = qEnvironmentVariable("PGPASSWORD");
+    p.database = qEnvironmentVariable("PGDATABASE", p.user);
+    return Db::openPostgres(p);
 }
 
 } // namespace ShopGenerator

@@ -1,10 +1,15 @@
 #pragma once
 // A seeded generator of a realistic shop for benchmarks: the same seed gives the same shop.
+// The shop is generated once into a cache folder and reused while the generator's version and
+// the sizes stay the same.
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class Db;
+struct PostgresParams;
 
 namespace ShopGenerator {
 
@@ -18,13 +23,32 @@ struct Sizes {
 
 // Fills an empty shop (tables created) with goods types, member types and their rental terms,
 // rental copies, members and return history. Progress goes to stderr.
-void fill(Db &db, const Sizes &sizes, std::uint32_t seed = 20261213);
+void fill(Db &db, const Sizes &sizes, const QDate &today, std::uint32_t seed = 20261213);
 
 // Parts of fill, for benchmarks that need only some tables.
 void fillTypes(Db &db, const Sizes &sizes);
 void fillRentalCopies(Db &db, int count, std::uint32_t seed);
 void fillMembers(Db &db, int count, int memberTypes, std::uint32_t seed);
 void fillReturnHistory(Db &db, int count, int members, int copies, std::uint32_t seed);
+// Every Saturday and Sunday of three years ending a year after `today` as rest days.
+void fillRestDays(Db &db, const QDate &today);
+
+// Bumped whenever fill changes what it writes.
+constexpr int version = 2;
+// The generated shop (SQLite file, schema created, analysed) in `cacheDir`, generated when
+// missing. Benchmarks that write copy it first.
+QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today);
+// The shop folder `root` made with a copy of the cached shop (sizes from the environment) as its
+// database, so that benchmarks may write. Gives the cached file.
+QString placeShop(const QString &root, const QDate &today);
+// Sizes from LANXI_BENCH_COPIES, LANXI_BENCH_MEMBERS and LANXI_BENCH_HISTORY, else the defaults.
+Sizes sizesFromEnvironment();
+// The cache folder: LANXI_BENCH_SHOP, else bench-shop beside the working directory.
+QString cacheFolder();
+// Copies every table of a shop file into an empty database whose tables are created.
+void copyShop(const QString &sqliteFile, Db &target);
+// The PostgreSQL server the PG* variables name, or null.
+std::unique_ptr<Db> serverFromEnvironment();
 
 QString goodsTypeName(int i);
 QString memberTypeName(int i);

@@ -1,24 +1,32 @@
-// The rental catalogue on a large shop: time until the window shows its first rows and footers,
-// a sort by a column title, a quick find, and the bare SQL doing the same reads.
-// Usage: bench_catalogue [copies]   (default 200000). Run with QT_QPA_PLATFORM=offscreen.
+// The rental catalogue on the generated shop (SQLite): the window's first rows with the count
+// and footers, later pages after a sort by name, and scrolling the sorted catalogue to its end,
+// each alternating with the bare SQL reading the same rows on the same database.
+// Usage: bench_catalogue   (sizes from LANXI_BENCH_*). Run with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchMeasure.h"
 #include "ShopGenerator.h"
 #include "core/AppContext.h"
-#include "shell/NewShop.h"
 #include "goods/TfrmBorrow.h"
 #include "ui/Prompts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVector>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
 
-double msSince(const QElapsedTimer &t)
+void readAll(Db &db, const QString &sql, const QVariantList &params = {})
 {
-    return double(t.nsecsElapsed()) / 1e6;
+    QSqlQuery q = db.exec(sql, params);
+    const int columns = q.record().count();
+    QVector<QVariant> row(columns);
+    while (q.next())
+        for (int c = 0; c < columns; ++c)
+            row[c] = q.value(c);
 }
 
 } // namespace
@@ -28,55 +36,67 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ui::ScriptedPrompts prompts;
     QTextStream out(stdout);
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200000;
-
+    const QString engine = QStringLiteral("SQLite");
     QTemporaryDir home;
+    ShopGenerator::placeShop(home.path(), QDate(2026, 12, 13));
     const ShopFolder folder(home.path());
-    folder.ensure();
     TDataModule1 dm(folder);
     dm.setDb(Db::openSqlite(folder.databaseFile()));
     Db &db = *dm.db();
-    NewShop::create(db, QStringLiteral("admin"), QStringLiteral("pw"));
-    ShopGenerator::Sizes sizes;
-    ShopGenerator::fillTypes(db, sizes);
-    ShopGenerator::fillRentalCopies(db, copies, 20261213);
-
     OperatorSession session;
     session.operatorName = QStringLiteral("admin");
     AppContext ctx{dm, session};
 
-    QElapsedTimer t;
-    t.start();
+    // The bare reads: count and sums, then the first page in the catalogue's order.
+    const QString first = QStringLiteral(R"(select * from "租赁商品" order by "商品编号", "id" limit 256)");
+    const QString totals = QStringLiteral(R"(select count(*), sum("商品价格"), sum("租出次数") from "租赁商品")");
+    {
+        bench::Times a, b;
+        bench::alternate(
+            2, 9,
+            [&](int) {
+                TfrmBorrow w(ctx);
+                w.show();
+                QApplication::processEvents();
+            },
+            [&](int) {
+                readAll(db, totals);
+                readAll(db, first);
+            },
+            a, b);
+        bench::report(out, QStringLiteral("catalogue first rows and totals"), engine, a, b);
+    }
+
     TfrmBorrow w(ctx);
     w.show();
     QApplication::processEvents();
-    const double open = msSince(t);
-
-    t.restart();
-    w.grid()->sortBy(QStringLiteral("商品名称"), Qt::DescendingOrder);
-    QApplication::processEvents();
-    const double sort = msSince(t);
-
-    t.restart();
-    w.quickFindBox()->setText(QStringLiteral("B0123"));
-    w.quickFind();
-    const double find = msSince(t);
-
-    // The bare SQL for the same reads: count and sums, the first page, a sorted first page.
-    t.restart();
-    db.row(QStringLiteral(R"(select count(*), sum("商品价格"), sum("租出次数") from "租赁商品")"));
-    db.rows(QStringLiteral(R"(select * from "租赁商品" order by "商品编号", "id" limit 256)"));
-    const double bareOpen = msSince(t);
-    t.restart();
-    db.rows(QStringLiteral(R"(select * from "租赁商品" order by "商品名称" desc, "id" limit 256)"));
-    const double bareSort = msSince(t);
-
-    out << copies << " copies, SQLite\n"
-        << "  open with first rows and footers: " << open << " ms (bare SQL " << bareOpen << " ms, ratio "
-        << open / bareOpen << ")\n"
-        << "  sort by name, descending:         " << sort << " ms (bare SQL " << bareSort << " ms, ratio "
-        << sort / bareSort << ")\n"
-        << "  quick find by number:             " << find << " ms\n"
-        << "  rows loaded after open:           " << w.grid()->model()->loadedRows() << Qt::endl;
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const QString name = order == Qt::AscendingOrder ? QStringLiteral("up") : QStringLiteral("down");
+        w.grid()->sortBy(QStringLiteral("商品名称"), order);
+        ui::SqlGridModel *model = w.grid()->model();
+        const QString firstSorted = QStringLiteral(R"(select * from "租赁商品" order by %1, "id" limit 256)")
+                                        .arg(order == Qt::AscendingOrder ? QStringLiteral(R"("商品名称" asc nulls first)")
+                                                                         : QStringLiteral(R"("商品名称" desc nulls last)"));
+        // Later pages against the first page of the same order: the app reads page after page.
+        bench::Times a, b;
+        bench::alternate(
+            5, 40, [&](int) { model->fetchMore(); }, [&](int) { readAll(db, firstSorted); }, a, b);
+        bench::report(out, QStringLiteral("catalogue later page after a sort by name %1").arg(name), engine, a, b);
+    }
+    {
+        // Scrolling to the end: every page of the sorted catalogue, against one read of all rows.
+        bench::Times a, b;
+        bench::alternate(
+            0, 1,
+            [&](int) {
+                w.grid()->sortBy(QStringLiteral("商品名称"), Qt::AscendingOrder);
+                while (w.grid()->model()->canFetchMore())
+                    w.grid()->model()->fetchMore();
+            },
+            [&](int) { readAll(db, QStringLiteral(R"(select * from "租赁商品" order by "商品名称" asc nulls first, "id")")); },
+            a, b);
+        bench::report(out, QStringLiteral("catalogue scrolled to its end after a sort by name"), engine, a, b);
+        out << "  rows loaded: " << w.grid()->model()->loadedRows() << " of " << w.grid()->model()->totalRows() << Qt::endl;
+    }
     return 0;
 }

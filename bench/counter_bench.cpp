@@ -1,9 +1,11 @@
-// Member rental at the counter on a generated shop (SQLite): a goods scan (one copy looked up
-// with its rental terms, and the same through the rental window until its line shows), and a
-// confirmed booking of five copies, each next to the bare SQL doing the same work.
-// Usage: bench_counter [copies members history]   (default: 200000 50000 1000000).
-// Run with QT_QPA_PLATFORM=offscreen. Prints milliseconds and ratios; it does not pass or fail.
+// Member rental at the counter on the generated shop: goods scans (a copy looked up by its whole
+// number and by part of it, with its rental terms and the rest days of the loan, and the same
+// through the rental window until its line shows) and a confirmed booking of five copies, each
+// alternating with the best bare SQL giving the same rows on the same database.
+// Usage: bench_counter [--postgres]   (sizes from LANXI_BENCH_*; the shop from the cache folder;
+// --postgres loads it into the server the PG* variables name). Run with QT_QPA_PLATFORM=offscreen.
 
+#include "BenchMeasure.h"
 #include "ShopGenerator.h"
 #include "core/AppContext.h"
 #include "core/OperationLog.h"
@@ -20,9 +22,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -30,43 +34,6 @@
 #include <functional>
 
 namespace {
-
-struct Figures {
-    double mean = 0;
-    double median = 0;
-    double worst = 0;
-};
-
-// Runs `op` `runs` times and gives its times in milliseconds.
-Figures measure(int runs, const std::function<void(int)> &op)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        op(i);
-        times << double(t.nsecsElapsed()) / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    Figures f;
-    for (double t : times)
-        f.mean += t;
-    f.mean /= double(times.size());
-    f.median = times[times.size() / 2];
-    f.worst = times.last();
-    return f;
-}
-
-void print(QTextStream &out, const char *what, const Figures &f)
-{
-    out << QString::asprintf("  %-44s mean %8.3f ms  median %8.3f ms  worst %8.3f ms", what, f.mean, f.median, f.worst)
-        << Qt::endl;
-}
-
-void ratio(QTextStream &out, const char *what, const Figures &a, const Figures &b)
-{
-    out << QString::asprintf("  %-44s %.2f (median %.2f)", what, a.mean / b.mean, a.median / b.median) << Qt::endl;
-}
 
 QSqlQuery prepared(Db &db, const QString &sql)
 {
@@ -92,81 +59,102 @@ int main(int argc, char **argv)
     ui::ScriptedPrompts prompts; // no dialog may block a benchmark
     ui::ScriptedModals modals;
     QTextStream out(stdout);
-    ShopGenerator::Sizes sizes;
-    if (argc >= 4) {
-        sizes.rentalCopies = QString::fromLocal8Bit(argv[1]).toInt();
-        sizes.members = QString::fromLocal8Bit(argv[2]).toInt();
-        sizes.historyRows = QString::fromLocal8Bit(argv[3]).toInt();
-    }
-
+    const bool postgres = QCoreApplication::arguments().contains(QStringLiteral("--postgres"));
+    const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
+    const QDate today(2026, 12, 13);
     QTemporaryDir home;
+    // Bookings write: a copy of the shop, never the cached file.
+    const QString shop = ShopGenerator::placeShop(home.path(), today);
     const ShopFolder folder(home.path());
-    folder.ensure();
-    QElapsedTimer total;
-    total.start();
-    {
-        auto db = Db::openSqlite(folder.databaseFile());
-        Schema::create(*db);
-        ShopGenerator::fill(*db, sizes);
-        db->exec(QStringLiteral("analyze"));
+    std::unique_ptr<Db> opened;
+    if (postgres) {
+        opened = ShopGenerator::serverFromEnvironment();
+        if (!opened) {
+            out << "no PostgreSQL server named by PG*" << Qt::endl;
+            return 1;
+        }
+        Schema::create(*opened);
+        ShopGenerator::copyShop(shop, *opened);
+    } else {
+        opened = Db::openSqlite(folder.databaseFile());
     }
-    out << "Generated " << sizes.rentalCopies << " copies, " << sizes.members << " members, " << sizes.historyRows
-        << " history rows in " << total.elapsed() / 1000 << " s" << Qt::endl;
-
     TDataModule1 dm(folder);
-    dm.setDb(Db::openSqlite(folder.databaseFile()));
+    dm.setDb(std::move(opened));
     Db &db = *dm.db();
     OperatorSession session;
     session.operatorName = QStringLiteral("bench");
     AppContext ctx{dm, session};
-    PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    PinnedClock clock(QDateTime(today, QTime(10, 0)));
     QRandomGenerator rng(7);
     const int runs = 200;
+    const int warmup = 20;
 
     // Copies for the scans, members and copies for the bookings: all different.
     QList<int> copies;
-    while (copies.size() < runs * 22) {
+    QSet<int> seen;
+    while (copies.size() < (runs + warmup) * 22) {
         const int i = rng.bounded(sizes.rentalCopies);
-        if (!copies.contains(i))
+        if (!seen.contains(i)) {
+            seen.insert(i);
             copies << i;
+        }
     }
     const auto number = [](int i) { return ShopGenerator::copyNumber(i); };
     const QString type = ShopGenerator::memberTypeName(0);
     counter::MemberRental rental(db, true);
 
-    out << "Goods scan (one copy by its number, with its terms):" << Qt::endl;
-    const Figures scan = measure(runs, [&](int i) {
-        const QList<int> ids = rental.findCopies(counter::AddWay::ByNumber, number(copies[i]), type);
-        counter::RentalBasket none;
-        rental.lineFor(ids.value(0), type, counter::AddWay::ByNumber, counter::DepositChoice::Price, {}, none,
-                       Clock::today());
-    });
-    // The same three statements, prepared once: the copies matching the number, the copy with
-    // its terms, the rest days of the loan period.
-    QSqlQuery bareFind = prepared(db, QStringLiteral(R"(select c."id" from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
-                                                        where s."会员类型" = ? and c."id" in (select c."id" from "租赁商品" c
-                                                                                             where c."商品编号" like ?)
-                                                        order by c."商品编号", c."id" limit ?)"));
+    const int n = runs + warmup;
+    // The bare side: an exact lookup on the number's index, the copy with its terms, and the
+    // indexed count of rest days in the loan period.
+    QSqlQuery bareExact = prepared(db, QStringLiteral(R"(select c."id" from "租赁商品" c where c."商品编号" = ?
+                                                         and exists (select 1 from "会员设置" s where s."商品类型" = c."商品类型"
+                                                                     and s."会员类型" = ?)
+                                                         order by c."商品编号", c."id" limit 2)"));
+    QSqlQuery barePartial = prepared(db, QStringLiteral(R"(select c."id" from "租赁商品" c where c."商品编号" like ?
+                                                           and exists (select 1 from "会员设置" s where s."商品类型" = c."商品类型"
+                                                                       and s."会员类型" = ?)
+                                                           order by c."商品编号", c."id" limit 2)"));
     QSqlQuery bareCopy = prepared(db, QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品价格", c."状态",
                                                         s."租借期限", s."每天租金", s."价格百分比", s."isZcBai", s."超期租金",
                                                         s."超期价格百分比", s."isZcChaoBai", s."允许租借"
                                                         from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
                                                         where c."id" = ? and s."会员类型" = ?)"));
     QSqlQuery bareRest = prepared(db, QStringLiteral(R"(select count(*) from "公休日" where "日期" >= ? and "日期" <= ?)"));
-    const Figures scanBare = measure(runs, [&](int i) {
-        run(bareFind, db, {type, QLatin1Char('%') + number(copies[runs + i]) + QLatin1Char('%'), 2});
-        const int id = bareFind.next() ? bareFind.value(0).toInt() : 0;
-        bareFind.finish();
+    const auto bareScan = [&](QSqlQuery &find, const QVariant &key) {
+        run(find, db, {key, type});
+        const int id = find.next() ? find.value(0).toInt() : 0;
+        find.finish();
         run(bareCopy, db, {id, type});
         bareCopy.next();
         bareCopy.finish();
         run(bareRest, db, {Clock::today(), Clock::today().addDays(3)});
         bareRest.next();
         bareRest.finish();
-    });
-    print(out, "MemberRental lookup", scan);
-    print(out, "bare SQL, the same three statements", scanBare);
-    ratio(out, "ratio lookup / bare SQL", scan, scanBare);
+    };
+    const auto appScan = [&](const QString &text) {
+        const QList<int> ids = rental.findCopies(counter::AddWay::ByNumber, text, type);
+        counter::RentalBasket none;
+        rental.lineFor(ids.value(0), type, counter::AddWay::ByNumber, counter::DepositChoice::Price, {}, none,
+                       Clock::today());
+    };
+    {
+        bench::Times app, bare;
+        bench::alternate(
+            warmup, runs, [&](int i) { appScan(number(copies[i])); }, [&](int i) { bareScan(bareExact, number(copies[n + i])); },
+            app, bare);
+        bench::report(out, QStringLiteral("goods scan, whole number"), engine, app, bare);
+    }
+    {
+        // The number without its letter: still one copy, found by a partial match.
+        const auto part = [&](int i) { return number(i).mid(1); };
+        bench::Times app, bare;
+        bench::alternate(
+            warmup, runs, [&](int i) { appScan(part(copies[2 * n + i])); },
+            [&](int i) { bareScan(barePartial, QLatin1Char('%') + part(copies[3 * n + i]) + QLatin1Char('%')); }, app,
+            bare);
+        bench::report(out, QStringLiteral("goods scan, part of the number"), engine, app, bare);
+    }
 
     // The same scan through the window: Enter in the goods field until the line is listed.
     {
@@ -178,28 +166,31 @@ int main(int argc, char **argv)
         if (!w.member()) {
             out << "  (the window refused the member: " << prompts.texts().join(QLatin1Char('/')) << ")" << Qt::endl;
         } else {
-            const Figures window = measure(runs, [&](int i) {
-                if (w.lines().size() >= 5) {
-                    // Keep the member, drop the lines (the loan limit is 10).
-                    while (!w.lines().isEmpty()) {
-                        w.ListView1->setCurrentLine(0);
-                        w.removeLine();
+            bench::Times app, bare;
+            bench::alternate(
+                warmup, runs,
+                [&](int i) {
+                    if (w.lines().size() >= 5) {
+                        // Keep the member, drop the lines (the loan limit is 10).
+                        while (!w.lines().isEmpty()) {
+                            w.ListView1->setCurrentLine(0);
+                            w.removeLine();
+                        }
                     }
-                }
-                w.Edit6->setText(number(copies[2 * runs + i]));
-                w.addByNumber();
-                QApplication::processEvents();
-            });
-            print(out, "TfrmCusBorrow: Enter until the line shows", window);
-            ratio(out, "ratio window / bare SQL", window, scanBare);
+                    w.Edit6->setText(number(copies[4 * n + i]));
+                    w.addByNumber();
+                    QApplication::processEvents();
+                },
+                [&](int i) { bareScan(bareExact, number(copies[5 * n + i])); }, app, bare);
+            bench::report(out, QStringLiteral("goods scan in the rental window"), engine, app, bare);
         }
         if (prompts.count() > 0)
             out << "  prompts: " << prompts.texts().join(QLatin1Char('/')) << Qt::endl;
     }
 
-    out << "Confirmed booking of five copies (one transaction with its log row):" << Qt::endl;
-    int next = 3 * runs;
-    const int bookings = 100;
+    int next = 6 * n;
+    const int bookings = 110;
+    const int bookingWarmup = 10;
     QList<counter::RentalBasket> baskets;
     QList<members::Member> members;
     for (int b = 0; b < 2 * bookings; ++b) {
@@ -214,7 +205,6 @@ int main(int argc, char **argv)
         m.card = ShopGenerator::memberCard(1000 + b);
         members << m;
     }
-    const Figures booking = measure(bookings, [&](int b) { rental.book(members[b], baskets[b], session.operatorName); });
 
     QSqlQuery take = prepared(db, QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
                                                     where "id" = ? and "状态" = '待租')"));
@@ -225,9 +215,9 @@ int main(int argc, char **argv)
                                                        values (?, ?, ?, ?))"));
     QSqlQuery log = prepared(db, QStringLiteral(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果")
                                                    values (?, ?, ?, ?, ?))"));
-    const Figures bare = measure(bookings, [&](int i) {
+    const auto bareBook = [&](int i) {
         const int b = bookings + i;
-        db.exec(QStringLiteral("begin immediate"));
+        db.connection().transaction();
         const QDate today = Clock::today();
         const QTime now = Clock::now();
         for (const counter::RentalLine &l : baskets[b]) {
@@ -240,10 +230,12 @@ int main(int argc, char **argv)
         }
         run(deposit, db, {baskets[b].depositTotal().toVariant(), QStringLiteral("无"), session.operatorName, today});
         run(log, db, {today, now, session.operatorName, QStringLiteral("会员租赁"), QStringLiteral("成功")});
-        db.exec(QStringLiteral("commit"));
-    });
-    print(out, "MemberRental::book", booking);
-    print(out, "bare SQL transaction, same writes", bare);
-    ratio(out, "ratio book / bare SQL", booking, bare);
+        db.connection().commit();
+    };
+    bench::Times book, bookBare;
+    bench::alternate(
+        bookingWarmup, bookings - bookingWarmup, [&](int b) { rental.book(members[b], baskets[b], session.operatorName); },
+        bareBook, book, bookBare);
+    bench::report(out, QStringLiteral("booking of five copies"), engine, book, bookBare);
     return 0;
 }

@@ -1,68 +1,58 @@
-// Start-up time to the login window, on an empty shop and on a shop with many members.
-// Usage: bench_startup [members...]   (default: 0 100000). Run with QT_QPA_PLATFORM=offscreen.
-// Prints milliseconds per phase; it does not pass or fail.
+// Start-up to the login window: the real program, timed from its process start until it
+// reports the login window painted, alternating with a bare Qt dialog that lists the operators
+// from the same shop file.
+// Usage: bench_startup <lanxi binary> <bench_bare_login binary>   (sizes from LANXI_BENCH_*).
 
+#include "BenchMeasure.h"
 #include "ShopGenerator.h"
-#include "shell/NewShop.h"
 #include "core/ShopFolder.h"
-#include "core/TDataModule1.h"
-#include "shell/TfrmLogin.h"
-#include "shell/TfrmMain.h"
-#include "core/Schema.h"
-#include "ui/Prompts.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
 
-double measure(int members, QTextStream &out)
+// Starts the program and waits for its "login painted" line.
+void runToLogin(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
 {
-    QTemporaryDir home;
-    const ShopFolder folder(home.path());
-    folder.ensure();
-    {
-        auto db = Db::openSqlite(folder.databaseFile());
-        NewShop::create(*db, QStringLiteral("admin"), QStringLiteral("pw"));
-        ShopGenerator::Sizes sizes;
-        ShopGenerator::fillTypes(*db, sizes);
-        ShopGenerator::fillMembers(*db, members, sizes.memberTypes, 20261213);
-    }
-
-    QElapsedTimer t;
-    t.start();
-    TDataModule1 dm(folder);
-    dm.DataModuleCreate();
-    const qint64 opened = t.elapsed();
-    NewShop::prepareOnFirstStart(*dm.db(), nullptr);
-    const qint64 checked = t.elapsed();
-    // The main window is built and the login window comes up with its operator list (the
-    // main window itself would open the login modally once shown).
-    TfrmMain w(dm);
-    w.loginWindow()->show();
-    QApplication::processEvents();
-    const qint64 login = t.elapsed();
-    w.loginWindow()->hide();
-    out << members << " members: database open " << opened << " ms, schema check " << (checked - opened)
-        << " ms, login window shown at " << login << " ms" << Qt::endl;
-    return double(login);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, arguments);
+    while (p.waitForReadyRead(30000))
+        if (p.readAll().contains("login painted"))
+            break;
+    p.waitForFinished(30000);
+    if (p.exitCode() != 0)
+        qFatal("%s did not reach its login window", qPrintable(program));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    ui::ScriptedPrompts prompts; // no dialog may block a benchmark
+    QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty())
-        sizes = {0, 100000};
-    for (int n : sizes)
-        measure(n, out);
+    if (argc < 3) {
+        out << "usage: bench_startup <lanxi> <bench_bare_login>" << Qt::endl;
+        return 2;
+    }
+    QTemporaryDir home;
+    ShopGenerator::placeShop(home.path(), QDate(2026, 12, 13));
+    const ShopFolder folder(home.path());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANXI_QUIT_AT_LOGIN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LANXI_HOME"), folder.root());
+    const QString lanxi = QString::fromLocal8Bit(argv[1]);
+    const QString bare = QString::fromLocal8Bit(argv[2]);
+    bench::Times a, b;
+    bench::alternate(
+        2, 15, [&](int) { runToLogin(lanxi, {QStringLiteral("--home"), folder.root()}, env); },
+        [&](int) { runToLogin(bare, {folder.databaseFile()}, env); }, a, b);
+    bench::report(out, QStringLiteral("start-up to the login window"), QStringLiteral("SQLite"), a, b);
     return 0;
 }

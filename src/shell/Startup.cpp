@@ -2,6 +2,7 @@
 #include "shell/NewShop.h"
 #include "core/ShopFolder.h"
 #include "core/TDataModule1.h"
+#include "shell/TfrmLogin.h"
 #include "shell/TfrmMain.h"
 #include "shell/Tfrmqidong.h"
 #include "core/Schema.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -50,6 +53,27 @@ QCommandLineOption initShopOption()
                               QStringLiteral("NAME"));
 }
 
+// With LANXI_QUIT_AT_LOGIN set, the program prints a line and ends as soon as the login
+// window has painted (the start-up benchmark times the process up to that line).
+class QuitAtLoginPaint : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<TfrmLogin *>(watched)) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::printf("login painted\n");
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 int runConsole(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -82,6 +106,9 @@ int runGui(int argc, char **argv)
     QCommandLineOption initShop = initShopOption();
     describe(parser, home, initShop);
     parser.process(app);
+    QuitAtLoginPaint quitAtLogin;
+    if (qEnvironmentVariableIsSet("LANXI_QUIT_AT_LOGIN"))
+        app.installEventFilter(&quitAtLogin);
 
     auto *splash = new Tfrmqidong;
     splash->show();

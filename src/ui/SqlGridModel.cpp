@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QTime>
 #include <QtGlobal>
@@ -29,6 +30,68 @@ bool isNumeric(const QSqlRecord &record, int column)
     default:
         return false;
     }
+}
+
+// One term of an order clause: an expression, its direction and where NULLs go (-1 when the
+// clause leaves that to the engine).
+struct OrderTerm {
+    QString expression;
+    bool descending = false;
+    int nullsLast = -1;
+};
+
+// Splits an order clause at its top-level commas; false when a term is not understood.
+bool parseOrder(const QString &clause, QVector<OrderTerm> &terms)
+{
+    QStringList parts;
+    QString part;
+    QChar quote;
+    int depth = 0;
+    for (const QChar c : clause) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            parts << part;
+            part.clear();
+            continue;
+        }
+        part += c;
+    }
+    parts << part;
+    static const QRegularExpression termRe(
+        QStringLiteral(R"(^\s*(.+?)(?:\s+(asc|desc))?(?:\s+nulls\s+(first|last))?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (const QString &p : std::as_const(parts)) {
+        const QRegularExpressionMatch m = termRe.match(p);
+        if (!m.hasMatch())
+            return false;
+        OrderTerm t;
+        t.expression = m.captured(1);
+        t.descending = m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        if (m.capturedLength(3) > 0)
+            t.nullsLast = m.captured(3).compare(QLatin1String("last"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        terms << t;
+    }
+    return !terms.isEmpty();
+}
+
+// The field a plain (quoted or bare) column name stands for; empty for any other expression.
+QString plainName(const QString &expression)
+{
+    static const QRegularExpression quoted(QStringLiteral(R"re(^"((?:[^"]|"")+)"$)re"));
+    static const QRegularExpression bare(QStringLiteral(R"(^\w+$)"), QRegularExpression::UseUnicodePropertiesOption);
+    if (const QRegularExpressionMatch m = quoted.match(expression); m.hasMatch())
+        return m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (bare.match(expression).hasMatch())
+        return expression;
+    return {};
 }
 
 } // namespace
@@ -60,14 +123,14 @@ void SqlGridModel::setQuery(const GridQuery &query)
     m_query = query;
     m_sortColumn = -1;
     m_sortOrder = Qt::AscendingOrder;
-    run(m_query.orderClause());
+    run(m_query.orderClause(), true);
 }
 
 void SqlGridModel::refresh()
 {
     if (!m_active)
         return;
-    run(m_order);
+    run(m_order, true);
 }
 
 void SqlGridModel::clear()
@@ -82,19 +145,23 @@ void SqlGridModel::clear()
     emit resultChanged();
 }
 
-void SqlGridModel::run(const QString &order)
+void SqlGridModel::run(const QString &order, bool withTotals)
 {
     beginResetModel();
     m_rows.clear();
-    m_footers.clear();
-    m_total = 0;
+    if (withTotals) {
+        m_footers.clear();
+        m_total = 0;
+    }
     m_atEnd = true;
     m_active = false;
     try {
         m_order = order;
         m_rows = readPage(m_pageSize, 0);
         m_atEnd = m_rows.size() < m_pageSize;
-        computeTotals();
+        findKeys();
+        if (withTotals)
+            computeTotals();
         m_active = true;
     } catch (...) {
         m_rows.clear();
@@ -128,6 +195,11 @@ QVector<QVector<QVariant>> SqlGridModel::readPage(qint64 limit, qint64 offset)
                 m_fieldIndex.insert(m_record.fieldName(i), i);
         }
     }
+    return readRows(q);
+}
+
+QVector<QVector<QVariant>> SqlGridModel::readRows(QSqlQuery &q) const
+{
     const int columns = int(m_fields.size());
     QVector<QVector<QVariant>> rows;
     while (q.next()) {
@@ -139,11 +211,117 @@ QVector<QVector<QVariant>> SqlGridModel::readPage(qint64 limit, qint64 offset)
     return rows;
 }
 
+// Pages after the first start after the last row loaded, found by its key, so that any page
+// costs what the first does. Needs an order made of result fields ending in the tie-break.
+void SqlGridModel::findKeys()
+{
+    m_keys.clear();
+    if (m_query.tieBreak.trimmed().isEmpty())
+        return;
+    QVector<OrderTerm> terms;
+    QVector<OrderTerm> tie;
+    if (!parseOrder(m_order, terms) || !parseOrder(m_query.tieBreak, tie) || terms.size() < tie.size())
+        return;
+    for (int i = 0; i < tie.size(); ++i) {
+        const OrderTerm &a = terms[terms.size() - tie.size() + i];
+        if (plainName(a.expression) != plainName(tie[i].expression) || plainName(a.expression).isEmpty())
+            return;
+    }
+    const bool embedded = m_db.isEmbedded();
+    QVector<KeyTerm> keys;
+    for (const OrderTerm &t : std::as_const(terms)) {
+        const QString name = plainName(t.expression);
+        if (name.isEmpty() || m_fields.count(name) != 1)
+            return;
+        KeyTerm k;
+        k.field = int(m_fields.indexOf(name));
+        k.descending = t.descending;
+        // Where the engine puts NULLs when the clause does not say: SQLite treats them as the
+        // smallest value, PostgreSQL as the largest.
+        k.nullsLast = t.nullsLast >= 0 ? t.nullsLast == 1 : (embedded ? t.descending : !t.descending);
+        keys << k;
+    }
+    m_keys = keys;
+}
+
+// The rows after `last` in the key order: a range on the first key (so an index on it is
+// sought, not scanned), then the usual row comparison term by term, NULLs where the order puts
+// them. With NULLs last and a non-null first key, the non-null rows are read first and the
+// NULL rows after them, each part with its own range.
+QVector<QVector<QVariant>> SqlGridModel::readAfter(const QVector<QVariant> &last, qint64 limit)
+{
+    const auto column = [&](const KeyTerm &k) { return QStringLiteral("lanxi_grid.") + Dialect::quote(m_fields[k.field]); };
+    QStringList order;
+    for (const KeyTerm &k : std::as_const(m_keys))
+        order << column(k) + (k.descending ? QStringLiteral(" desc") : QStringLiteral(" asc"))
+                     + (k.nullsLast ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first"));
+    const auto select = [&](const QString &where, const QVariantList &whereParams, qint64 rows) {
+        QVariantList params = m_query.params;
+        params += whereParams;
+        params << QVariant(rows);
+        QSqlQuery q = m_db.exec(QStringLiteral("select * from (%1) as lanxi_grid where %2 order by %3 limit ?")
+                                    .arg(m_query.sql, where, order.join(QStringLiteral(", "))),
+                                params);
+        return readRows(q);
+    };
+
+    const KeyTerm &first = m_keys.first();
+    const QVariant &firstValue = last[first.field];
+    const bool nullsAfter = first.nullsLast && !firstValue.isNull();
+    QVariantList params;
+    QString range;
+    if (!firstValue.isNull()) {
+        range = column(first) + (first.descending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
+        params << firstValue;
+    } else if (first.nullsLast) {
+        range = column(first) + QStringLiteral(" is null");
+    }
+    QStringList alternatives;
+    QStringList equal;
+    QVariantList equalParams;
+    for (int i = 0; i < m_keys.size(); ++i) {
+        const KeyTerm &k = m_keys[i];
+        const QVariant &v = last[k.field];
+        QString after;
+        QVariantList afterParams;
+        if (v.isNull()) {
+            if (!k.nullsLast)
+                after = column(k) + QStringLiteral(" is not null");
+        } else {
+            after = column(k) + (k.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+            afterParams << v;
+            if (k.nullsLast && i > 0)
+                after = QStringLiteral("(%1 or %2 is null)").arg(after, column(k));
+        }
+        if (!after.isEmpty()) {
+            alternatives << QStringLiteral("(%1)").arg(QStringList(equal + QStringList{after}).join(QStringLiteral(" and ")));
+            params += equalParams;
+            params += afterParams;
+        }
+        if (v.isNull()) {
+            equal << column(k) + QStringLiteral(" is null");
+        } else {
+            equal << column(k) + QStringLiteral(" = ?");
+            equalParams << v;
+        }
+    }
+    QVector<QVector<QVariant>> rows;
+    if (!alternatives.isEmpty()) {
+        QString where = QStringLiteral("(%1)").arg(alternatives.join(QStringLiteral(" or ")));
+        if (!range.isEmpty())
+            where = range + QStringLiteral(" and ") + where;
+        rows = select(where, params, limit);
+    }
+    if (nullsAfter && rows.size() < limit)
+        rows += select(column(first) + QStringLiteral(" is null"), {}, limit - rows.size());
+    return rows;
+}
+
 void SqlGridModel::append(qint64 limit)
 {
     QVector<QVector<QVariant>> more;
     try {
-        more = readPage(limit, m_rows.size());
+        more = m_keys.isEmpty() || m_rows.isEmpty() ? readPage(limit, m_rows.size()) : readAfter(m_rows.back(), limit);
     } catch (const DbError &e) {
         // Called by the view while scrolling: stop loading instead of throwing into Qt.
         qWarning("grid: %s", qPrintable(e.message()));
@@ -205,9 +383,9 @@ void SqlGridModel::sortByField(int column, Qt::SortOrder order)
                                                            : QStringLiteral(" desc nulls last"));
     const QString previous = m_order;
     try {
-        run(m_query.orderClause(byField));
+        run(m_query.orderClause(byField), false); // same rows: the totals stay
     } catch (const DbError &) {
-        run(previous);
+        run(previous, true);
         throw;
     }
     m_sortColumn = column;

@@ -1,13 +1,15 @@
 #pragma once
 // A grid's rows from a query, loaded lazily in pages. The caller gives the SQL (with bound
 // values) and describes the columns it shows; sorting asks the database again with an order
-// on the chosen column, and footers are computed by aggregates over the whole query.
+// on the chosen column, and footers are computed by aggregates over the whole query, once per
+// query (a sort keeps them). Pages after the first are read after the last row's key.
 
 #include "core/GridQuery.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -101,8 +103,17 @@ signals:
     void resultChanged();
 
 private:
-    void run(const QString &order);
+    struct KeyTerm {
+        int field = -1;
+        bool descending = false;
+        bool nullsLast = false;
+    };
+
+    void run(const QString &order, bool withTotals);
     QVector<QVector<QVariant>> readPage(qint64 limit, qint64 offset);
+    QVector<QVector<QVariant>> readRows(QSqlQuery &q) const;
+    void findKeys();
+    QVector<QVector<QVariant>> readAfter(const QVector<QVariant> &last, qint64 limit);
     void append(qint64 limit);
     void computeTotals();
 
@@ -112,6 +123,7 @@ private:
     GridQuery m_query;
     bool m_active = false;
     QString m_order;            // the order of the rows loaded (SQL), tie-break included
+    QVector<KeyTerm> m_keys;    // m_order as result fields; empty: pages by offset
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QSqlRecord m_record;

@@ -150,6 +150,92 @@ private slots:
         QVERIFY(!grid.sortBy("没有这个字段", Qt::AscendingOrder));
     }
 
+    // Pages read after the last row's key give exactly the rows of one ordered read, whatever
+    // the order: duplicate sort values, NULLs first or last, a descending tie-break, bound values.
+    void keyedPagesMatchOneOrderedRead_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("tieBreak");
+        QTest::addColumn<QString>("sortField");
+        QTest::addColumn<int>("sortOrder");
+        const QString all = R"(select * from "销售商品")";
+        const QString some = R"(select * from "销售商品" where "库存总量" <> ?)";
+        for (const QString &engine : testdb::engines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::newRow(e + " name up, NULLs first") << engine << all << QVariantList{} << R"("商品编号")" << R"("id")"
+                                                     << "商品名称" << int(Qt::AscendingOrder);
+            QTest::newRow(e + " name down, NULLs last") << engine << all << QVariantList{} << R"("商品编号")" << R"("id")"
+                                                      << "商品名称" << int(Qt::DescendingOrder);
+            QTest::newRow(e + " equal stock up") << engine << all << QVariantList{} << R"("商品编号")" << R"("id")"
+                                               << "库存总量" << int(Qt::AscendingOrder);
+            QTest::newRow(e + " equal stock down, bound value") << engine << some << QVariantList{2} << R"("商品编号")"
+                                                              << R"("id")" << "库存总量" << int(Qt::DescendingOrder);
+            QTest::newRow(e + " query order with NULLs, key down")
+                << engine << all << QVariantList{} << R"("商品名称" desc)" << R"("id" desc)" << QString() << 0;
+            QTest::newRow(e + " NULLs last in a second term")
+                << engine << all << QVariantList{} << R"("库存总量" desc, "商品名称" asc nulls last)" << R"("id")"
+                << QString() << 0;
+            QTest::newRow(e + " equal dates, key down") << engine << all << QVariantList{} << R"("商品编号")"
+                                                      << R"("id" desc)" << "进货日期" << int(Qt::DescendingOrder);
+        }
+    }
+    void keyedPagesMatchOneOrderedRead()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(QString, order);
+        QFETCH(QString, tieBreak);
+        QFETCH(QString, sortField);
+        QFETCH(int, sortOrder);
+        testdb::Fresh fresh(engine);
+        Schema::create(fresh.db());
+        addGoods(fresh.db(), 300);
+        fresh.db().exec(R"(update "销售商品" set "商品名称" = ? where "id" % 4 = 1)", {"同名"});
+
+        ui::DataGrid grid(fresh.db());
+        grid.model()->setPageSize(7);
+        grid.setQuery({sql, params, order, tieBreak});
+        if (!sortField.isEmpty())
+            QVERIFY(grid.sortBy(sortField, Qt::SortOrder(sortOrder)));
+        while (grid.model()->canFetchMore())
+            grid.model()->fetchMore();
+
+        QList<int> expected;
+        for (const QVariantMap &row : fresh.db().rows(grid.model()->currentQuery().orderedSql(), params))
+            expected << row.value("id").toInt();
+        QList<int> paged;
+        for (int r = 0; r < grid.model()->rowCount(); ++r)
+            paged << grid.model()->value(r, "id").toInt();
+        QVERIFY(expected.size() > 200);
+        QCOMPARE(paged, expected);
+    }
+
+    // Count and sums belong to the query: a sort reuses them, a refresh reads them again.
+    void totalsOncePerQuery_data() { testdb::addEngineRows(); }
+    void totalsOncePerQuery()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Schema::create(fresh.db());
+        addGoods(fresh.db(), 20);
+
+        ui::DataGrid grid(fresh.db());
+        grid.setColumns({{"商品编号", {}, FooterKind::Count}, {"库存总量", {}, FooterKind::Sum}});
+        grid.setQuery(allGoods());
+        addGoods(fresh.db(), 5);
+        QVERIFY(grid.sortBy("库存总量", Qt::DescendingOrder));
+        QCOMPARE(grid.model()->totalRows(), 20);
+        QCOMPARE(grid.footerText("商品编号"), QString("20"));
+        grid.model()->refresh();
+        QCOMPARE(grid.model()->totalRows(), 25);
+        QCOMPARE(grid.footerText("商品编号"), QString("25"));
+        QCOMPARE(grid.model()->sortOrder(), Qt::DescendingOrder);
+    }
+
     void sameTextsAndNullOrderOnBothEngines_data() { testdb::addEngineRows(); }
     void sameTextsAndNullOrderOnBothEngines()
     {

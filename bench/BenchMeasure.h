@@ -1,0 +1,71 @@
+#pragma once
+// Timing for benchmarks: the app and the bare side alternate in one process after a warm-up,
+// and each is reported by its median and 95th percentile.
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace bench {
+
+struct Times {
+    QList<double> ms;
+    double percentile(double p) const
+    {
+        QList<double> s = ms;
+        std::sort(s.begin(), s.end());
+        if (s.isEmpty())
+            return 0;
+        const int i = std::clamp(int(std::ceil(p * double(s.size()))) - 1, 0, int(s.size()) - 1);
+        return s[i];
+    }
+    double median() const { return percentile(0.5); }
+    double p95() const { return percentile(0.95); }
+};
+
+inline double timed(const std::function<void()> &op)
+{
+    QElapsedTimer t;
+    t.start();
+    op();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Runs app(i) and bare(i) for i in 0..warmup+runs-1, swapping which goes first each time;
+// the first `warmup` pairs are not counted.
+inline void alternate(int warmup, int runs, const std::function<void(int)> &app, const std::function<void(int)> &bare,
+                      Times &appTimes, Times &bareTimes)
+{
+    for (int i = 0; i < warmup + runs; ++i) {
+        double a = 0, b = 0;
+        if (i % 2 == 0) {
+            a = timed([&] { app(i); });
+            b = timed([&] { bare(i); });
+        } else {
+            b = timed([&] { bare(i); });
+            a = timed([&] { app(i); });
+        }
+        if (i >= warmup) {
+            appTimes.ms << a;
+            bareTimes.ms << b;
+        }
+    }
+}
+
+// "<measure> (<engine>): app <ms> ms, bare <ms> ms, ratio <r>" on medians, then the 95th percentiles.
+inline void report(QTextStream &out, const QString &measure, const QString &engine, const Times &app, const Times &bare)
+{
+    const double ratio = bare.median() > 0 ? app.median() / bare.median() : 0;
+    out << QString::asprintf("%s (%s): app %.3f ms, bare %.3f ms, ratio %.2f", qPrintable(measure), qPrintable(engine),
+                             app.median(), bare.median(), ratio)
+        << Qt::endl;
+    out << QString::asprintf("  %s (%s) p95: app %.3f ms, bare %.3f ms, %d runs each", qPrintable(measure),
+                             qPrintable(engine), app.p95(), bare.p95(), int(app.ms.size()))
+        << Qt::endl;
+}
+
+} // namespace bench
