@@ -383,7 +383,14 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &params)
     QSqlQuery &q = run(sql, params, fresh, !params.isEmpty() && !isSelectText(sql));
     if (fresh)
         return std::move(*fresh);
-    // The cached query stays here; the caller reads through a copy sharing its result.
+    if (q.isSelect()) {
+        // Rows the caller reads at its own pace (insert ... returning): the caller takes the
+        // query, so the statement ends with it, as an unfinished one would hold its transaction.
+        QSqlQuery own = std::move(q);
+        m_statements.erase(sql);
+        return own;
+    }
+    // Nothing to read: the query stays here for the next call.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     return QSqlQuery(q);
@@ -394,7 +401,9 @@ int Db::execCount(const QString &sql, const QVariantList &params)
 {
     std::optional<QSqlQuery> fresh;
     QSqlQuery &q = run(sql, params, fresh, !params.isEmpty());
-    return q.numRowsAffected();
+    const int count = q.numRowsAffected();
+    q.finish();
+    return count;
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &params)

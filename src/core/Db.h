@@ -65,9 +65,10 @@ public:
 
     // Statements are prepared once per connection and kept by their SQL text (at most
     // statementCacheSize of them, the least recently used dropped first): those with bound
-    // values, and the selects read through scalar, row and rows. A select handed out by exec()
-    // gets a query of its own, as the caller may stop reading it halfway; a statement whose
-    // earlier result is still being read gets a fresh query too.
+    // values, and the selects read through scalar, row and rows. Rows handed out by exec()
+    // (a select, insert ... returning) come in a query of the caller's own, as the caller may
+    // stop reading halfway; a statement whose earlier result is still being read gets a fresh
+    // query too.
     static constexpr int statementCacheSize = 128;
     // Statements prepared on this connection so far.
     int preparedCount() const { return m_prepares; }

@@ -150,7 +150,9 @@ QStringList Dialect::searchIndex(const TableDef &table) const
     QStringList out;
     if (m_engine == Engine::Postgres) {
         // The extension lives in public, so every shop schema of the database finds its classes.
-        out << QStringLiteral("create extension if not exists pg_trgm with schema public");
+        // Shops made at once in one database take turns (the lock ends with the transaction).
+        out << QStringLiteral("select pg_advisory_xact_lock(7461937)")
+            << QStringLiteral("create extension if not exists pg_trgm with schema public");
         for (const char *c : table.searched)
             out << QStringLiteral("create index if not exists %1 on %2 using gin (%3 public.gin_trgm_ops)")
                        .arg(quote(QStringLiteral("trgm_") + QString::fromUtf8(table.name) + QLatin1Char('_')

@@ -61,6 +61,31 @@ private slots:
         QCOMPARE(seen, (QList<int>{1, 2, 3, 4, 5}));
     }
 
+    // insert ... returning read through exec() inside a transaction: every key comes back, and
+    // no statement left unfinished keeps the commit or another connection waiting.
+    void returningRows_data() { testdb::addEngineRows(); }
+    void returningRows()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        makeTable(db);
+        const QString insertReturning = QStringLiteral(R"(insert into "t" ("k", "v") values (?, ?) returning "k")");
+        {
+            Transaction tx(db);
+            for (int k = 10; k < 13; ++k) {
+                QSqlQuery q = db.exec(insertReturning, {k, QStringLiteral("新")});
+                QVERIFY(q.next());
+                QCOMPARE(q.value(0).toInt(), k);
+            }
+            tx.commit();
+        }
+        const auto other = fresh.connectAgain();
+        QCOMPARE(other->scalar(R"(select count(*) from "t")").toInt(), 8);
+        other->exec(insertRow, {20, QStringLiteral("别处")});
+        QCOMPARE(db.scalar(valueOf, {20}).toString(), QStringLiteral("别处"));
+    }
+
     // A failing statement is not kept; the connection goes on after it.
     void failureDropsStatement_data() { testdb::addEngineRows(); }
     void failureDropsStatement()
