@@ -172,6 +172,7 @@ Db::Db(QSqlDatabase db, QString name, Dialect::Engine engine)
 
 Db::~Db()
 {
+    clearStatements();
     if (m_depth > 0)
         m_db.rollback();
     m_db.close();
@@ -275,44 +276,143 @@ QVariant Db::bindable(const QVariant &value) const
     }
 }
 
-QSqlQuery Db::exec(const QString &sql, const QVariantList &params)
+void Db::clearStatements()
 {
-    QSqlQuery q(m_db);
-    // PostgreSQL: a forward-only result streams row by row and is cut short by the next
-    // statement on the connection, so results are fetched whole there.
-    q.setForwardOnly(m_dialect.isEmbedded());
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
+    m_statements.clear();
+}
+
+namespace {
+
+// A plain select. Other statements without values (pragmas, transaction control, DDL) run as
+// they are: PostgreSQL cannot prepare most of them.
+bool isSelectText(const QString &sql)
+{
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    return head.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0;
+}
+
+// True while a select's rows may still be read through a copy handed out earlier.
+bool resultInUse(const QSqlQuery &q)
+{
+    return q.isActive() && q.isSelect() && q.at() != QSql::AfterLastRow;
+}
+
+} // namespace
+
+QSqlQuery &Db::preparedQuery(const QString &sql, std::optional<QSqlQuery> &fresh, bool &ok)
+{
+    auto prepareInto = [&](QSqlQuery &q) {
+        // PostgreSQL: a forward-only result streams row by row and is cut short by the next
+        // statement on the connection, so results are fetched whole there.
+        q.setForwardOnly(m_dialect.isEmbedded());
         ok = q.prepare(sql);
+        ++m_prepares;
+    };
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        if (!resultInUse(it->second.query)) {
+            it->second.lastUse = ++m_uses;
+            ok = true;
+            return it->second.query;
+        }
+        fresh.emplace(m_db);
+        prepareInto(*fresh);
+        return *fresh;
+    }
+    if (m_statements.size() >= statementCacheSize) {
+        auto oldest = m_statements.begin();
+        for (auto i = m_statements.begin(); i != m_statements.end(); ++i)
+            if (i->second.lastUse < oldest->second.lastUse)
+                oldest = i;
+        m_statements.erase(oldest);
+    }
+    CachedStatement &entry = m_statements[sql];
+    entry.query = QSqlQuery(m_db);
+    entry.lastUse = ++m_uses;
+    prepareInto(entry.query);
+    if (!ok) {
+        fresh.emplace(std::move(entry.query));
+        m_statements.erase(sql);
+        return *fresh;
+    }
+    return entry.query;
+}
+
+QSqlQuery &Db::run(const QString &sql, const QVariantList &params, std::optional<QSqlQuery> &fresh, bool cache)
+{
+    bool ok = false;
+    QSqlQuery *q = nullptr;
+    if (cache) {
+        q = &preparedQuery(sql, fresh, ok);
         if (ok) {
-            for (const QVariant &p : params)
-                q.addBindValue(bindable(p));
-            ok = q.exec();
+            for (int i = 0; i < params.size(); ++i)
+                q->bindValue(i, bindable(params.at(i)));
+            ok = q->exec();
+        }
+    } else {
+        fresh.emplace(m_db);
+        q = &*fresh;
+        // PostgreSQL: results fetched whole, as above.
+        q->setForwardOnly(m_dialect.isEmbedded());
+        if (params.isEmpty()) {
+            ok = q->exec(sql);
+        } else {
+            ok = q->prepare(sql);
+            ++m_prepares;
+            if (ok) {
+                for (const QVariant &p : params)
+                    q->addBindValue(bindable(p));
+                ok = q->exec();
+            }
         }
     }
     if (!ok) {
-        const QString msg = errorText(q.lastError());
+        const QString msg = errorText(q->lastError());
+        if (!fresh)
+            m_statements.erase(sql); // prepared against tables that may have changed since
         if (m_depth > 0)
             m_rollbackOnly = true;
         throw DbError(msg.isEmpty() ? QStringLiteral("database error") : msg, sql);
     }
-    return q;
+    return *q;
+}
+
+QSqlQuery Db::exec(const QString &sql, const QVariantList &params)
+{
+    std::optional<QSqlQuery> fresh;
+    QSqlQuery &q = run(sql, params, fresh, !params.isEmpty() && !isSelectText(sql));
+    if (fresh)
+        return std::move(*fresh);
+    if (q.isSelect()) {
+        // Rows the caller reads at its own pace (insert ... returning): the caller takes the
+        // query, so the statement ends with it, as an unfinished one would hold its transaction.
+        QSqlQuery own = std::move(q);
+        m_statements.erase(sql);
+        return own;
+    }
+    // Nothing to read: the query stays here for the next call.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QSqlQuery(q);
+    QT_WARNING_POP
 }
 
 int Db::execCount(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
-    return q.numRowsAffected();
+    std::optional<QSqlQuery> fresh;
+    QSqlQuery &q = run(sql, params, fresh, !params.isEmpty());
+    const int count = q.numRowsAffected();
+    q.finish();
+    return count;
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
-    if (!q.next())
-        return {};
-    QVariant v = q.value(0);
+    std::optional<QSqlQuery> fresh;
+    QSqlQuery &q = run(sql, params, fresh, !params.isEmpty() || isSelectText(sql));
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
     q.finish();
     return v;
 }
@@ -328,20 +428,23 @@ static QVariantMap recordToMap(const QSqlQuery &q)
 
 std::optional<QVariantMap> Db::row(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
-    if (!q.next())
-        return std::nullopt;
-    QVariantMap map = recordToMap(q);
+    std::optional<QSqlQuery> fresh;
+    QSqlQuery &q = run(sql, params, fresh, !params.isEmpty() || isSelectText(sql));
+    std::optional<QVariantMap> map;
+    if (q.next())
+        map = recordToMap(q);
     q.finish();
     return map;
 }
 
 QVector<QVariantMap> Db::rows(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
+    std::optional<QSqlQuery> fresh;
+    QSqlQuery &q = run(sql, params, fresh, !params.isEmpty() || isSelectText(sql));
     QVector<QVariantMap> result;
     while (q.next())
         result.append(recordToMap(q));
+    q.finish();
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <QVector>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 struct PostgresParams {
     QString host;     // host name or address; empty for the local socket
@@ -62,6 +63,18 @@ public:
     // All rows by column name.
     QVector<QVariantMap> rows(const QString &sql, const QVariantList &params = {});
 
+    // Statements are prepared once per connection and kept by their SQL text (at most
+    // statementCacheSize of them, the least recently used dropped first): those with bound
+    // values, and the selects read through scalar, row and rows. Rows handed out by exec()
+    // (a select, insert ... returning) come in a query of the caller's own, as the caller may
+    // stop reading halfway; a statement whose earlier result is still being read gets a fresh
+    // query too.
+    static constexpr int statementCacheSize = 128;
+    // Statements prepared on this connection so far.
+    int preparedCount() const { return m_prepares; }
+    // Drops the prepared statements, for example after the tables changed.
+    void clearStatements();
+
     // Converts one parameter value the way exec binds it.
     QVariant bindable(const QVariant &value) const;
 
@@ -74,6 +87,18 @@ public:
 
 private:
     Db(QSqlDatabase db, QString name, Dialect::Engine engine);
+    struct CachedStatement {
+        QSqlQuery query;
+        quint64 lastUse = 0;
+    };
+    // A prepared query for the SQL text, from the cache when one there is free.
+    QSqlQuery &preparedQuery(const QString &sql, std::optional<QSqlQuery> &fresh, bool &ok);
+    // Runs the statement, from the cache when `cache`; `fresh` holds the query when it is not
+    // the cached one. Throws DbError.
+    QSqlQuery &run(const QString &sql, const QVariantList &params, std::optional<QSqlQuery> &fresh, bool cache);
+    std::unordered_map<QString, CachedStatement> m_statements;
+    quint64 m_uses = 0;
+    int m_prepares = 0;
     QSqlDatabase m_db;
     QString m_name;
     Dialect m_dialect;

@@ -125,6 +125,87 @@ QString Dialect::likeOperator() const
     return m_engine == Engine::Postgres ? QStringLiteral("ilike") : QStringLiteral("like");
 }
 
+namespace {
+
+const TableDef *searchedTable(const QString &name)
+{
+    for (const TableDef &t : schemaTables())
+        if (QString::fromUtf8(t.name) == name)
+            return t.searched.empty() ? nullptr : &t;
+    return nullptr;
+}
+
+QString searchTableName(const TableDef &table)
+{
+    return Dialect::quote(QStringLiteral("检索_") + QString::fromUtf8(table.name));
+}
+
+} // namespace
+
+QStringList Dialect::searchIndex(const TableDef &table) const
+{
+    if (table.searched.empty())
+        return {};
+    const QString tableName = quote(QString::fromUtf8(table.name));
+    QStringList out;
+    if (m_engine == Engine::Postgres) {
+        // The extension lives in public, so every shop schema of the database finds its classes.
+        // Shops made at once in one database take turns (the lock ends with the transaction).
+        out << QStringLiteral("select pg_advisory_xact_lock(7461937)")
+            << QStringLiteral("create extension if not exists pg_trgm with schema public");
+        for (const char *c : table.searched)
+            out << QStringLiteral("create index if not exists %1 on %2 using gin (%3 public.gin_trgm_ops)")
+                       .arg(quote(QStringLiteral("trgm_") + QString::fromUtf8(table.name) + QLatin1Char('_')
+                                  + QString::fromUtf8(c)),
+                            tableName, quoted(c));
+        return out;
+    }
+    // An external-content FTS5 table over the rows' rowids: the text stays in the table only.
+    QStringList cols, newValues, oldValues;
+    for (const char *c : table.searched) {
+        cols << quoted(c);
+        newValues << QStringLiteral("new.") + quoted(c);
+        oldValues << QStringLiteral("old.") + quoted(c);
+    }
+    const QString fts = searchTableName(table);
+    const QString colList = cols.join(QLatin1Char(','));
+    const QString name = QString::fromUtf8(table.name);
+    const QString add = QStringLiteral("  insert into %1 (rowid, %2) values (new.rowid, %3);\n")
+                            .arg(fts, colList, newValues.join(QLatin1Char(',')));
+    const QString remove = QStringLiteral("  insert into %1 (%1, rowid, %2) values ('delete', old.rowid, %3);\n")
+                               .arg(fts, colList, oldValues.join(QLatin1Char(',')));
+    auto trigger = [&](const char *suffix) { return quote(QStringLiteral("search_") + name + QLatin1String(suffix)); };
+    out << QStringLiteral("create virtual table if not exists %1 using fts5(%2, content=%3, tokenize='trigram')")
+               .arg(fts, colList, tableName)
+        << QStringLiteral("create trigger if not exists %1 after insert on %2 begin\n%3end")
+               .arg(trigger("_insert"), tableName, add)
+        << QStringLiteral("create trigger if not exists %1 after delete on %2 begin\n%3end")
+               .arg(trigger("_delete"), tableName, remove)
+        << QStringLiteral("create trigger if not exists %1 after update of %2 on %3 begin\n%4%5end")
+               .arg(trigger("_update"), colList, tableName, remove, add)
+        << QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(fts);
+    return out;
+}
+
+SqlCondition Dialect::contains(const QString &table, const QString &rowExpr, const QString &column,
+                               const QString &columnExpr, const QString &text) const
+{
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    const TableDef *def = searchedTable(table);
+    bool searched = false;
+    if (def)
+        for (const char *c : def->searched)
+            searched = searched || QString::fromUtf8(c) == column;
+    // PostgreSQL's planner takes the GIN trigram index for ilike by itself. On SQLite the FTS5
+    // table's like (case-insensitive beyond ASCII, so never fewer rows) picks the candidates
+    // and the column's own like decides, as it would alone; trigrams need three characters.
+    if (m_engine == Engine::Postgres || !searched || text.size() < 3)
+        return {QStringLiteral("%1 %2 ?").arg(columnExpr, likeOperator()), {pattern}};
+    return {QStringLiteral("(%1 in (select rowid from %2 where %3 like ?) and %4 like ?)")
+                .arg(rowExpr, searchTableName(*def), quote(column), columnExpr),
+            {pattern, pattern}};
+}
+
 QString Dialect::daysBetween(const QString &fromExpr, const QString &toExpr) const
 {
     if (m_engine == Engine::Postgres)
@@ -159,8 +240,9 @@ QString Dialect::listTablesSql() const
         return QStringLiteral("select table_name from information_schema.tables "
                               "where table_schema = current_schema() and table_type = 'BASE TABLE' "
                               "order by table_name");
-    return QStringLiteral("select name from sqlite_master "
-                          "where type = 'table' and name not like 'sqlite\\_%' escape '\\' order by name");
+    // The trigram search tables and their shadow tables are derived from the shop's tables.
+    return QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\' "
+                          "and name not like '检索\\_%' escape '\\' order by name");
 }
 
 QString Dialect::listColumnsSql() const

@@ -6,6 +6,12 @@
 #include <QStringList>
 #include <QVariant>
 
+// A piece of a where clause and the values its placeholders take, in order.
+struct SqlCondition {
+    QString sql;
+    QVariantList params;
+};
+
 class Dialect {
 public:
     enum class Engine { Sqlite, Postgres };
@@ -30,6 +36,16 @@ public:
 
     // Case-insensitive pattern match operator: "like" on SQLite, "ilike" on PostgreSQL.
     QString likeOperator() const;
+    // Statements that make (when missing) the trigram index over the table's searched columns
+    // and fill it from the rows already there: on SQLite an FTS5 table kept in step by
+    // triggers, on PostgreSQL pg_trgm GIN indexes. None for a table without searched columns.
+    QStringList searchIndex(const TableDef &table) const;
+    // "The column contains the text": `column likeOperator '%text%'`, with % and _ in the text
+    // matching as in like. On a searched column and a text of three characters or more the rows
+    // come from the trigram index. `rowExpr` is the table's rowid as the query names it (for
+    // example c."id"), `columnExpr` the column as the query names it.
+    SqlCondition contains(const QString &table, const QString &rowExpr, const QString &column,
+                          const QString &columnExpr, const QString &text) const;
     // Whole days from the date expression `from` to the date expression `to` (to - from).
     QString daysBetween(const QString &fromExpr, const QString &toExpr) const;
     // Month (1..12) and day of month of a date expression, as whole numbers.

@@ -85,6 +85,7 @@ QStringList ddl(const Db &db)
             out << QStringLiteral("create index %1 on %2 (%3)")
                        .arg(indexName("ix_", t, {c}), q(t.name), q(c));
         out << d.decimalGuards(t);
+        out << d.searchIndex(t);
     }
     return out;
 }
@@ -136,8 +137,13 @@ void migrate(Db &db)
             for (const QString &statement : d.decimalGuards(t))
                 db.exec(statement);
     }
+    if (from < 3)
+        for (const TableDef &t : schemaTables())
+            for (const QString &statement : d.searchIndex(t))
+                db.exec(statement);
     db.exec(d.writeVersionSql(currentVersion));
     tx.commit();
+    db.clearStatements();
 }
 
 } // namespace Schema

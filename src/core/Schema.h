@@ -33,6 +33,7 @@ struct TableDef {
     std::vector<ColumnDef> columns;
     std::vector<std::vector<const char *>> uniqueKeys; // each a set of columns that is unique together
     std::vector<const char *> indexed;                 // columns with a plain index of their own
+    std::vector<const char *> searched;                // text columns found by a part of their text
 };
 
 // All tables of the shop, in the order of the schema description.
@@ -42,7 +43,8 @@ namespace Schema {
 
 // Bumped whenever a release changes the tables; migrate() brings older versions up.
 // 2: money columns numeric(15,4) on PostgreSQL; exact decimal columns on SQLite.
-constexpr int currentVersion = 2;
+// 3: trigram indexes on the searched text columns.
+constexpr int currentVersion = 3;
 
 // True when the database holds none of the shop's tables.
 bool isEmpty(Db &db);

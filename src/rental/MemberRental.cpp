@@ -19,24 +19,20 @@ Money money(const QVariantMap &row, const char *column)
     return Money::fromVariant(row.value(S(column)));
 }
 
-// The select of the copies that have rental terms for the member type, by the way of entry.
-QString copiesWhere(const Dialect &dialect, AddWay way)
+// The condition on the copies (alias c) by the way of entry: a part of the number or of the
+// name code, served by the trigram index, or the whole number of a series.
+SqlCondition copiesWhere(const Dialect &dialect, AddWay way, const QString &text)
 {
+    const QString t = text.trimmed();
     switch (way) {
     case AddWay::ByNumber:
-        return QStringLiteral(R"(c."商品编号" %1 ?)").arg(dialect.likeOperator());
+        return dialect.contains(S("租赁商品"), S(R"(c."id")"), S("商品编号"), S(R"(c."商品编号")"), t);
     case AddWay::ByNameCode:
-        return QStringLiteral(R"(c."名称拼音" %1 ?)").arg(dialect.likeOperator());
+        return dialect.contains(S("租赁商品"), S(R"(c."id")"), S("名称拼音"), S(R"(c."名称拼音")"), t);
     case AddWay::ByRange:
         break;
     }
-    return QStringLiteral(R"(c."商品编号" = ?)");
-}
-
-QVariant copiesValue(AddWay way, const QString &text)
-{
-    const QString t = text.trimmed();
-    return way == AddWay::ByRange ? QVariant(t) : QVariant(QLatin1Char('%') + t + QLatin1Char('%'));
+    return {S(R"(c."商品编号" = ?)"), {t}};
 }
 
 } // namespace
@@ -147,11 +143,13 @@ QList<int> MemberRental::findCopies(AddWay way, const QString &text, const QStri
 {
     // The match runs over the index of the matched column alone; the terms are joined to the
     // few copies it gives.
+    const SqlCondition where = copiesWhere(m_db.dialect(), way, text);
     QString sql = QStringLiteral(R"(select c."id" from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
                                     where s."会员类型" = ? and c."id" in (select c."id" from "租赁商品" c where %1)
                                     order by c."商品编号", c."id")")
-                      .arg(copiesWhere(m_db.dialect(), way));
-    QVariantList params{memberType.trimmed(), copiesValue(way, text)};
+                      .arg(where.sql);
+    QVariantList params{memberType.trimmed()};
+    params << where.params;
     if (limit > 0) {
         sql += QStringLiteral(" limit ?");
         params << limit;
@@ -162,8 +160,8 @@ QList<int> MemberRental::findCopies(AddWay way, const QString &text, const QStri
     if (ids.isEmpty()) {
         QStringList types;
         const QString typesSql = QStringLiteral(R"(select distinct c."商品类型" from "租赁商品" c where %1 limit 20)")
-                                     .arg(copiesWhere(m_db.dialect(), way));
-        for (const QVariantMap &row : m_db.rows(typesSql, {copiesValue(way, text)}))
+                                     .arg(where.sql);
+        for (const QVariantMap &row : m_db.rows(typesSql, where.params))
             types << row.value(S("商品类型")).toString();
         refuseMissingSetup(way, memberType, types);
     }
@@ -181,10 +179,12 @@ void MemberRental::refuseMissingSetup(AddWay way, const QString &memberType, con
 void MemberRental::choiceQuery(AddWay way, const QString &text, const QString &memberType, QString *sql,
                                QVariantList *params) const
 {
+    const SqlCondition where = copiesWhere(m_db.dialect(), way, text);
     *sql = QStringLiteral(R"(select c.* from "租赁商品" c where %1
                              and c."商品类型" in (select "商品类型" from "会员设置" where "会员类型" = ?))")
-               .arg(copiesWhere(m_db.dialect(), way));
-    *params = {copiesValue(way, text), memberType.trimmed()};
+               .arg(where.sql);
+    *params = where.params;
+    *params << memberType.trimmed();
 }
 
 QString MemberRental::notFoundMessage(AddWay way)

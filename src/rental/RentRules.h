@@ -19,13 +19,13 @@ namespace RentRules {
 // the copy's price.
 Money rate(Money fixedAmount, Money percentage, bool fixed, Money price);
 
-// The rest days (公休日), read once, counted over closed intervals: a return that prices
-// several loans reads the table once.
+// The rest days (公休日) counted over closed intervals: either a given list, or the table,
+// each count one indexed count over the range.
 class RestDays {
 public:
     RestDays() = default;
     explicit RestDays(QList<QDate> days);
-    // Every row of 公休日, as the table holds it now.
+    // The rows of 公休日, counted in the database as they are asked for.
     static RestDays read(Db &db);
 
     // The rest days from `from` to `to`, both included; 0 when `to` is before `from`. A date
@@ -34,6 +34,7 @@ public:
 
 private:
     QList<QDate> m_days; // ascending
+    Db *m_db = nullptr;  // counts in the table when set
 };
 
 // The rest days from `from` to `to`, both included, read afresh from the table.

@@ -175,10 +175,10 @@ void CatalogueWindow::showWhere(const QString &where, const QVariantList &params
 void CatalogueWindow::quickFind()
 {
     const QString text = m_quickFind->text();
-    const QString like = m_ctx.db().dialect().likeOperator();
+    const Dialect &dialect = m_ctx.db().dialect();
     for (const QString &field : m_setup.quickFindFields) {
-        showWhere(Dialect::quote(field) + QLatin1Char(' ') + like + QStringLiteral(" ?"),
-                  {QLatin1Char('%') + text + QLatin1Char('%')});
+        const SqlCondition where = dialect.contains(m_setup.table, QStringLiteral("rowid"), field, Dialect::quote(field), text);
+        showWhere(where.sql, where.params);
         if (!m_grid->isEmpty())
             break;
     }

@@ -75,6 +75,35 @@ private slots:
         QCOMPARE(RentRules::upgradeTarget(db, "零元", m("0")), std::nullopt);
     }
 
+    // The table's count and the list's count agree on every range, edges included.
+    void restDaysCountedInTable_data() { testdb::addEngineRows(); }
+    void restDaysCountedInTable()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        const QList<QDate> days{QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 2, 29), QDate(2024, 3, 1),
+                                QDate(2024, 10, 1)};
+        for (const QDate &d : days)
+            db.exec(R"(insert into "公休日" ("日期", "说明") values (?, ?))", {d, "假日"});
+        const RentRules::RestDays table = RentRules::RestDays::read(db);
+        const RentRules::RestDays list(days);
+        const struct {
+            QDate from, to;
+            int expected;
+        } ranges[] = {
+            {QDate(2023, 12, 31), QDate(2024, 1, 1), 2},  {QDate(2024, 1, 2), QDate(2024, 2, 28), 0},
+            {QDate(2024, 2, 29), QDate(2024, 2, 29), 1},  {QDate(2024, 2, 28), QDate(2024, 3, 1), 2},
+            {QDate(2024, 3, 2), QDate(2024, 9, 30), 0},   {QDate(2020, 1, 1), QDate(2030, 1, 1), 5},
+            {QDate(2024, 10, 1), QDate(2024, 9, 1), 0},   {QDate(2024, 9, 30), QDate(2024, 10, 2), 1},
+        };
+        for (const auto &r : ranges) {
+            QCOMPARE(table.count(r.from, r.to), r.expected);
+            QCOMPARE(list.count(r.from, r.to), r.expected);
+        }
+    }
+
     void rentMode()
     {
         QTemporaryDir dir;
