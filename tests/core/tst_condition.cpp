@@ -1,6 +1,7 @@
 // The condition builder: its output, run by a caller, selects the rows the condition means on
 // both engines; values are bound, fields and operators come only from fixed lists.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
@@ -217,7 +218,7 @@ private slots:
         QFETCH(QString, engine);
         Shop shop(engine);
         PinnedClock clock(QDateTime(QDate(2026, 2, 1), QTime(10, 0)));
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmFindElse w(shop.ctx);
         w.setFields("销售商品", {"商品编号", "商品名称", "商品类型", "会员性别", "不存在"}, {"库存总量", "销售价格"},
                     {"进货日期"}, {"商品编号", "库存总量"});

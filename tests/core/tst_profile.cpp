@@ -1,5 +1,6 @@
 // Profile files in GBK, every key's default, the receipt flags, and the database choice.
 
+#include "StrictPrompts.h"
 #include "shell/Startup.h"
 #include "core/InitSettings.h"
 #include "core/Profile.h"
@@ -217,7 +218,7 @@ private slots:
             QTemporaryDir home;
             const ShopFolder folder(home.path());
             folder.ensure();
-            ui::ScriptedPrompts prompts;
+            testdb::StrictPrompts prompts;
             TDataModule1 dm(folder);
             Startup::openDataModule(dm, nullptr);
             QVERIFY(dm.db());
@@ -233,7 +234,7 @@ private slots:
             folder.ensure();
             Profile(folder.initIni()).writeString("setnet", "net", "1");
             Profile(folder.initIni()).writeString("setnet", "sn", "127.0.0.1:1");
-            ui::ScriptedPrompts prompts;
+            testdb::StrictPrompts prompts;
             TDataModule1 dm(folder);
             Startup::openDataModule(dm, nullptr);
             QVERIFY(!dm.db());
@@ -247,7 +248,7 @@ private slots:
             const ShopFolder folder(home.path());
             folder.ensure();
             Profile(folder.initIni()).writeInteger("setnet", "net", 7);
-            ui::ScriptedPrompts prompts;
+            testdb::StrictPrompts prompts;
             TDataModule1 dm(folder);
             Startup::openDataModule(dm, nullptr);
             QVERIFY(!dm.db());

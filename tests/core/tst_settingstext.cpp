@@ -1,6 +1,7 @@
 // Settings texts with line breaks: the windows and rules that write settings refuse them with a
 // message that says why, and the profile keeps its sections and keys.
 
+#include "StrictPrompts.h"
 #include "core/InitSettings.h"
 #include "core/Refusal.h"
 #include "core/ShopFolder.h"
@@ -34,7 +35,7 @@ private slots:
         InitSettings init(folder.initIni());
         QVERIFY(init.setPrintTitle(QStringLiteral("岚溪书屋")));
         const QByteArray before = bytes(folder.initIni());
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         TfrmPrintText w(init);
         w.show();

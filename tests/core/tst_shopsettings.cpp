@@ -1,5 +1,6 @@
 // Shop information, goods numbering and the stock alarm with its low-stock list.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/AppContext.h"
 #include "core/Money.h"
@@ -55,7 +56,7 @@ private slots:
         const ShopFolder folder(home.path());
         folder.ensure();
         InitSettings ini(folder.initIni());
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         {
             // No keys yet: the boxes keep their text, both boxes ticked.
             TfrmUserInfo w(ini);
@@ -134,7 +135,7 @@ private slots:
         GoodsNumbering::advance(shop.db());
         QCOMPARE(shop.numbering(), qMakePair(6, 2));
 
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmSetNumWid w(shop.db());
         show(w);
         QCOMPARE(w.windowTitle(), QString("设置编号宽度和编号值"));
@@ -189,7 +190,7 @@ private slots:
     {
         Shop shop("sqlite");
         InitSettings &ini = shop.ini();
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         {
             TfrmSetListNum w(ini);
             show(w);
@@ -246,7 +247,7 @@ private slots:
             shop.db().exec(R"(insert into "销售商品" ("商品编号", "商品名称", "库存总量", "采购价格", "销售价格", "供货商") values (?, ?, ?, ?, ?, ?))",
                            {QString("K%1").arg(5 - i), QString("商品%1").arg(i), stocks[i], Money::fromYuan(3).toVariant(),
                             Money::fromUnits(125000).toVariant(), "新华"});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         const auto numbers = [](TfrmListNumQuery &w) {
             QStringList list;
             for (int r = 0; r < w.DBGrid1->model()->rowCount(); ++r)

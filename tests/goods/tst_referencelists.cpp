@@ -1,6 +1,7 @@
 // The reference lists through their windows: add, change, delete and cancel, the checks and
 // their messages, the rent terms of the goods types, and the pick-lists.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/AppContext.h"
 #include "core/Money.h"
@@ -94,7 +95,7 @@ private slots:
     {
         QFETCH(QString, engine);
         Shop shop(engine);
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmObjectType w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("商品类型设置"));
@@ -292,7 +293,7 @@ private slots:
              ui::PromptKind::Error, ui::PromptKind::Warning, {"出版社名", "出版地"}, "出版社名称", false},
         };
         const Member &m = members[which];
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         std::unique_ptr<ui::ListEditor> w(m.make(shop.ctx));
         show(*w);
         QCOMPARE(w->windowTitle(), m.caption);
@@ -373,7 +374,7 @@ private slots:
     void supplierFocusFollowsWhatIsMissing()
     {
         Shop shop("sqlite");
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmProvider w(shop.ctx);
         show(w);
         w.actAdd->trigger();
@@ -413,7 +414,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, places.insert({{"位置名称\" text, \"x", "y"}}));
 
         // Another counter deletes the row being changed: refused, nothing written, still editing.
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmWhere w(shop.ctx);
         show(w);
         QVERIFY(w.grid()->locate("位置名称", "B架"));
@@ -523,7 +524,7 @@ private slots:
         Shop shop(engine);
         for (const char *name : {"人民文学出版社", "人民邮电出版社", "中华书局", "ABC Press", "O'Reilly"})
             shop.db().exec(R"(insert into "出版社" ("出版社名称", "出版地") values (?, ?))", {name, "北京"});
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         TfrmSelectCbs w(shop.db());
         show(w);
         QCOMPARE(w.windowTitle(), QString("选择出版社"));

@@ -1,6 +1,7 @@
 // Rental copies: entry of single copies and series, the duplicate-name question, the transfer
 // to the sale stock, deleting, rights, quick find by initials, through the logic and the windows.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
 #include "goods/RentalGoods.h"
@@ -183,7 +184,7 @@ private slots:
         OperatorSession session;
         session.operatorName = "admin";
         AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         TfrmBorrow w(ctx);
         w.show();
@@ -276,7 +277,7 @@ private slots:
         OperatorSession session;
         session.operatorName = "clerk";
         AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
 
         TfrmBorrowAddEdit editor(ctx, TfrmBorrowAddEdit::Mode::Add);
         editor.show();
@@ -387,7 +388,7 @@ private slots:
         PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
         OperatorSession session;
         AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals; // the pick-lists close without a choice
         TfrmBorrowAddEdit editor(ctx, TfrmBorrowAddEdit::Mode::Add);
         testdb::show(editor);

@@ -1,6 +1,7 @@
 // The member catalogue: list, footers, search, history, rights, delete, data clearing and the
 // birthday list.
 
+#include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
 #include "members/TfrmCustomer.h"
@@ -55,7 +56,7 @@ private slots:
         OperatorSession session;
         session.operatorName = "admin";
         AppContext ctx{shop.dm, session};
-        ui::ScriptedPrompts prompts;
+        testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
         TfrmCustomer w(ctx);
         w.show();
