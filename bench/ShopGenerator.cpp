@@ -1,3 +1,4 @@
+#include "core/Schema.h"
 #include "ShopGenerator.h"
 #include "core/Db.h"
 #include "core/Money.h"
@@ -191,12 +192,15 @@ void fill(Db &db, const Sizes &sizes, const QDate &today, std::uint32_t seed)
 QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today)
 {
     QDir().mkpath(cacheDir);
-    const QString file = QDir(cacheDir).filePath(QStringLiteral("shop-v%1-%2-%3-%4-%5.db")
+    // The generator's and the schema's versions name the file, so a shop made by older code is
+    // never reused.
+    const QString file = QDir(cacheDir).filePath(QStringLiteral("shop-v%1-s%6-%2-%3-%4-%5.db")
                                                      .arg(version)
                                                      .arg(sizes.rentalCopies)
                                                      .arg(sizes.members)
                                                      .arg(sizes.historyRows)
-                                                     .arg(today.toString(Qt::ISODate)));
+                                                     .arg(today.toString(Qt::ISODate))
+                                                     .arg(Schema::currentVersion));
     if (QFileInfo::exists(file))
         return file;
     const QString partial = file + QStringLiteral(".partial");
