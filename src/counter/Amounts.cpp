@@ -20,9 +20,4 @@ int whole(const QString &text)
     return n;
 }
 
-QString plain(Money m)
-{
-    return m.plainText();
-}
-
 } // namespace counter::Amounts

@@ -14,9 +14,6 @@ Money parse(const QString &text, bool allowNegative = false);
 // A whole number in a field (episode numbers, counts); Refusal::notANumber otherwise.
 int whole(const QString &text);
 
-// Plain decimal form without trailing zeros: 1, 1.5, 17.4912, -2.
-QString plain(Money m);
-
 // Two decimals: 1.50.
 inline QString fixed2(Money m) { return m.toString(2); }
 

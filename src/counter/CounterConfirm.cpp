@@ -62,7 +62,7 @@ void CounterConfirm::updateChange()
     const std::optional<Money> paid = Money::parse(Edit2->text());
     const std::optional<Money> total = Money::parse(Edit1->text());
     if (paid && total)
-        Edit3->setText(Amounts::plain(*paid - *total));
+        Edit3->setText((*paid - *total).plainText());
 }
 
 void CounterConfirm::confirm()

@@ -125,7 +125,7 @@ bool PaymentBox::settle(const Due &due, const std::function<devices::Receipt(con
                       m_dropDown ? m_dropDown->objectName() : QString());
     Paid paid;
     paid.pay = *chosen;
-    const QString total = Amounts::plain(due.total);
+    const QString total = due.total.plainText();
     if (due.total.isZero() && m_setup.zeroBooksAtOnce) {
         book(paid);
         return true;

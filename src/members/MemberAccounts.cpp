@@ -23,11 +23,6 @@ std::optional<int> points(const QString &text)
 
 } // namespace
 
-QString amountText(const Money &amount)
-{
-    return amount.plainText();
-}
-
 MemberAccounts::MemberAccounts(Db &db, const OperatorSession &session) : m_db(db), m_session(session)
 {
 }

@@ -16,9 +16,6 @@ struct OperatorSession;
 
 namespace members {
 
-// Amounts as the operator reads them: no trailing zeros ("150", "25.5", "-10").
-QString amountText(const Money &amount);
-
 // What a top-up adds.
 struct TopUp {
     Money amount; // 充值金额

@@ -35,7 +35,7 @@ Receipt &closing(Receipt &r, const QString &dateLabel, const QString &operatorNa
 Receipt openingReceipt(const QString &title, const ReceiptMember &m, const Money &balance, const QString &operatorName)
 {
     Receipt r = header(title, QStringLiteral("会员开户"));
-    who(r, m).text(QStringLiteral("开户金额: ") + amountText(balance));
+    who(r, m).text(QStringLiteral("开户金额: ") + balance.plainText());
     return closing(r, QStringLiteral("办卡日期: "), operatorName);
 }
 
@@ -44,17 +44,17 @@ Receipt topUpReceipt(const QString &title, const ReceiptMember &m, const Money &
 {
     Receipt r = header(title, QStringLiteral("会员充值"));
     who(r, m)
-        .text(QStringLiteral("充值金额: ") + amountText(amount))
-        .text(QStringLiteral("奖励金额: ") + amountText(bonus))
+        .text(QStringLiteral("充值金额: ") + amount.plainText())
+        .text(QStringLiteral("奖励金额: ") + bonus.plainText())
         .text(QStringLiteral("奖励积分: ") + QString::number(points))
-        .text(QStringLiteral("卡内金额: ") + amountText(newBalance));
+        .text(QStringLiteral("卡内金额: ") + newBalance.plainText());
     return closing(r, QStringLiteral("充值日期: "), operatorName);
 }
 
 Receipt returnCardReceipt(const QString &title, const ReceiptMember &m, const Money &paid, const QString &operatorName)
 {
     Receipt r = header(title, QStringLiteral("会员退卡"));
-    who(r, m).text(QStringLiteral("退卡金额: ") + amountText(paid));
+    who(r, m).text(QStringLiteral("退卡金额: ") + paid.plainText());
     return closing(r, QStringLiteral("退卡日期: "), operatorName);
 }
 
@@ -65,8 +65,8 @@ Receipt chargeReceipt(const QString &title, const ReceiptMember &m, const Money 
     Receipt r;
     r.text(QStringLiteral("     ") + title).feed().text(QStringLiteral("操作类型: 会员扣费")).rule('=');
     who(r, m)
-        .text(QStringLiteral("扣费金额: ") + amountText(amount))
-        .text(QStringLiteral("剩余金额: ") + amountText(remaining));
+        .text(QStringLiteral("扣费金额: ") + amount.plainText())
+        .text(QStringLiteral("剩余金额: ") + remaining.plainText());
     return closing(r, QStringLiteral("扣费日期: "), operatorName);
 }
 

@@ -237,9 +237,9 @@ bool TfrmCustomerAddEdit::startEdit(const QString &card)
     // The card number is the key of the member's history, loans and packages: it stays.
     field(S("会员卡号"))->setText(member->card);
     field(S("会员卡号"))->setReadOnly(true);
-    field(S("开户金额"))->setText(members::amountText(member->openingAmount));
-    field(S("卡内金额"))->setText(members::amountText(member->balance));
-    field(S("欠帐金额"))->setText(members::amountText(member->debt));
+    field(S("开户金额"))->setText(member->openingAmount.plainText());
+    field(S("卡内金额"))->setText(member->balance.plainText());
+    field(S("欠帐金额"))->setText(member->debt.plainText());
     field(S("会员积分"))->setText(QString::number(member->points));
     if (member->gender == QStringLiteral("男"))
         RadioButton1->setChecked(true);

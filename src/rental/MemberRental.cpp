@@ -44,11 +44,11 @@ QStringList RentalLine::cells() const
             Amounts::fixed2(dailyRent),
             QString::number(period),
             due.toString(QStringLiteral("yyyy-MM-dd")),
-            Amounts::plain(deposit),
+            deposit.plainText(),
             Amounts::fixed2(rent),
             Amounts::fixed2(overdueRent),
             QString::number(copyId),
-            Amounts::plain(price)};
+            price.plainText()};
 }
 
 Money RentalBasket::depositTotal() const
@@ -325,14 +325,14 @@ devices::Receipt MemberRental::receipt(const devices::ReceiptFrame &session, con
     for (const RentalLine &line : basket)
         f.rows << QStringList{line.goodsName, line.due.toString(QStringLiteral("yyyy-MM-dd")), Amounts::fixed2(line.rent)};
     f.summary = {S("共计数量: ") + QString::number(basket.size()),
-                 S("押金总额: ") + Amounts::plain(basket.depositTotal()),
-                 S("租金总额: ") + Amounts::plain(basket.rentTotal()),
+                 S("押金总额: ") + basket.depositTotal().plainText(),
+                 S("租金总额: ") + basket.rentTotal().plainText(),
                  S("顾客支付: ") + paid,
                  S("找赎金额: ") + change,
                  S("付款方式: 归还时付款"),
                  S("操作类型: 会员租赁"),
                  S("会员卡号: ") + member.card,
-                 S("卡内金额: ") + Amounts::plain(member.balance),
+                 S("卡内金额: ") + member.balance.plainText(),
                  S("操作员:   ") + operatorName,
                  S("租赁日期: ") + devices::ReceiptFrame::stamp()};
     f.feedLines = 2;

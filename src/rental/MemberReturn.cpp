@@ -59,7 +59,7 @@ LoanRent rentOf(Money d, Money o, const QDate &R, const QDate &U, const QDate &T
         }
         r.rent = days > 0 ? d.times(days) : Money();
     }
-    r.rentText = Amounts::plain(r.rent);
+    r.rentText = r.rent.plainText();
     if (T > U) {
         const qint64 days = U.daysTo(T) - restDays.count(U, T);
         r.overdue = days > 0 ? o.times(days).rounded(2) : Money();
@@ -75,7 +75,7 @@ QStringList ReturnLine::cells() const
     return {goodsNumber,
             goodsName,
             Amounts::fixed2(dailyRent),
-            Amounts::plain(deposit),
+            deposit.plainText(),
             rentDate.toString(QStringLiteral("yyyy-MM-dd")),
             dueDate.toString(QStringLiteral("yyyy-MM-dd")),
             charge.rentText,
@@ -194,10 +194,10 @@ std::optional<ReturnLine> MemberReturn::rangeLine(const QString &goodsNumber, co
         return std::nullopt;
     ReturnLine line = lineFromRow(*row);
     line.charge.rent = money(*row, "租金");
-    line.charge.rentText = Amounts::plain(line.charge.rent);
+    line.charge.rentText = line.charge.rent.plainText();
     if (today > line.dueDate) {
         line.charge.overdue = money(*row, "超期租金").times(line.dueDate.daysTo(today));
-        line.charge.overdueText = Amounts::plain(line.charge.overdue);
+        line.charge.overdueText = line.charge.overdue.plainText();
     } else {
         line.charge.overdueText = notOverdueText;
     }
@@ -332,10 +332,10 @@ devices::Receipt MemberReturn::receipt(const devices::ReceiptFrame &session, con
     if (settlement.pay == PayChoice::Card)
         after -= charge + settlement.debtSettled.value_or(Money());
     const QString payLine = settlement.pay == PayChoice::Debt ? S("付款方式: 欠账") : S("付款方式: ") + payWord(settlement.pay);
-    f.summary = {S("租金总额: ") + Amounts::plain(charge),
+    f.summary = {S("租金总额: ") + charge.plainText(),
                  payLine,
                  S("会员卡号: ") + card,
-                 S("卡内金额: ") + Amounts::plain(after),
+                 S("卡内金额: ") + after.plainText(),
                  S("操作员:   ") + operatorName,
                  S("归还日期: ") + devices::ReceiptFrame::stamp()};
     f.feedLines = 2;

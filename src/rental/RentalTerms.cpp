@@ -41,7 +41,7 @@ std::optional<Money> numberOf(const QVariant &v)
 QString shownNumber(const QVariant &v, const QString &otherwise)
 {
     const auto m = numberOf(v);
-    return m ? plainNumber(*m) : otherwise;
+    return m ? m->plainText() : otherwise;
 }
 
 int wholeDays(const QVariant &v)
@@ -68,10 +68,6 @@ const QString selectPair = S(R"(select * from "会员设置" where "会员类型
 
 } // namespace
 
-QString plainNumber(Money value)
-{
-    return value.plainText();
-}
 
 // ---- Terms of a pair ---------------------------------------------------------------------------
 

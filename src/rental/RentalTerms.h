@@ -121,7 +121,5 @@ QVariantMap restDayRow(const QDate &date, const QString &note);
 // The list's order: by date.
 QString restDayOrder();
 
-// Decimal text without trailing zeros: "0", "1.5", "12".
-QString plainNumber(Money value);
 
 } // namespace RentalTerms

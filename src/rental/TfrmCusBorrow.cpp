@@ -22,7 +22,6 @@
 #include <QRadioButton>
 
 using counter::AddWay;
-using counter::Amounts::plain;
 
 namespace {
 
@@ -174,7 +173,7 @@ void TfrmCusBorrow::showLines()
     for (const counter::RentalLine &line : m_basket)
         cells << line.cells();
     ListView1->showLines(cells);
-    Edit14->setText(plain(m_basket.depositTotal()));
+    Edit14->setText(m_basket.depositTotal().plainText());
     Edit15->setText(QString::number(m_basket.size()));
 }
 
@@ -226,7 +225,7 @@ void TfrmCusBorrow::memberFound(const members::Member &m)
         loans << QStringList{l.goodsNumber, l.goodsName, l.rentDate.toString(QStringLiteral("yyyy-MM-dd"))};
     ListView2->showLines(loans);
     Edit12->setText(QString::number(checked.openLoans));
-    Edit13->setText(plain(checked.openDeposits));
+    Edit13->setText(checked.openDeposits.plainText());
     m_loans = std::move(checked);
     m_linesCard = m.card;
     Edit6->setFocus();

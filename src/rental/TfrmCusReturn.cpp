@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using counter::Amounts::plain;
 using counter::PayChoice;
 
 namespace {
@@ -150,8 +149,8 @@ void TfrmCusReturn::showLines()
 
 void TfrmCusReturn::showTotals()
 {
-    Edit9->setText(plain(m_basket.chargeTotal()));
-    Edit10->setText(plain(m_basket.depositTotal()));
+    Edit9->setText(m_basket.chargeTotal().plainText());
+    Edit10->setText(m_basket.depositTotal().plainText());
 }
 
 members::Member TfrmCusReturn::findMember(const QString &card)
@@ -162,7 +161,7 @@ members::Member TfrmCusReturn::findMember(const QString &card)
 void TfrmCusReturn::memberFound(const members::Member &m)
 {
     counter::MemberReturn ret = logic();
-    Edit5->setText(plain(m.debt));
+    Edit5->setText(m.debt.plainText());
     m_pointsDivisor = ret.pointsDivisor(m);
     m_basket = ret.loansOf(m, Clock::today());
     showLines();
@@ -222,9 +221,9 @@ void TfrmCusReturn::changeRent()
         return;
     counter::LoanRent &charge = m_basket[line].charge;
     charge.rent = edit.rent;
-    charge.rentText = plain(edit.rent);
+    charge.rentText = edit.rent.plainText();
     charge.overdue = edit.overdue;
-    charge.overdueText = plain(edit.overdue);
+    charge.overdueText = edit.overdue.plainText();
     showLines();
     ListView1->setCurrentLine(line);
 }

@@ -62,7 +62,7 @@ private slots:
     {
         QFETCH(QString, amount);
         QFETCH(QString, text);
-        QCOMPARE(members::amountText(*Money::parse(amount)), text);
+        QCOMPARE(Money::parse(amount)->plainText(), text);
     }
 
     void parseTopUp_data()
@@ -474,7 +474,7 @@ private slots:
             for (const QVariantMap &row : shop.db().rows(q.orderedSql(), q.params)) {
                 if (row.contains("密码"))
                     out << "password listed";
-                out << row.value("会员卡号").toString() + "/" + members::amountText(Money::fromVariant(row.value("充值金额")))
+                out << row.value("会员卡号").toString() + "/" + Money::fromVariant(row.value("充值金额")).plainText()
                            + "/" + row.value("会员姓名").toString();
             }
             return out;

@@ -303,7 +303,7 @@ private slots:
         const int other = addCopy(shop.db(), "A4", "另一个", "影碟", "25.5");
         RentalBasket fresh;
         const auto deposit = [&](DepositChoice c, const QString &typed) {
-            return Amounts::plain(rental.lineFor(other, "普通", AddWay::ByNumber, c, typed, fresh, day).deposit);
+            return (rental.lineFor(other, "普通", AddWay::ByNumber, c, typed, fresh, day).deposit).plainText();
         };
         QCOMPARE(deposit(DepositChoice::Price, "9"), QStringLiteral("25.5"));
         QCOMPARE(deposit(DepositChoice::Typed, " 12.5 "), QStringLiteral("12.5"));
@@ -325,12 +325,12 @@ private slots:
         MemberRental rental(shop.db(), false);
         RentalBasket basket = basketOf(rental, {c, a, b});
         QCOMPARE(goodsNumbers(basket), (QStringList{"A1", "B2", "C3"}));
-        QCOMPARE(Amounts::plain(basket.depositTotal()), QStringLiteral("90"));
-        QCOMPARE(Amounts::plain(basket.rentTotal()), QStringLiteral("15")); // 6 + 4.5 + 4.5
+        QCOMPARE(basket.depositTotal().plainText(), QStringLiteral("90"));
+        QCOMPARE(basket.rentTotal().plainText(), QStringLiteral("15")); // 6 + 4.5 + 4.5
         // A new daily rent: per day the rent is period x rent; a new due date as given.
         rental.changeLine(basket[0], Money::parse("0.8"), QDate(2024, 6, 1));
         QCOMPARE(basket.at(0).cells().mid(2, 5), (QStringList{"0.80", "3", "2024-06-01", "40", "2.40"}));
-        QCOMPARE(Amounts::plain(basket.rentTotal()), QStringLiteral("11.4"));
+        QCOMPARE(basket.rentTotal().plainText(), QStringLiteral("11.4"));
         MemberRental once(shop.db(), true);
         once.changeLine(basket[1], Money::parse("2"), std::nullopt);
         QCOMPARE(basket.at(1).cells().mid(2, 5), (QStringList{"2.00", "3", "2024-05-13", "20", "2.00"}));
@@ -397,7 +397,7 @@ private slots:
         rental.book(m, basketOf(rental, ids.mid(0, 3), DepositChoice::Zero), "张三");
         const RentalMember held = rental.withLoans(m);
         QCOMPARE(held.openLoans, 3);
-        QCOMPARE(Amounts::plain(held.heldPrice), QStringLiteral("90"));
+        QCOMPARE(held.heldPrice.plainText(), QStringLiteral("90"));
         QCOMPARE(held.loans.size(), 3);
         QCOMPARE(held.loans.first().rentDate, day);
         RentalBasket basket;

@@ -103,7 +103,7 @@ private slots:
         const LoanRent r = rentOf(Money::fromYuan(1), Money::fromYuan(2), rentDate, due, today, once, RestDays(restDays));
         QCOMPARE(r.rentText, rent);
         QCOMPARE(r.overdueText, overdue);
-        QCOMPARE(Amounts::plain(r.rent), rent);
+        QCOMPARE(r.rent.plainText(), rent);
         QCOMPARE(r.overdue, Money::parse(overdue).value());
         // Fractional rents are exact.
         const LoanRent half = rentOf(Money::parse("0.35").value(), Money::parse("1.25").value(), rented, due,
@@ -162,12 +162,12 @@ private slots:
                                                      "归还时付款", QString::number(shop.a)}));
         QCOMPARE(basket.at(1).cells().mid(6, 2), (QStringList{"7.5", "6.00"}));
         QVERIFY(basket.at(0).ticked && basket.at(1).ticked);
-        QCOMPARE(Amounts::plain(basket.chargeTotal()), QStringLiteral("20.5"));
-        QCOMPARE(Amounts::plain(basket.depositTotal()), QStringLiteral("30"));
+        QCOMPARE(basket.chargeTotal().plainText(), QStringLiteral("20.5"));
+        QCOMPARE(basket.depositTotal().plainText(), QStringLiteral("30"));
         ReturnBasket some = basket;
         some[0].ticked = false;
-        QCOMPARE(Amounts::plain(some.chargeTotal()), QStringLiteral("13.5"));
-        QCOMPARE(Amounts::plain(some.depositTotal()), QStringLiteral("0"));
+        QCOMPARE(some.chargeTotal().plainText(), QStringLiteral("13.5"));
+        QCOMPARE(some.depositTotal().plainText(), QStringLiteral("0"));
 
         addMember(shop.db(), "1002", "10");
         QCOMPARE(refusalOf([&] { ret.loansOf(ret.findMember("1002"), returned); }), QStringLiteral("W:该会员还没有租借商品！"));
@@ -285,7 +285,7 @@ private slots:
         MemberReturn ret(shop.db(), true);
         const members::Member m = ret.findMember("1001");
         const ReturnBasket basket = ret.loansOf(m, returned);
-        QCOMPARE(Amounts::plain(basket.chargeTotal()), QStringLiteral("18.5"));
+        QCOMPARE(basket.chargeTotal().plainText(), QStringLiteral("18.5"));
         MemberReturn::Settlement s;
         s.pay = PayChoice(pay);
         s.pointsDivisor = ret.pointsDivisor(m);
@@ -293,8 +293,8 @@ private slots:
             s.debtSettled = Money::parse(debt).value();
         ret.book(m, basket, s, "李四");
 
-        QCOMPARE(Amounts::plain(shop.memberMoney("卡内金额")), balanceAfter);
-        QCOMPARE(Amounts::plain(shop.memberMoney("欠帐金额")), debtAfter);
+        QCOMPARE((shop.memberMoney("卡内金额")).plainText(), balanceAfter);
+        QCOMPARE((shop.memberMoney("欠帐金额")).plainText(), debtAfter);
         QCOMPARE(shop.db().scalar(R"(select "会员积分" from "会员管理" where "会员卡号" = '1001')").toInt(), 1);
         QCOMPARE(shop.db().scalar(R"(select count(*) from "会员租赁")").toInt(), 0);
         QCOMPARE(shop.db().scalar(R"(select count(*) from "租赁商品" where "状态" = '待租')").toInt(), 2);

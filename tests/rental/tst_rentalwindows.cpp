@@ -334,8 +334,8 @@ private slots:
         QCOMPARE(prompts.texts(), questions);
         QCOMPARE(prompts.pendingAnswers(), 0);
 
-        QCOMPARE(counter::Amounts::plain(c.memberMoney("卡内金额")), balance);
-        QCOMPARE(counter::Amounts::plain(c.memberMoney("欠帐金额")), debt);
+        QCOMPARE((c.memberMoney("卡内金额")).plainText(), balance);
+        QCOMPARE((c.memberMoney("欠帐金额")).plainText(), debt);
         QCOMPARE(c.db().scalar(R"(select "会员积分" from "会员管理" where "会员卡号" = '1001')").toInt(), 1);
         QCOMPARE(c.db().scalar(R"(select count(*) from "会员租赁")").toInt(), 0);
         QCOMPARE(c.db().scalar(R"(select count(*) from "租赁商品" where "状态" = '待租')").toInt(), 2);
