@@ -124,7 +124,10 @@ TfrmLingBorrow::TfrmLingBorrow(AppContext &ctx, QWidget *parent)
         });
     ui::choiceKeys(this, {RadioButton1, RadioButton2, RadioButton3});
     connect(Edit10, &QLineEdit::textChanged, this, [this] { showTotal(); });
-    connect(ListView1, &counter::CounterList::lineActivated, this, &TfrmLingBorrow::removeLine);
+    connect(ListView1, &counter::CounterList::lineActivated, this, [this](int line) {
+        ListView1->setCurrentLine(line);
+        removeLine();
+    });
 
     resetWindow();
 }
