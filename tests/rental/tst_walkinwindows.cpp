@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "counter/CounterList.h"
 #include "devices/Receipt.h"
+#include "goods/TfrmSelBorrow.h"
 #include "rental/TfrmEditZujin.h"
 #include "rental/TfrmLingBorrow.h"
 #include "rental/TfrmLingBorrowConfirm.h"
@@ -16,6 +17,7 @@
 #include "rental/TfrmLingReturnCon.h"
 #include "rental/Tfrmchangeyj.h"
 #include "shell/TfrmMain.h"
+#include "ui/DataGrid.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 
@@ -302,6 +304,32 @@ private slots:
         QTest::keyClick(w.Edit6, Qt::Key_F5);
         QCOMPARE(prompts.texts(), QStringList{"请先输入要零租的商品编号或顾客姓名！"});
 
+        // Several copies match: the choice window lists those still to rent; "关闭" adds none.
+        prompts.clear();
+        c.db().exec(R"(update "租赁商品" set "状态" = '租出' where "商品编号" = 'B1')");
+        QList<int> listed;
+        modals.then([&](QDialog &d) {
+            auto *sel = qobject_cast<TfrmSelBorrow *>(&d);
+            QVERIFY(sel);
+            listed << sel->DBGrid1->model()->rowCount();
+            sel->BitBtn2->click();
+        });
+        modals.then([&](QDialog &d) {
+            auto *sel = qobject_cast<TfrmSelBorrow *>(&d);
+            QVERIFY(sel);
+            sel->DBGrid1->locate(QStringLiteral("id"), c.c);
+            sel->BitBtn1->click();
+        });
+        enter(w.Edit6, "1");
+        QCOMPARE(w.lines().size(), 0);
+        enter(w.Edit6, "1");
+        QCOMPARE(listed, QList<int>{3}); // A1, C1, S9-1
+        QCOMPARE(goodsNumbers(w.lines()), QStringList{"C1"});
+        c.db().exec(R"(update "租赁商品" set "状态" = '待租' where "商品编号" = 'B1')");
+        w.ListView1->setCurrentLine(0);
+        QTest::keyClick(w.ListView1, Qt::Key_F6);
+        QCOMPARE(prompts.texts(), QStringList());
+
         // A series with an episode out: the episodes before it stay.
         prompts.clear();
         c.db().exec(R"(update "租赁商品" set "状态" = '租出' where "商品编号" = 'S9-2')");
@@ -340,7 +368,7 @@ private slots:
             y->BitBtn1->click();
         });
         QTest::keyClick(w.ListView1, Qt::Key_F8);
-        QCOMPARE(modals.shown(), QStringList{"修改押金"});
+        QCOMPARE(modals.shown().last(), QStringLiteral("修改押金"));
         QCOMPARE(prompts.asked().last().caption, QStringLiteral("提示"));
         QCOMPARE(prompts.texts(), QStringList{"请输入押金！"});
         QCOMPARE(cells(w.ListView1, 0).at(5), QStringLiteral("12"));
