@@ -428,11 +428,25 @@ private slots:
 
     // The return: the whole rental listed from one copy's number, one copy unticked, its rent
     // changed, the deposit settled; then a document rental by customer name.
-    void returnThroughTheWindow_data() { testdb::addEngineRows(); }
+    void returnThroughTheWindow_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("once");
+        // Rent of A1, B1, C1: five days less the rest day, one day over the period of 3.
+        QTest::addColumn<QStringList>("rents");
+        for (const QString &e : testdb::engines()) {
+            QTest::newRow(qPrintable(e + ": per day")) << e << false << QStringList{"7", "10", "7"};
+            QTest::newRow(qPrintable(e + ": once")) << e << true << QStringList{"3", "6", "3"};
+        }
+    }
     void returnThroughTheWindow()
     {
         QFETCH(QString, engine);
+        QFETCH(bool, once);
+        QFETCH(QStringList, rents);
         Counter c(engine);
+        c.shop.dm.initIni().setRadioChecked(1, once);
+        c.shop.dm.initIni().setRadioChecked(2, !once);
         {
             PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
             counter::WalkInRental rental(c.db());
@@ -453,33 +467,34 @@ private slots:
         QVERIFY(w.RadioButton2->isChecked());
         QCOMPARE(QApplication::focusWidget(), w.Edit6);
 
-        // Per day, five days less the rest day: A1 2 × 3 + 1 = 7, B1 2 × 3 + 4 = 10.
+        // Per day A1 2 × 3 + 1 = 7, B1 2 × 3 + 4 = 10; once A1 2 + 1 = 3, B1 2 + 4 = 6.
         enter(w.Edit6, "B1");
         QCOMPARE(prompts.texts(), QStringList());
-        QCOMPARE(cells(w.ListView1, 0), (QStringList{"A1", "大话西游", "2.00", "2024-05-10", "3", "4", "7.00", "王五",
+        QCOMPARE(cells(w.ListView1, 0), (QStringList{"A1", "大话西游", "2.00", "2024-05-10", "3", "4", rents[0] + ".00", "王五",
                                                      QString::number(c.a), "30"}));
-        QCOMPARE(cells(w.ListView1, 1).mid(5, 2), (QStringList{"4", "10.00"}));
+        QCOMPARE(cells(w.ListView1, 1).mid(5, 2), (QStringList{"4", rents[1] + ".00"}));
         QVERIFY(w.ListView1->isColumnHidden(8));
         QVERIFY(w.ListView1->isTicked(0) && w.ListView1->isTicked(1));
-        QCOMPARE(w.Edit11->text(), QStringLiteral("17"));
-        QCOMPARE(w.Edit9->text(), QStringLiteral("17"));
+        const QString both = QString::number(rents[0].toInt() + rents[1].toInt());
+        QCOMPARE(w.Edit11->text(), both);
+        QCOMPARE(w.Edit9->text(), both);
         QCOMPARE(w.Edit10->text(), QStringLiteral("70"));
 
         w.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
-        QCOMPARE(w.Edit9->text(), QStringLiteral("7"));
+        QCOMPARE(w.Edit9->text(), rents[0]);
         QCOMPARE(w.Edit10->text(), QStringLiteral("30"));
         QTest::keyClick(w.ListView1, Qt::Key_F9);
         QCOMPARE(w.Edit9->text(), QStringLiteral("0"));
         QTest::keyClick(w.ListView1, Qt::Key_F8);
-        QCOMPARE(w.Edit9->text(), QStringLiteral("17"));
+        QCOMPARE(w.Edit9->text(), both);
         w.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
 
         // F10: the rent of A1 becomes 4; the overdue field stays hidden.
         w.ListView1->setCurrentLine(0);
-        modals.then([](QDialog &d) {
+        modals.then([&](QDialog &d) {
             auto *z = qobject_cast<TfrmEditZujin *>(&d);
             QVERIFY(z);
-            QCOMPARE(z->Edit1->text(), QStringLiteral("7.00"));
+            QCOMPARE(z->Edit1->text(), rents[0] + ".00");
             QVERIFY(z->Edit2->isHidden());
             z->Edit1->setText("4");
             z->BitBtn1->click();
@@ -505,7 +520,7 @@ private slots:
         QCOMPARE(c.count("零租押金"), 2);
         QCOMPARE(c.printed(), receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 零租归还",
                                                        "================================", "商品名            租出日期  租金",
-                                                       "大话西游        2024-05-10  4.00", "红楼梦          2024-05-10  10.00",
+                                                       "大话西游        2024-05-10  4.00", "红楼梦          2024-05-10  " + rents[1] + ".00",
                                                        "--------------------------------", "租金总额: 4", "操作员:   张三",
                                                        "归还日期: 2024-05-15 16:20:00"}
                                            + footer()));
@@ -522,7 +537,7 @@ private slots:
         QCOMPARE(goodsNumbers(w.lines()), QStringList{"C1"});
         modals.then(confirmReturn(&shown));
         QTest::keyClick(w.Edit1, Qt::Key_F5);
-        QCOMPARE(shown, QStringLiteral("0|7|-7|零租归还"));
+        QCOMPARE(shown, "0|" + rents[2] + "|-" + rents[2] + "|零租归还");
         QCOMPARE(c.db().scalar(R"(select count(*) from "零租押金" where "随机号" = 2)").toInt(), 0);
         QCOMPARE(c.count("零租押金"), 1);
         QVERIFY(w.RadioButton2->isChecked());
