@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
 
 namespace ShopGenerator {
@@ -327,6 +328,10 @@ void copyShop(const QString &sqliteFile, Db &target)
     for (const QVariantMap &t : source->rows(QStringLiteral(
              "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"))) {
         const QString table = t.value(QStringLiteral("name")).toString();
+        // Only the shop's own tables: the embedded engine's search tables have no copy elsewhere.
+        if (std::none_of(schemaTables().begin(), schemaTables().end(),
+                         [&](const TableDef &d) { return table == QString::fromUtf8(d.name); }))
+            continue;
         QSqlQuery read = source->exec(QStringLiteral("select * from %1").arg(Dialect::quote(table)));
         const QSqlRecord record = read.record();
         if (!read.next())

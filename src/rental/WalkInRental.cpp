@@ -18,21 +18,6 @@ Money money(const QVariantMap &row, const char *column)
     return Money::fromVariant(row.value(S(column)));
 }
 
-// The condition on the copies (alias c) by the way of entry, as the member rental has it.
-SqlCondition copiesWhere(const Dialect &dialect, AddWay way, const QString &text)
-{
-    const QString t = text.trimmed();
-    switch (way) {
-    case AddWay::ByNumber:
-        return dialect.contains(S("租赁商品"), S(R"(c."id")"), S("商品编号"), S(R"(c."商品编号")"), t);
-    case AddWay::ByNameCode:
-        return dialect.contains(S("租赁商品"), S(R"(c."id")"), S("名称拼音"), S(R"(c."名称拼音")"), t);
-    case AddWay::ByRange:
-        break;
-    }
-    return {S(R"(c."商品编号" = ?)"), {t}};
-}
-
 const QString noDocument = QStringLiteral("无");
 
 } // namespace

@@ -24,21 +24,10 @@ inline QVector<QVariantMap> rowsOf(Db &db, const char *table, const char *order)
     return db.rows(QStringLiteral("select * from %1 order by %2").arg(Dialect::quote(QString::fromUtf8(table)), QString::fromUtf8(order)));
 }
 
+// Every row of the tables a walk-in rental or return writes.
 inline QStringList walkInSnapshot(Db &db)
 {
-    QStringList out;
-    for (const char *table : {"租赁商品", "顾客零租", "零租押金", "零租号", "零租归还", "退押金", "考勤日志"}) {
-        QStringList rows;
-        for (const QVariantMap &row : db.rows(QStringLiteral("select * from %1").arg(Dialect::quote(QString::fromUtf8(table))))) {
-            QStringList cells;
-            for (auto it = row.begin(); it != row.end(); ++it)
-                cells << it.key() + QLatin1Char('=') + it.value().toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        std::sort(rows.begin(), rows.end());
-        out << QString::fromUtf8(table) + QLatin1Char(':') << rows;
-    }
-    return out;
+    return countershop::snapshot(db, {"租赁商品", "顾客零租", "零租押金", "零租号", "零租归还", "退押金", "考勤日志"});
 }
 
 inline int nextTicket(Db &db)
