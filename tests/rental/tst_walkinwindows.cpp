@@ -604,6 +604,66 @@ private slots:
         QCOMPARE(w.Edit10->text(), QStringLiteral("0"));
     }
 
+    // A drawer that fails stops the rental before anything is written; two windows holding the
+    // same copy, or the same loan, book it once and the other is refused with its lines kept.
+    void drawerAndTwoWindows_data() { testdb::addEngineRows(); }
+    void drawerAndTwoWindows()
+    {
+        QFETCH(QString, engine);
+        Counter c(engine);
+        PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        c.shop.dm.receiptOptions[ReceiptOperation::顾客零租] = {true, true};
+        c.session.PrintPost = c.shop.home.filePath("no/such/port");
+        {
+            TfrmLingBorrow w(c.ctx);
+            testdb::show(w);
+            enter(w.Edit6, "A1");
+            modals.then(confirmRental("30"));
+            QTest::keyClick(w.Edit6, Qt::Key_F5);
+            QCOMPARE(prompts.texts(), QStringList{"找不到钱箱设置,是否您没有打开电源或是端口设置错误"});
+            QCOMPARE(w.lines().size(), 1);
+            QCOMPARE(c.count("顾客零租"), 0);
+            QCOMPARE(c.count("考勤日志"), 0);
+            QCOMPARE(nextTicket(c.db()), 1);
+        }
+
+        prompts.clear();
+        c.shop.dm.receiptOptions[ReceiptOperation::顾客零租] = {false, false};
+        c.shop.dm.receiptOptions[ReceiptOperation::零租归还] = {false, false};
+        TfrmLingBorrow first(c.ctx), second(c.ctx);
+        testdb::show(first);
+        testdb::show(second);
+        enter(first.Edit6, "A1");
+        enter(second.Edit6, "C1");
+        enter(second.Edit6, "A1");
+        modals.then(confirmRental("30"));
+        QTest::keyClick(first.Edit6, Qt::Key_F5);
+        modals.then(confirmRental("50"));
+        QTest::keyClick(second.Edit6, Qt::Key_F5);
+        QCOMPARE(prompts.texts(), QStringList{"商品【A1】已经借出，本次零租没有保存！"});
+        QCOMPARE(second.lines().size(), 2);
+        QCOMPARE(c.count("顾客零租"), 1);
+        QCOMPARE(c.count("零租押金"), 1);
+        QCOMPARE(nextTicket(c.db()), 2);
+
+        prompts.clear();
+        TfrmLingReturn back1(c.ctx), back2(c.ctx);
+        testdb::show(back1);
+        testdb::show(back2);
+        enter(back1.Edit6, "A1");
+        enter(back2.Edit6, "A1");
+        modals.then(confirmReturn());
+        QTest::keyClick(back1.Edit6, Qt::Key_F5);
+        modals.then(confirmReturn());
+        QTest::keyClick(back2.Edit6, Qt::Key_F5);
+        QCOMPARE(prompts.texts(), QStringList{"商品【A1】已经归还，本次归还没有保存！"});
+        QCOMPARE(back2.lines().size(), 1);
+        QCOMPARE(c.count("零租归还"), 1);
+        QCOMPARE(c.count("退押金"), 1);
+    }
+
     // Scanning at both counters opened by their keys in the main window.
     void scannerInTheMainWindow()
     {
