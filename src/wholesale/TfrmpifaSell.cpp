@@ -1,0 +1,287 @@
+#include "wholesale/TfrmpifaSell.h"
+#include "core/AppContext.h"
+#include "core/Utf8.h"
+#include "devices/CounterOrder.h"
+#include "devices/ReceiptFrame.h"
+#include "ui/DataGrid.h"
+#include "ui/FormKit.h"
+#include "ui/ModalRunner.h"
+#include "ui/Prompts.h"
+#include "wholesale/Dealers.h"
+#include "wholesale/WholesaleCounter.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using wholesale::WholesaleCounter;
+
+namespace {
+
+counter::PaymentSetup paymentSetup()
+{
+    counter::PaymentSetup s;
+    s.options = {{counter::PayChoice::Cash, "RadioButton1", S("结帐"), {}},
+                 {counter::PayChoice::Debt, "RadioButton2", S("挂账"), {}}};
+    return s;
+}
+
+} // namespace
+
+TfrmpifaSell::TfrmpifaSell(AppContext &ctx, QWidget *parent) : CounterWindow(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmpifaSell"));
+    setWindowTitle(S("批发销售"));
+
+    Edit1 = ui::lineEdit(this, "Edit1");
+    Edit2 = ui::lineEdit(this, "Edit2");
+    SpeedButton1 = ui::button(this, "SpeedButton1", S("查询【F5】"));
+    SpeedButton5 = ui::button(this, "SpeedButton5", S("修改【F4】"));
+    SpeedButton2 = ui::button(this, "SpeedButton2", S("删除【Del】"));
+    auto *goodsRow = new QHBoxLayout;
+    goodsRow->addWidget(ui::caption(S("商品编码或拼音【F2】"), Edit1));
+    goodsRow->addWidget(Edit1, 2);
+    goodsRow->addWidget(ui::caption(S("数量【F3】"), Edit2));
+    goodsRow->addWidget(Edit2, 1);
+    goodsRow->addWidget(SpeedButton1);
+    goodsRow->addWidget(SpeedButton5);
+    goodsRow->addWidget(SpeedButton2);
+
+    DBGrid1 = new ui::DataGrid(ctx.db(), this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->view()->setAccessibleName(S("批发商品"));
+    DBGrid1->setColumns({{S("商品编号"), {}, FooterKind::Text, S("合计")},
+                         {S("商品名称")},
+                         {S("商品类型")},
+                         {S("定价")},
+                         {S("数量"), {}, FooterKind::Sum},
+                         {S("折扣")},
+                         {S("合计"), {}, FooterKind::Sum},
+                         {S("操作员")}});
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    m_payment = std::make_unique<counter::PaymentBox>(ctx, paymentSetup(), this);
+    auto *dealerRow = new QHBoxLayout;
+    dealerRow->addWidget(ui::caption(S("选择批发商："), ComboBox1));
+    dealerRow->addWidget(ComboBox1, 1);
+    dealerRow->addLayout(m_payment->row());
+
+    Edit9 = ui::lineEdit(this, "Edit9");
+    totalsRow()->insertWidget(totalsRow()->count() - 1, ui::caption(S("顾客支付："), Edit9));
+    totalsRow()->insertWidget(totalsRow()->count() - 1, Edit9);
+    Edit5 = addTotal("Edit5", S("应收金额￥"));
+    Edit7 = addTotal("Edit7", S("找零金额￥ "));
+
+    SpeedButton3 = addCommand("SpeedButton3", S("确定F6】"), Qt::Key_F6, [this] { book(); });
+    SpeedButton6 = addCommand("SpeedButton6", S("打印[F7]"), Qt::Key_F7, [this] { print(); });
+    SpeedButton4 = addCommand("SpeedButton4", S("取消【ESC】"), Qt::Key_Escape, [this] { closeCounter(); });
+    bindFocus(Qt::Key_F2, Edit1);
+    bindFocus(Qt::Key_F3, Edit2);
+    bindKey(Qt::Key_F5, SpeedButton1);
+    bindKey(Qt::Key_F4, SpeedButton5);
+    bindKey(Qt::Key_Delete, SpeedButton2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading(S("【批发销售】")));
+    layout->addLayout(goodsRow);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(dealerRow);
+    layout->addLayout(totalsRow());
+    layout->addLayout(commandRow());
+
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmpifaSell::addLine);
+    connect(SpeedButton5, &QPushButton::clicked, this, &TfrmpifaSell::changeLine);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TfrmpifaSell::removeLine);
+    connect(DBGrid1, &ui::DataGrid::rowActivated, this, &TfrmpifaSell::changeLine);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TfrmpifaSell::addLine);
+    connect(Edit2, &QLineEdit::returnPressed, this, [this] { Edit1->setFocus(Qt::OtherFocusReason); });
+    connect(Edit9, &QLineEdit::textChanged, this, &TfrmpifaSell::showChange);
+}
+
+TfrmpifaSell::~TfrmpifaSell() = default;
+
+WholesaleCounter TfrmpifaSell::logic() const
+{
+    return WholesaleCounter(m_ctx.db(), m_ctx.session);
+}
+
+bool TfrmpifaSell::hasUnsavedWork() const
+{
+    return !DBGrid1->isEmpty();
+}
+
+void TfrmpifaSell::focusFirstField()
+{
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmpifaSell::showEvent(QShowEvent *event)
+{
+    CounterWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// Every opening starts afresh: leftover lines go, the dealers are read again.
+void TfrmpifaSell::FormShow()
+{
+    guarded([this] {
+        logic().discardLines();
+        const QStringList dealers = wholesale::Dealers(m_ctx.db(), m_ctx.session).names();
+        ComboBox1->clear();
+        ComboBox1->addItems(dealers);
+    });
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
+    showLines();
+    clearAmounts();
+    Edit1->clear();
+    focusFirstField();
+}
+
+void TfrmpifaSell::resetWindow()
+{
+    showLines();
+    clearAmounts();
+    Edit1->clear();
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
+    focusFirstField();
+}
+
+void TfrmpifaSell::clearAmounts()
+{
+    Edit2->setText(S("1"));
+    Edit9->setText(S("0"));
+    Edit5->setText(S("0.0"));
+    Edit7->setText(S("0.0"));
+}
+
+void TfrmpifaSell::showLines()
+{
+    guarded([this] { DBGrid1->setQuery(logic().linesQuery()); });
+}
+
+void TfrmpifaSell::showDue()
+{
+    guarded([this] { Edit5->setText(logic().due().toString(2)); });
+    showChange();
+}
+
+void TfrmpifaSell::showChange()
+{
+    Edit7->setText(WholesaleCounter::changeText(Edit9->text(), Edit5->text()));
+}
+
+void TfrmpifaSell::addLine()
+{
+    guarded([this] {
+        WholesaleCounter sale = logic();
+        const wholesale::GoodsMatch match = sale.find(Edit1->text());
+        if (match.ids.isEmpty())
+            throw Refusal(WholesaleCounter::notFoundMessage(), Refusal::Box::Error, S(wholesale::goodsField));
+        std::optional<int> id = match.ids.first();
+        if (match.ids.size() > 1)
+            id = chooseGoods(match);
+        if (!id)
+            return;
+        sale.addLine(*id, Edit2->text());
+        showLines();
+        showDue();
+        Edit1->selectAll();
+        Edit1->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TfrmpifaSell::changeLine()
+{
+    if (!m_ctx.session.允许免单) {
+        ui::Prompts::warning(this, WholesaleCounter::noChangeRightMessage());
+        return;
+    }
+    if (DBGrid1->isEmpty())
+        return;
+    guarded([this] {
+        const QVariantMap line = DBGrid1->currentValues();
+        if (line.isEmpty())
+            return;
+        wholesale::LineValues values;
+        values.number = line.value(S("商品编号")).toString();
+        values.name = line.value(S("商品名称")).toString();
+        values.price = Money::fromVariant(line.value(S("定价"))).plainText();
+        values.quantity = line.value(S("数量")).toString();
+        values.discount = Money::fromVariant(line.value(S("折扣"))).plainText();
+        values.total = Money::fromVariant(line.value(S("合计"))).plainText();
+        if (!editLine(values))
+            return;
+        logic().changeLine(line, values);
+        showLines();
+        showDue();
+    });
+}
+
+void TfrmpifaSell::removeLine()
+{
+    if (DBGrid1->isEmpty())
+        return;
+    guarded([this] {
+        const QVariantMap line = DBGrid1->currentValues();
+        if (line.isEmpty())
+            return;
+        logic().removeLine(line);
+        showLines();
+        showDue();
+    });
+}
+
+void TfrmpifaSell::book()
+{
+    guarded([this] {
+        WholesaleCounter sale = logic();
+        if (sale.lines().isEmpty())
+            return;
+        if (ComboBox1->currentText().trimmed().isEmpty())
+            throw Refusal(WholesaleCounter::chooseDealerMessage(), Refusal::Box::Warning, S(wholesale::dealerField),
+                          Refusal::Then::Stay, S("警告"));
+        if (!ui::Prompts::question(this, WholesaleCounter::bookQuestion()))
+            return;
+        if (!sale.book(ComboBox1->currentText(), m_payment->choice() == counter::PayChoice::Cash))
+            return;
+        ui::Prompts::information(this, WholesaleCounter::bookedMessage(), S("警告"));
+        resetWindow();
+    });
+}
+
+void TfrmpifaSell::print()
+{
+    if (!ui::Prompts::question(this, WholesaleCounter::printQuestion()))
+        return;
+    guarded([this] {
+        const devices::Receipt voucher =
+            logic().voucher(devices::ReceiptFrame::forSession(m_ctx.session), ComboBox1->currentText(), Edit5->text(),
+                            Edit9->text(), Edit7->text());
+        devices::CounterOrder order(m_ctx.session.PrintPost, devices::PortSettings(m_ctx.initIni().profile()), {});
+        order.printReceipt(this, voucher);
+    });
+}
+
+std::optional<int> TfrmpifaSell::chooseGoods(const wholesale::GoodsMatch &match)
+{
+    Q_UNUSED(match);
+    return std::nullopt;
+}
+
+bool TfrmpifaSell::editLine(wholesale::LineValues &values)
+{
+    Q_UNUSED(values);
+    return false;
+}
