@@ -32,12 +32,14 @@ GridQuery salesQuery(const Dialect &dialect, const SaleConditions &c)
         terms << S(R"(w."销售日期" >= ? and w."销售日期" <= ?)");
         params << c.from << c.to;
     }
-    GridQuery q;
-    q.sql = S(R"(select w."id", w."批发商", w."商品编号", g."商品名称", w."定价", w."数量", w."折扣", w."合计",
-                        w."销售日期", w."时间", w."是否付款", w."操作员"
-                 from "批发销售" w join "销售商品" g on w."mainid" = g."id")");
+    // The join inside a select of its own, so that the grid's order names the result's columns.
+    QString join = S(R"(select w."id", w."批发商", w."商品编号", g."商品名称", w."定价", w."数量", w."折扣", w."合计",
+                               w."销售日期", w."时间", w."是否付款", w."操作员"
+                        from "批发销售" w join "销售商品" g on w."mainid" = g."id")");
     if (!terms.isEmpty())
-        q.sql += S(" where ") + terms.join(S(" and "));
+        join += S(" where ") + terms.join(S(" and "));
+    GridQuery q;
+    q.sql = S("select * from (%1) as sales").arg(join);
     q.params = params;
     q.orderBy = S(R"("商品编号", "id")");
     q.tieBreak = S(R"("id")");
