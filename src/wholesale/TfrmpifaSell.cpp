@@ -3,6 +3,8 @@
 #include "core/Utf8.h"
 #include "devices/CounterOrder.h"
 #include "devices/ReceiptFrame.h"
+#include "goods/TfrmSelBorrow.h"
+#include "sales/Tfrmchangeprice.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
@@ -214,13 +216,9 @@ void TfrmpifaSell::changeLine()
         const QVariantMap line = DBGrid1->currentValues();
         if (line.isEmpty())
             return;
-        wholesale::LineValues values;
-        values.number = line.value(S("商品编号")).toString();
-        values.name = line.value(S("商品名称")).toString();
-        values.price = Money::fromVariant(line.value(S("定价"))).plainText();
-        values.quantity = line.value(S("数量")).toString();
-        values.discount = Money::fromVariant(line.value(S("折扣"))).plainText();
-        values.total = Money::fromVariant(line.value(S("合计"))).plainText();
+        wholesale::LineValues values{line.value(S("商品编号")).toString(),   line.value(S("商品名称")).toString(),
+                                     Money::fromVariant(line.value(S("定价"))), line.value(S("数量")).toInt(),
+                                     Money::fromVariant(line.value(S("折扣"))), Money::fromVariant(line.value(S("合计")))};
         if (!editLine(values))
             return;
         logic().changeLine(line, values);
@@ -276,12 +274,30 @@ void TfrmpifaSell::print()
 
 std::optional<int> TfrmpifaSell::chooseGoods(const wholesale::GoodsMatch &match)
 {
-    Q_UNUSED(match);
-    return std::nullopt;
+    // The rental counters' choice window showing the sale stock ("选择销售商品").
+    TfrmSelBorrow choice(m_ctx, this);
+    choice.setObjectName(QStringLiteral("frmSelSell"));
+    choice.setWindowTitle(S("选择销售商品"));
+    QVector<GridColumn> columns;
+    for (const char *field : {"库存总量", "商品编号", "商品名称", "商品类型", "区域类型", "存放位置", "销售价格", "主演",
+                              "导演", "供货商"})
+        columns << GridColumn(S(field));
+    choice.DBGrid1->setColumns(columns);
+    choice.setQuery(match.sql, match.params);
+    ui::ModalRunner::exec(choice);
+    if (!choice.selected)
+        return std::nullopt;
+    return choice.current().value(S("id")).toInt();
 }
 
 bool TfrmpifaSell::editLine(wholesale::LineValues &values)
 {
-    Q_UNUSED(values);
-    return false;
+    Tfrmchangeprice window(this);
+    window.setLine({values.number, values.name, values.price, values.quantity, values.discount, values.total});
+    ui::ModalRunner::exec(window);
+    if (!window.selected)
+        return false;
+    const Tfrmchangeprice::Line typed = window.line();
+    values = {typed.number, typed.name, typed.price, typed.quantity, typed.rate, typed.total};
+    return true;
 }

@@ -26,14 +26,6 @@ Money money(const QVariantMap &row, const char *column)
     return Money::fromVariant(row.value(S(column)));
 }
 
-Money parseAmount(const QString &typed)
-{
-    const std::optional<Money> m = Money::parse(typed);
-    if (!m)
-        throw Refusal::notANumber(typed);
-    return *m;
-}
-
 } // namespace
 
 WholesaleCounter::WholesaleCounter(Db &db, const OperatorSession &session) : m_db(db), m_session(session)
@@ -161,17 +153,13 @@ void WholesaleCounter::addLine(int goodsId, const QString &quantityText)
 
 void WholesaleCounter::changeLine(const QVariantMap &line, const LineValues &typed)
 {
-    const Money price = parseAmount(typed.price);
-    const int quantity = counter::Amounts::whole(typed.quantity);
-    const Money discount = parseAmount(typed.discount);
-    const Money total = parseAmount(typed.total);
     ListTable(m_db, S("临时批发"))
         .update(line, {{S("商品编号"), typed.number},
                        {S("商品名称"), typed.name},
-                       {S("定价"), price.toVariant()},
-                       {S("数量"), quantity},
-                       {S("折扣"), discount.toVariant()},
-                       {S("合计"), total.toVariant()}});
+                       {S("定价"), typed.price.toVariant()},
+                       {S("数量"), typed.quantity},
+                       {S("折扣"), typed.discount.toVariant()},
+                       {S("合计"), typed.total.toVariant()}});
 }
 
 void WholesaleCounter::removeLine(const QVariantMap &line)

@@ -31,14 +31,14 @@ struct GoodsMatch {
     QList<int> ids;
 };
 
-// The six values of the line price window, as typed.
+// The six values of a line as the line price window hands them back.
 struct LineValues {
     QString number;
     QString name;
-    QString price;
-    QString quantity;
-    QString discount;
-    QString total;
+    Money price;
+    int quantity = 1;
+    Money discount;
+    Money total;
 };
 
 // The work lines' object names in the counter window, named by refusals.
@@ -77,8 +77,7 @@ public:
     // Adds a line of the goods row for the typed quantity: a quantity that is no whole number
     // or above the stock is refused. The quantity on other lines of the goods is not counted.
     void addLine(int goodsId, const QString &quantity);
-    // Writes the typed values into the line (the row as read); a price, quantity, discount or
-    // total that is no number is refused and nothing changes. The stock is not checked here.
+    // Writes the values into the line (the row as read) as they are; the stock is not checked here.
     void changeLine(const QVariantMap &line, const LineValues &typed);
     void removeLine(const QVariantMap &line);
 

@@ -180,8 +180,8 @@ private slots:
     }
     void linesPerOperator_data() { testdb::addEngineRows(); }
 
-    // A changed line takes the typed values as they are; a value that is no number changes
-    // nothing. A deleted line goes alone, also among identical lines.
+    // A changed line takes the values as they are, the quantity unchecked against the stock.
+    // A deleted line goes alone, also among identical lines.
     void changeAndRemoveLines()
     {
         QFETCH(QString, engine);
@@ -191,15 +191,8 @@ private slots:
         sale.addLine(id, "2");
         sale.addLine(id, "2");
         const QVariantMap line = sale.lines().first();
-        wholesale::LineValues typed{"A1", "红楼梦", "22.5", "9", "0.9", "150"};
-        for (const auto &[field, bad] : {std::pair{&wholesale::LineValues::price, "x"},
-                                         std::pair{&wholesale::LineValues::quantity, "1.5"},
-                                         std::pair{&wholesale::LineValues::discount, ""},
-                                         std::pair{&wholesale::LineValues::total, "1,0"}}) {
-            wholesale::LineValues wrong = typed;
-            wrong.*field = QString::fromUtf8(bad);
-            QCOMPARE(refusalOf([&] { sale.changeLine(line, wrong); }), "E:'" + QString::fromUtf8(bad) + "'不是有效的数值！");
-        }
+        const wholesale::LineValues typed{"A1", "红楼梦", *Money::parse("22.5"), 9, *Money::parse("0.9"),
+                                          *Money::parse("150")};
         QCOMPARE(sale.due().plainText(), QStringLiteral("80"));
         sale.changeLine(line, typed);
         QCOMPARE(sale.due().plainText(), QStringLiteral("190"));
