@@ -55,17 +55,6 @@ TfrmpifaSell::TfrmpifaSell(AppContext &ctx, QWidget *parent) : CounterWindow(par
     goodsRow->addWidget(SpeedButton5);
     goodsRow->addWidget(SpeedButton2);
 
-    DBGrid1 = new ui::DataGrid(ctx.db(), this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->view()->setAccessibleName(S("批发商品"));
-    DBGrid1->setColumns({{S("商品编号"), {}, FooterKind::Text, S("合计")},
-                         {S("商品名称")},
-                         {S("商品类型")},
-                         {S("定价")},
-                         {S("数量"), {}, FooterKind::Sum},
-                         {S("折扣")},
-                         {S("合计"), {}, FooterKind::Sum},
-                         {S("操作员")}});
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -92,24 +81,53 @@ TfrmpifaSell::TfrmpifaSell(AppContext &ctx, QWidget *parent) : CounterWindow(par
     bindKey(Qt::Key_F4, SpeedButton5);
     bindKey(Qt::Key_Delete, SpeedButton2);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading(S("【批发销售】")));
-    layout->addLayout(goodsRow);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(dealerRow);
-    layout->addLayout(totalsRow());
-    layout->addLayout(commandRow());
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(heading(S("【批发销售】")));
+    m_layout->addLayout(goodsRow);
+    makeGrid();
+    m_layout->addLayout(dealerRow);
+    m_layout->addLayout(totalsRow());
+    m_layout->addLayout(commandRow());
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmpifaSell::addLine);
     connect(SpeedButton5, &QPushButton::clicked, this, &TfrmpifaSell::changeLine);
     connect(SpeedButton2, &QPushButton::clicked, this, &TfrmpifaSell::removeLine);
-    connect(DBGrid1, &ui::DataGrid::rowActivated, this, &TfrmpifaSell::changeLine);
     connect(Edit1, &QLineEdit::returnPressed, this, &TfrmpifaSell::addLine);
     connect(Edit2, &QLineEdit::returnPressed, this, [this] { Edit1->setFocus(Qt::OtherFocusReason); });
     connect(Edit9, &QLineEdit::textChanged, this, &TfrmpifaSell::showChange);
 }
 
 TfrmpifaSell::~TfrmpifaSell() = default;
+
+// The lines grid reads through the connection it was made with. The window outlives a restored
+// database, which comes with a new connection: the grid is then made again.
+void TfrmpifaSell::makeGrid()
+{
+    Db &db = m_ctx.db();
+    if (DBGrid1 && m_gridDb == &db)
+        return;
+    auto *grid = new ui::DataGrid(db, this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->view()->setAccessibleName(S("批发商品"));
+    grid->setColumns({{S("商品编号"), {}, FooterKind::Text, S("合计")},
+                      {S("商品名称")},
+                      {S("商品类型")},
+                      {S("定价")},
+                      {S("数量"), {}, FooterKind::Sum},
+                      {S("折扣")},
+                      {S("合计"), {}, FooterKind::Sum},
+                      {S("操作员")}});
+    connect(grid, &ui::DataGrid::rowActivated, this, &TfrmpifaSell::changeLine);
+    if (DBGrid1) {
+        m_layout->replaceWidget(DBGrid1, grid);
+        DBGrid1->hide();
+        DBGrid1->deleteLater();
+    } else {
+        m_layout->addWidget(grid, 1);
+    }
+    DBGrid1 = grid;
+    m_gridDb = &db;
+}
 
 WholesaleCounter TfrmpifaSell::logic() const
 {
@@ -137,6 +155,7 @@ void TfrmpifaSell::showEvent(QShowEvent *event)
 void TfrmpifaSell::FormShow()
 {
     guarded([this] {
+        makeGrid();
         logic().discardLines();
         const QStringList dealers = wholesale::Dealers(m_ctx.db(), m_ctx.session).names();
         ComboBox1->clear();

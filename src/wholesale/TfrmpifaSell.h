@@ -13,6 +13,8 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
+class Db;
 struct AppContext;
 namespace ui {
 class DataGrid;
@@ -72,6 +74,10 @@ private:
     // The line price window on the line's values; false when it was cancelled.
     bool editLine(wholesale::LineValues &values);
 
+    void makeGrid();
+
     AppContext &m_ctx;
     std::unique_ptr<counter::PaymentBox> m_payment;
+    QVBoxLayout *m_layout = nullptr;
+    Db *m_gridDb = nullptr; // the connection DBGrid1 reads through
 };

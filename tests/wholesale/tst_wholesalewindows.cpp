@@ -224,6 +224,15 @@ private slots:
         w.show();
         QVERIFY(w.DBGrid1->isEmpty());
         QCOMPARE(shop.db().scalar(R"(select "操作员" from "临时批发")").toString(), QStringLiteral("李四"));
+        // A restored database comes with a new connection; the kept window reads through it.
+        w.closeCounter();
+        const QPointer<ui::DataGrid> oldGrid = w.DBGrid1;
+        shop.shop.dm.setDb(shop.shop.fresh.connectAgain());
+        w.show();
+        QVERIFY(w.DBGrid1 != oldGrid.data());
+        addLine(w, "A1", "1");
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(w.Edit5->text(), QStringLiteral("20.00"));
         QCOMPARE(prompts.count(), 0);
     }
 
