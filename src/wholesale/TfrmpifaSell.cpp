@@ -223,40 +223,43 @@ void TfrmpifaSell::addLine()
     });
 }
 
+// Runs `change` on the current line; when it changed something the lines and the amount due
+// are shown again.
+void TfrmpifaSell::onCurrentLine(const std::function<bool(const QVariantMap &)> &change)
+{
+    if (DBGrid1->isEmpty())
+        return;
+    guarded([&] {
+        const QVariantMap line = DBGrid1->currentValues();
+        if (line.isEmpty() || !change(line))
+            return;
+        showLines();
+        showDue();
+    });
+}
+
 void TfrmpifaSell::changeLine()
 {
     if (!m_ctx.session.允许免单) {
         ui::Prompts::warning(this, WholesaleCounter::noChangeRightMessage());
         return;
     }
-    if (DBGrid1->isEmpty())
-        return;
-    guarded([this] {
-        const QVariantMap line = DBGrid1->currentValues();
-        if (line.isEmpty())
-            return;
+    onCurrentLine([this](const QVariantMap &line) {
         wholesale::LineValues values{line.value(S("商品编号")).toString(),   line.value(S("商品名称")).toString(),
                                      Money::fromVariant(line.value(S("定价"))), line.value(S("数量")).toInt(),
                                      Money::fromVariant(line.value(S("折扣"))), Money::fromVariant(line.value(S("合计")))};
         if (!editLine(values))
-            return;
+            return false;
         logic().changeLine(line, values);
-        showLines();
-        showDue();
+        return true;
     });
 }
 
 void TfrmpifaSell::removeLine()
 {
-    if (DBGrid1->isEmpty())
-        return;
-    guarded([this] {
-        const QVariantMap line = DBGrid1->currentValues();
-        if (line.isEmpty())
-            return;
+    onCurrentLine([this](const QVariantMap &line) {
         logic().removeLine(line);
-        showLines();
-        showDue();
+        return true;
     });
 }
 

@@ -7,6 +7,8 @@
 #include "counter/CounterWindow.h"
 #include "counter/PaymentBox.h"
 
+#include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,6 +67,7 @@ private:
     void showChange();
     void clearAmounts();
     void addLine();
+    void onCurrentLine(const std::function<bool(const QVariantMap &)> &change);
     void changeLine();
     void removeLine();
     void book();

@@ -2,6 +2,7 @@
 // A small shop for the wholesale tests: sale goods written with bound values, dealers, an
 // operator session with receipt texts, a pinned clock, and a snapshot of what a booking touches.
 
+#include "../rental/CounterShop.h"
 #include "TestShop.h"
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -15,10 +16,8 @@
 
 namespace wholesaleshop {
 
-inline QVariant money(const char *text)
-{
-    return Money::parse(QString::fromUtf8(text)).value().toVariant();
-}
+using countershop::money;
+using countershop::refusalOf;
 
 inline const QDate saleDay(2024, 6, 3);
 
@@ -88,19 +87,6 @@ inline QStringList snapshot(Db &db)
         out << QString::fromUtf8(table) + QLatin1Char(':') << rows;
     }
     return out;
-}
-
-// The refusal a call throws, as "W:text", "E:text" or "W[caption]:text"; "" when none.
-template <class F>
-QString refusalOf(F &&f)
-{
-    try {
-        f();
-    } catch (const Refusal &r) {
-        const char *box = r.box() == Refusal::Box::Warning ? "W" : r.box() == Refusal::Box::Error ? "E" : "I";
-        return QString::fromLatin1(box) + (r.caption().isEmpty() ? QString() : "[" + r.caption() + "]") + ":" + r.message();
-    }
-    return {};
 }
 
 // The bytes of receipt lines as the printer receives them; "\n" stands for a feed line.
