@@ -11,6 +11,8 @@
 #include "wholesale/WholesaleQuery.h"
 
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 using namespace wholesaleshop;
 using wholesale::Dealers;
@@ -394,6 +396,57 @@ private slots:
         QCOMPARE(shop.count("批发销售"), 1);
     }
     void sameLinesBookedTwice_data() { testdb::addEngineRows(); }
+
+    // Two counters sell the last items at once: one booking wins, the other is refused, keeps
+    // its work lines and books nothing. The first holds its transaction open while the second
+    // starts.
+    void twoCountersLastItems_data() { testdb::addEngineRows(); }
+    void twoCountersLastItems()
+    {
+        QFETCH(QString, engine);
+        Shop shop(engine);
+        const int a = shop.addGoods("A1", "红楼梦", "25", "0.8", 3);
+        const int b = shop.addGoods("B2", "西游记", "12.5", "0.8", 9);
+        OperatorSession other;
+        other.operatorName = "李四";
+        WholesaleCounter first(shop.db(), shop.session);
+        first.addLine(a, "3");
+        WholesaleCounter(shop.db(), other).addLine(b, "1");
+        WholesaleCounter(shop.db(), other).addLine(a, "2");
+
+        std::atomic<int> state{0}; // 1 started, 2 booked, 3 refused, 4 other error
+        QString message;
+        {
+            Transaction outer(shop.db());
+            QVERIFY(first.book("甲商行", false));
+            std::thread second([&] {
+                std::unique_ptr<Db> db = shop.shop.fresh.connectAgain();
+                WholesaleCounter sale(*db, other);
+                state = 1;
+                try {
+                    sale.book("乙书社", true);
+                    state = 2;
+                } catch (const Refusal &r) {
+                    message = r.message();
+                    state = 3;
+                } catch (const DbError &e) {
+                    message = e.message();
+                    state = 4;
+                }
+            });
+            QTRY_VERIFY(state >= 1);
+            QTest::qWait(200);
+            outer.commit();
+            second.join();
+        }
+        QCOMPARE(int(state), 3);
+        QCOMPARE(message, QStringLiteral("商品【A1】库存量不足，本次批发销售没有保存！"));
+        QCOMPARE(shop.stock(a), 0);
+        QCOMPARE(shop.stock(b), 9);
+        QCOMPARE(shop.db().scalar(R"(select count(*) from "批发销售" where "批发商" = '甲商行')").toInt(), 1);
+        QCOMPARE(shop.count("批发销售"), 1);
+        QCOMPARE(WholesaleCounter(shop.db(), other).lines().size(), 2);
+    }
 
     // The query's conditions, each bound: the rows they find.
     void query_data()
