@@ -59,7 +59,9 @@ MemberSaleResult MemberSale::book(const members::Member &member, const SaleBaske
     // The row lock makes a top-up, charge or card return on another counter wait for this sale.
     if (m_db.execCount(S(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {card}) != 1)
         throw Refusal(notFoundMessage(), Refusal::Box::Error, counter::MemberCheck::cardField());
-    const members::Member now_ = findMember(card);
+    const members::Member stored = findMember(card);
+    if (counter::MemberCheck::belowMinimum(stored))
+        throw Refusal(counter::MemberCheck::belowMinimumMessage(), Refusal::Box::Warning, {}, Refusal::Then::Close);
     SaleGoods::takeStock(m_db, basket);
     const QString payWord = counter::payWord(pay);
     for (const SaleLine &line : basket)
@@ -70,9 +72,9 @@ MemberSaleResult MemberSale::book(const members::Member &member, const SaleBaske
                    now, operatorName, line.goodsId, payWord});
     if (pay == counter::PayChoice::Card)
         m_db.exec(S(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ?)"), {total.toVariant(), card});
-    if (m_db.row(S(R"(select 1 from "会员升级" where "升级前类型" = ?)"), {now_.type})) {
+    if (m_db.row(S(R"(select 1 from "会员升级" where "升级前类型" = ?)"), {stored.type})) {
         const Money spent = Money::fromVariant(m_db.scalar(S(R"(select sum("合计") from "会员销售" where "会员卡号" = ?)"), {card}));
-        result.upgradedTo = RentRules::upgradeTarget(m_db, now_.type, spent);
+        result.upgradedTo = RentRules::upgradeTarget(m_db, stored.type, spent);
         if (result.upgradedTo)
             m_db.exec(S(R"(update "会员管理" set "会员类型" = ? where "会员卡号" = ?)"), {*result.upgradedTo, card});
     }

@@ -245,6 +245,17 @@ SaleLine retailLine(const Article &article, Money rate, int quantity, bool round
     return line;
 }
 
+void changeLine(SaleLine &line, Money price, Money rate, int quantity, Money total, bool member, const QString &field)
+{
+    checkStock(line.stock, quantity, field);
+    line.listPrice = price;
+    line.discount = rate;
+    line.unitPrice = member ? Pricing::timesFactor(Pricing::timesFactor(price, line.memberDiscount), rate)
+                            : Pricing::timesFactor(price, rate);
+    line.quantity = quantity;
+    line.total = total;
+}
+
 QString soldOutMessage(const QString &goodsNumber, const QString &goodsName)
 {
     return S("商品【") + goodsNumber + S("，") + goodsName + S("】库存量不足，本次销售没有保存！");

@@ -111,6 +111,12 @@ SaleLine memberLine(const Article &article, SalePriceRule::Rule rule, Money memb
 // A walk-in line at the discount rate r.
 SaleLine retailLine(const Article &article, Money rate, int quantity, bool round);
 
+// A line changed in the line price window: 定价, the discount rate, the quantity and the total
+// as typed; the unit price becomes price × rate (member sale: price × the line's member
+// discount × rate). A quantity above the line's stock is refused as checkStock does.
+void changeLine(SaleLine &line, Money price, Money rate, int quantity, Money total, bool member,
+                const QString &field = {});
+
 // Inside a booking: lowers each article's stock by its quantity while the stock holds it. An
 // article that no longer has enough refuses the whole booking with soldOutMessage.
 void takeStock(Db &db, const SaleBasket &basket);

@@ -3,6 +3,7 @@
 #include "core/Refusal.h"
 #include "core/Utf8.h"
 #include "sales/TfrmSelSell.h"
+#include "sales/Tfrmchangeprice.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -118,6 +119,18 @@ int SaleGoodsBox::quantityFor(const Article &article) const
 bool SaleGoodsBox::rounding() const
 {
     return round->isChecked();
+}
+
+bool SaleGoodsBox::changeLine(SaleLine &line, bool member)
+{
+    Tfrmchangeprice window(m_window);
+    window.setLine({line.goodsNumber, line.goodsName, line.listPrice, line.quantity, line.discount, line.total});
+    ui::ModalRunner::exec(window);
+    if (!window.selected)
+        return false;
+    const Tfrmchangeprice::Line changed = window.line();
+    SaleGoods::changeLine(line, changed.price, changed.rate, changed.quantity, changed.total, member);
+    return true;
 }
 
 void SaleGoodsBox::readyForNext()

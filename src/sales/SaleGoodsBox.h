@@ -44,6 +44,10 @@ public:
     // The quantity typed, checked (SaleGoods::quantity) and against the article's stock.
     int quantityFor(const Article &article) const;
     bool rounding() const;
+    // "修改售价【F8】" on the line: the line price window filled with 定价, 数量, the discount
+    // rate and 合计; when it returns `selected` the line takes its values (changeLine). False
+    // when nothing changed.
+    bool changeLine(SaleLine &line, bool member);
     // The goods number selected and focused for the next scan.
     void readyForNext();
 

@@ -1,4 +1,6 @@
 #include "sales/SalesCommands.h"
+#include "sales/TfrmLingSell.h"
+#include "sales/TfrmSellCustomer.h"
 #include "sales/TfrmSetCusSell.h"
 #include "ui/CommandRegistry.h"
 
@@ -7,6 +9,8 @@ namespace SalesCommands {
 void addTo(ui::CommandRegistry &commands)
 {
     commands.addSettingsWindow<TfrmSetCusSell>(QStringLiteral("会员销售设置"));
+    commands.addCounter<TfrmSellCustomer>(QStringLiteral("会员销售"));
+    commands.addCounter<TfrmLingSell>(QStringLiteral("商品零售"));
 }
 
 } // namespace SalesCommands
