@@ -17,7 +17,7 @@
 #include "ui/TfrmFindElse.h"
 
 #include <QDateEdit>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -166,8 +166,12 @@ bool TfrmSellAddEdit::eventFilter(QObject *watched, QEvent *event)
         autoNumberClick();
         return true;
     }
-    if (watched == Edit9 && event->type() == QEvent::FocusOut && isVisible())
-        purchaseDiscountLeft();
+    if (watched == Edit9 && event->type() == QEvent::FocusOut && isVisible()) {
+        // Leaving the field, not the window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            purchaseDiscountLeft();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
