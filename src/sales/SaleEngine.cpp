@@ -209,7 +209,11 @@ void checkStock(int stock, int quantity, const QString &field)
         throw Refusal(S("该商品库存量为") + QString::number(stock) + S(",少与要销售的数量！"), Refusal::Box::Error, field);
 }
 
-SaleLine memberLine(const Article &article, SalePriceRule::Rule rule, Money memberDiscount, int quantity, bool round)
+namespace {
+
+// A line of the article at this unit price; the total is the unit price × q, rounded to a whole
+// yuan with `round`.
+SaleLine lineOf(const Article &article, Money memberDiscount, Money discount, Money unitPrice, int quantity, bool round)
 {
     SaleLine line;
     line.goodsId = article.id;
@@ -218,31 +222,26 @@ SaleLine memberLine(const Article &article, SalePriceRule::Rule rule, Money memb
     line.stock = article.stock;
     line.listPrice = article.listPrice;
     line.memberDiscount = memberDiscount;
-    line.discount = article.saleDiscount;
-    line.unitPrice = Pricing::memberUnit(article, rule, memberDiscount);
+    line.discount = discount;
+    line.unitPrice = unitPrice;
     line.quantity = quantity;
-    line.total = line.unitPrice.times(quantity);
+    line.total = unitPrice.times(quantity);
     if (round)
         line.total = Pricing::wholeYuan(line.total);
     return line;
 }
 
+} // namespace
+
+SaleLine memberLine(const Article &article, SalePriceRule::Rule rule, Money memberDiscount, int quantity, bool round)
+{
+    return lineOf(article, memberDiscount, article.saleDiscount, Pricing::memberUnit(article, rule, memberDiscount),
+                  quantity, round);
+}
+
 SaleLine retailLine(const Article &article, Money rate, int quantity, bool round)
 {
-    SaleLine line;
-    line.goodsId = article.id;
-    line.goodsNumber = article.number;
-    line.goodsName = article.name;
-    line.stock = article.stock;
-    line.listPrice = article.listPrice;
-    line.memberDiscount = Money::fromYuan(1);
-    line.discount = rate;
-    line.unitPrice = Pricing::timesFactor(article.listPrice, rate);
-    line.quantity = quantity;
-    line.total = line.unitPrice.times(quantity);
-    if (round)
-        line.total = Pricing::wholeYuan(line.total);
-    return line;
+    return lineOf(article, Money::fromYuan(1), rate, Pricing::timesFactor(article.listPrice, rate), quantity, round);
 }
 
 void changeLine(SaleLine &line, Money price, Money rate, int quantity, Money total, bool member, const QString &field)

@@ -109,11 +109,16 @@ const Article &SaleGoodsBox::requireArticle() const
     return *m_article;
 }
 
-int SaleGoodsBox::quantityFor(const Article &article) const
+int SaleGoodsBox::addLine(SaleBasket &basket, const std::function<SaleLine(const Article &, int)> &make)
 {
+    const Article &article = requireArticle();
     const int q = SaleGoods::quantity(quantity->text(), quantity->objectName());
     SaleGoods::checkStock(article.stock, q, quantity->objectName());
-    return q;
+    const int at = basket.insert(make(article, q));
+    m_article.reset();
+    number->selectAll();
+    number->setFocus(Qt::OtherFocusReason);
+    return at;
 }
 
 bool SaleGoodsBox::rounding() const
@@ -133,11 +138,5 @@ bool SaleGoodsBox::changeLine(SaleLine &line, bool member)
     return true;
 }
 
-void SaleGoodsBox::readyForNext()
-{
-    m_article.reset();
-    number->selectAll();
-    number->setFocus(Qt::OtherFocusReason);
-}
 
 } // namespace sales

@@ -7,6 +7,7 @@
 #include "sales/SaleEngine.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -41,15 +42,15 @@ public:
     std::optional<Article> lookup(GoodsWay way, const SaleBasket &basket);
     // The article looked up for the next line, or the refusal "请先查找要销售的商品！".
     const Article &requireArticle() const;
-    // The quantity typed, checked (SaleGoods::quantity) and against the article's stock.
-    int quantityFor(const Article &article) const;
+    // Enter in the quantity: the line `make` prices for the article looked up and the quantity
+    // typed (checked, and against the stock) takes its place in the basket; the goods number is
+    // then ready for the next scan. Gives the line's index.
+    int addLine(SaleBasket &basket, const std::function<SaleLine(const Article &, int quantity)> &make);
     bool rounding() const;
     // "修改售价【F8】" on the line: the line price window filled with 定价, 数量, the discount
     // rate and 合计; when it returns `selected` the line takes its values (changeLine). False
     // when nothing changed.
     bool changeLine(SaleLine &line, bool member);
-    // The goods number selected and focused for the next scan.
-    void readyForNext();
 
     QGroupBox *group = nullptr;
     QLineEdit *number = nullptr;   // Edit5

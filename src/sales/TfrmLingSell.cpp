@@ -133,13 +133,12 @@ void TfrmLingSell::lookupGoods(GoodsWay way)
 void TfrmLingSell::addLine()
 {
     guarded([this] {
-        const sales::Article &article = m_goods->requireArticle();
-        const int q = m_goods->quantityFor(article);
-        const Money rate = sales::SaleGoods::rate(Edit8->text(), Edit8->objectName());
-        const int at = m_basket.insert(sales::SaleGoods::retailLine(article, rate, q, m_goods->rounding()));
+        const int at = m_goods->addLine(m_basket, [this](const sales::Article &article, int q) {
+            const Money rate = sales::SaleGoods::rate(Edit8->text(), Edit8->objectName());
+            return sales::SaleGoods::retailLine(article, rate, q, m_goods->rounding());
+        });
         showLines();
         ListView1->setCurrentLine(at);
-        m_goods->readyForNext();
     });
 }
 

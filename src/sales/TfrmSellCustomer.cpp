@@ -162,12 +162,11 @@ void TfrmSellCustomer::lookupGoods(GoodsWay way)
 void TfrmSellCustomer::addLine()
 {
     guarded([this] {
-        const sales::Article &article = m_goods->requireArticle();
-        const int q = m_goods->quantityFor(article);
-        const int at = m_basket.insert(sales::SaleGoods::memberLine(article, m_rule, m_discount, q, m_goods->rounding()));
+        const int at = m_goods->addLine(m_basket, [this](const sales::Article &article, int q) {
+            return sales::SaleGoods::memberLine(article, m_rule, m_discount, q, m_goods->rounding());
+        });
         showLines();
         ListView1->setCurrentLine(at);
-        m_goods->readyForNext();
     });
 }
 
