@@ -456,6 +456,48 @@ private slots:
         QCOMPARE(c.printed(), receiptBytes(second + footer(2)));
     }
 
+    // A drawer that cannot be opened abandons the sale; a receipt that cannot be printed is
+    // reported and the sale is booked once, the window cleared so that F5 cannot book it again.
+    void deviceFailures()
+    {
+        Counter c("sqlite");
+        PinnedClock clock(saleTime);
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        c.session.PrintPost = c.shop.home.filePath("no-such-dir/printer");
+        // The switches are read when the window is made.
+        c.shop.dm.receiptOptions[ReceiptOperation::顾客零售] = {true, true};
+        TfrmLingSell w(c.ctx);
+        w.show();
+        enter(w.Edit5, "A1");
+        enter(w.Edit6, "1");
+        const QStringList before = snapshot(c.db());
+
+        modals.then(confirm("20"));
+        QTest::keyClick(w.Edit5, Qt::Key_F5);
+        QCOMPARE(prompts.texts(), QStringList{"找不到钱箱设置,是否您没有打开电源或是端口设置错误"});
+        QCOMPARE(snapshot(c.db()), before);
+        QCOMPARE(w.lines().size(), 1);
+
+        c.shop.dm.receiptOptions[ReceiptOperation::顾客零售] = {true, false};
+        TfrmLingSell again(c.ctx);
+        again.show();
+        enter(again.Edit5, "A1");
+        enter(again.Edit6, "1");
+        prompts.clear();
+        modals.then(confirm("20"));
+        QTest::keyClick(again.Edit5, Qt::Key_F5);
+        QCOMPARE(prompts.texts(), QStringList{"小票打印设置未准备好！"});
+        QCOMPARE(c.db().scalar(R"(select count(*) from "顾客零售")").toInt(), 1);
+        QCOMPARE(stockOf(c.db(), c.a), 4);
+        QCOMPARE(again.lines().size(), 0);
+        prompts.clear();
+        QTest::keyClick(again.Edit5, Qt::Key_F5);
+        QCOMPARE(prompts.texts(), QStringList{"请输入要销售的商品编号！"});
+        QCOMPARE(c.db().scalar(R"(select count(*) from "顾客零售")").toInt(), 1);
+        QCOMPARE(modals.pendingSteps(), 0);
+    }
+
     // "修改售价【F8】": the right, then the line price window's values in the line and the totals.
     void changeLine_data() { testdb::addEngineRows(); }
     void changeLine()
