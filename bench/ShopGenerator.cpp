@@ -314,10 +314,15 @@ void copyShop(const QString &sqliteFile, Db &target)
 {
     auto source = Db::openSqlite(sqliteFile);
     const bool postgres = !target.isEmbedded();
+    QStringList targetTables; // the search tables of SQLite have no counterpart on PostgreSQL
+    for (const QVariantMap &t : target.rows(target.dialect().listTablesSql()))
+        targetTables << t.first().toString();
     Transaction tx(target);
     for (const QVariantMap &t : source->rows(QStringLiteral(
              "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"))) {
         const QString table = t.value(QStringLiteral("name")).toString();
+        if (!targetTables.contains(table))
+            continue;
         QSqlQuery read = source->exec(QStringLiteral("select * from %1").arg(Dialect::quote(table)));
         const QSqlRecord record = read.record();
         if (!read.next())
