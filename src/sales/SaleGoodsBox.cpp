@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Refusal.h"
 #include "core/Utf8.h"
+#include "counter/CounterList.h"
 #include "sales/TfrmSelSell.h"
 #include "sales/Tfrmchangeprice.h"
 #include "ui/FormKit.h"
@@ -138,5 +139,16 @@ bool SaleGoodsBox::changeLine(SaleLine &line, bool member)
     return true;
 }
 
+
+void showBasket(const SaleBasket &basket, QStringList (SaleLine::*cells)() const, counter::CounterList *list,
+                QLineEdit *total, QLineEdit *quantity)
+{
+    QList<QStringList> lines;
+    for (const SaleLine &line : basket)
+        lines << (line.*cells)();
+    list->showLines(lines);
+    total->setText(basket.total().plainText());
+    quantity->setText(QString::number(basket.quantity()));
+}
 
 } // namespace sales

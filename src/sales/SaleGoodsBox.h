@@ -11,6 +11,9 @@
 #include <optional>
 
 class QCheckBox;
+namespace counter {
+class CounterList;
+}
 class QGroupBox;
 class QLineEdit;
 class QWidget;
@@ -71,5 +74,10 @@ private:
     QWidget *m_window;
     std::optional<Article> m_article;
 };
+
+// Shows the basket's lines in the list (their cells by `cells`), its total and quantity in the
+// two total fields.
+void showBasket(const SaleBasket &basket, QStringList (SaleLine::*cells)() const, counter::CounterList *list,
+                QLineEdit *total, QLineEdit *quantity);
 
 } // namespace sales

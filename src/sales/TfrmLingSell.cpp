@@ -111,12 +111,7 @@ void TfrmLingSell::resetWindow()
 
 void TfrmLingSell::showLines()
 {
-    QList<QStringList> cells;
-    for (const sales::SaleLine &line : m_basket)
-        cells << line.retailCells();
-    ListView1->showLines(cells);
-    Edit9->setText(m_basket.total().plainText());
-    Edit10->setText(QString::number(m_basket.quantity()));
+    sales::showBasket(m_basket, &sales::SaleLine::retailCells, ListView1, Edit9, Edit10);
 }
 
 void TfrmLingSell::lookupGoods(GoodsWay way)

@@ -138,12 +138,7 @@ void TfrmSellCustomer::clearWindow()
 
 void TfrmSellCustomer::showLines()
 {
-    QList<QStringList> cells;
-    for (const sales::SaleLine &line : m_basket)
-        cells << line.memberCells();
-    ListView1->showLines(cells);
-    Edit9->setText(m_basket.total().plainText());
-    Edit10->setText(QString::number(m_basket.quantity()));
+    sales::showBasket(m_basket, &sales::SaleLine::memberCells, ListView1, Edit9, Edit10);
 }
 
 void TfrmSellCustomer::lookupGoods(GoodsWay way)
