@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/ListTable.h"
 #include "core/Money.h"
+#include "core/NameLists.h"
 #include "core/OperationLog.h"
 #include "core/OperatorSession.h"
 
@@ -154,11 +155,7 @@ QStringList Purchasing::goodsSortFields()
 
 QStringList Purchasing::suppliers() const
 {
-    QStringList out;
-    for (const QVariantMap &row :
-         m_db.rows(QStringLiteral(R"(select "供应商名称" from "供应商" order by "id")")))
-        out << row.value(QStringLiteral("供应商名称")).toString();
-    return out;
+    return NameLists::names(m_db, NameLists::NameList::Suppliers);
 }
 
 GridQuery Purchasing::linesQuery() const

@@ -59,7 +59,7 @@ public:
     static QStringList goodsDateFields();
     static QStringList goodsSortFields();
 
-    // Supplier names in the table's order.
+    // Supplier names, ordered by name.
     QStringList suppliers() const;
 
     // This operator's work lines.

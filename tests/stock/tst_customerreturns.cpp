@@ -263,10 +263,8 @@ private slots:
         Shop shop(engine);
         CustomerReturns r(shop.db(), shop.session);
         r.book(ReturnType::Member, shop.line(ReturnType::Member, SaleField::Card, "1001"), 1);
-        {
-            PinnedClock later(QDateTime(today.addDays(1), QTime(8, 0)));
-            r.book(ReturnType::WalkIn, shop.line(ReturnType::WalkIn, SaleField::GoodsNumber, "A1"), 1);
-        }
+        Clock::pin(QDateTime(today.addDays(1), QTime(8, 0)));
+        r.book(ReturnType::WalkIn, shop.line(ReturnType::WalkIn, SaleField::GoodsNumber, "A1"), 1);
         const auto numbers = [&](const GridQuery &q) {
             QStringList out;
             for (const QVariantMap &row : shop.db().rows(q.orderedSql(), q.params))

@@ -266,11 +266,9 @@ private slots:
         p.addLine(shop.b, "1", "1", "s");
         p.addLine(shop.a, "1", "1", "s");
         p.book();
-        {
-            PinnedClock later(QDateTime(today.addDays(1), QTime(8, 0)));
-            p.addLine(shop.b, "2", "1", "s");
-            p.book();
-        }
+        Clock::pin(QDateTime(today.addDays(1), QTime(8, 0)));
+        p.addLine(shop.b, "2", "1", "s");
+        p.book();
         const auto numbers = [&](const GridQuery &q) {
             QStringList out;
             for (const QVariantMap &row : shop.db().rows(q.orderedSql(), q.params))
