@@ -8,7 +8,12 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
 
 namespace stockshop {
 
@@ -93,5 +98,34 @@ struct BrokenTable {
     Db &db;
     QString table;
 };
+
+// Two counters at once: `first` runs inside a transaction on `db` that stays open while
+// `second` runs on its own connection, then commits. Gives the refusal of the second as
+// "W:text"/"E:text", "" when it went through, or "DB:message" on a database error.
+inline QString secondCounter(Db &db, const std::function<std::unique_ptr<Db>()> &connect,
+                             const std::function<void(Db &)> &first, const std::function<void(Db &)> &second)
+{
+    std::atomic<int> state{0};
+    QString outcome;
+    {
+        Transaction outer(db);
+        first(db);
+        std::thread other([&] {
+            std::unique_ptr<Db> another = connect();
+            state = 1;
+            try {
+                outcome = refusalOf([&] { second(*another); });
+            } catch (const DbError &e) {
+                outcome = QStringLiteral("DB:") + e.message();
+            }
+            state = 2;
+        });
+        QTest::qWaitFor([&] { return state >= 1; }, 5000);
+        QTest::qWait(200); // the second counter is now waiting for the first
+        outer.commit();
+        other.join();
+    }
+    return outcome;
+}
 
 } // namespace stockshop

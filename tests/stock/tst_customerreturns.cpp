@@ -170,6 +170,23 @@ private slots:
         QCOMPARE(r.returnedOf(ReturnType::Member, line.value("id")), 0);
     }
 
+    // Two counters return 2 of the 3 pieces of one line at once: the second waits for the
+    // first and is refused.
+    void twoCountersOneLine_data() { testdb::addEngineRows(); }
+    void twoCountersOneLine()
+    {
+        QFETCH(QString, engine);
+        Shop shop(engine);
+        const QVariantMap line = shop.line(ReturnType::WalkIn, SaleField::GoodsNumber, "A1");
+        const QString second = secondCounter(
+            shop.db(), [&] { return shop.fresh.connectAgain(); },
+            [&](Db &db) { CustomerReturns(db, shop.session).book(ReturnType::WalkIn, line, 2); },
+            [&](Db &db) { CustomerReturns(db, shop.session).book(ReturnType::WalkIn, line, 2); });
+        QCOMPARE(second, QStringLiteral("W:此商品已退货2件，最多还可退1件！"));
+        QCOMPARE(stockOf(shop.db(), shop.a), 12);
+        QCOMPARE(count(shop.db(), "顾客退货"), 1);
+    }
+
     // A failure after the stock update (the return row or the log cannot be written) leaves
     // the stock and the tables as they were.
     void failureLeavesNothing_data()

@@ -204,6 +204,25 @@ private slots:
         QCOMPARE(count(shop.db(), names(d).bookTable.toUtf8().constData()), 2);
     }
 
+    // The same operator books the same lines on two counters at once: the second waits for
+    // the first and finds nothing left to book.
+    void twoCountersOneSet_data() { addDirectionRows(); }
+    void twoCountersOneSet()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, direction);
+        const Direction d = Direction(direction);
+        Shop shop(engine);
+        Purchasing(shop.db(), shop.session, d).addLine(shop.a, "3", "6", "s");
+        const QString second = secondCounter(
+            shop.db(), [&] { return shop.fresh.connectAgain(); },
+            [&](Db &db) { Purchasing(db, shop.session, d).book(); },
+            [&](Db &db) { Purchasing(db, shop.session, d).book(); });
+        QCOMPARE(second, "W:" + names(d).noLines);
+        QCOMPARE(stockOf(shop.db(), shop.a), 10 + names(d).stockSign * 3);
+        QCOMPARE(count(shop.db(), names(d).bookTable.toUtf8().constData()), 1);
+    }
+
     // Delete one takes one of two identical lines; delete all takes only the operator's own.
     void removeLines()
     {
