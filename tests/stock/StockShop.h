@@ -5,6 +5,8 @@
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Refusal.h"
+#include "TestDb.h"
+#include "stock/Purchasing.h"
 
 #include <QDate>
 #include <QStringList>
@@ -63,6 +65,17 @@ QString refusalOf(F &&f, QString *field = nullptr)
         return QString::fromLatin1(r.box() == Refusal::Box::Warning ? "W:" : "E:") + r.message();
     }
     return {};
+}
+
+// One data row per engine and direction (columns "engine" and "direction").
+inline void addDirectionRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("direction");
+    for (const QString &e : testdb::engines()) {
+        QTest::newRow(qPrintable(e + ": purchase")) << e << int(stock::Direction::Purchase);
+        QTest::newRow(qPrintable(e + ": return")) << e << int(stock::Direction::Return);
+    }
 }
 
 // Every row of the tables, as sorted text.

@@ -40,16 +40,6 @@ struct Shop {
     int b = 0;
 };
 
-void addDirectionRows()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<int>("direction");
-    for (const QString &e : testdb::engines()) {
-        QTest::newRow(qPrintable(e + ": purchase")) << e << int(Direction::Purchase);
-        QTest::newRow(qPrintable(e + ": return")) << e << int(Direction::Return);
-    }
-}
-
 QStringList fieldsOf(const QVariantMap &row, const QStringList &fields)
 {
     QStringList out;

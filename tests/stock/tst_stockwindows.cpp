@@ -67,16 +67,6 @@ struct NoCounters : ui::CounterHost {
     void closeCounters() override {}
 };
 
-void addDirectionRows()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<int>("direction");
-    for (const QString &e : testdb::engines()) {
-        QTest::newRow(qPrintable(e + ": purchase")) << e << int(Direction::Purchase);
-        QTest::newRow(qPrintable(e + ": return")) << e << int(Direction::Return);
-    }
-}
-
 std::unique_ptr<PurchaseOrderWindow> orderWindow(AppContext &ctx, Direction d)
 {
     if (d == Direction::Purchase)
