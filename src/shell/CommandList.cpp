@@ -7,6 +7,7 @@
 #include "sales/SalesCommands.h"
 #include "shell/ShellCommands.h"
 #include "stock/StockCommands.h"
+#include "wholesale/WholesaleCommands.h"
 
 void addAllCommands(ui::CommandRegistry &commands)
 {
@@ -16,6 +17,7 @@ void addAllCommands(ui::CommandRegistry &commands)
     RentalCommands::addTo(commands);
     SalesCommands::addTo(commands);
     StockCommands::addTo(commands);
+    WholesaleCommands::addTo(commands);
     MaintenanceCommands::addTo(commands);
     ShellCommands::addTo(commands);
 }
