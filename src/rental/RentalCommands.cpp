@@ -2,6 +2,8 @@
 #include "rental/TfrmCusBorrow.h"
 #include "rental/TfrmCusReturn.h"
 #include "rental/TfrmCusSet.h"
+#include "rental/TfrmLingBorrow.h"
+#include "rental/TfrmLingReturn.h"
 #include "rental/TfrmSetGxr.h"
 #include "rental/TfrmSetMoney.h"
 #include "ui/CommandRegistry.h"
@@ -15,6 +17,9 @@ void addTo(ui::CommandRegistry &commands)
     commands.addWindow<TfrmSetGxr>(QStringLiteral("公休日/节假日设置"));
     commands.addCounter<TfrmCusBorrow>(QStringLiteral("会员租赁"));
     commands.addCounter<TfrmCusReturn>(QStringLiteral("会员归还"));
+    // Walk-in rental and return
+    commands.addCounter<TfrmLingBorrow>(QStringLiteral("商品零租"));
+    commands.addCounter<TfrmLingReturn>(QStringLiteral("零租归还"));
 }
 
 } // namespace RentalCommands
