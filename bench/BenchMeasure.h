@@ -2,8 +2,14 @@
 // Timing for benchmarks: the app and the bare side alternate in one process after a warm-up,
 // and each is reported by its median and 95th percentile.
 
+#include "core/Db.h"
+
 #include <QElapsedTimer>
 #include <QList>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QTextStream>
 #include <algorithm>
@@ -66,6 +72,38 @@ inline void report(QTextStream &out, const QString &measure, const QString &engi
     out << QString::asprintf("  %s (%s) p95: app %.3f ms, bare %.3f ms, %d runs each", qPrintable(measure),
                              qPrintable(engine), app.p95(), bare.p95(), int(app.ms.size()))
         << Qt::endl;
+}
+
+// The bare side's statements: prepared once, run with bound values.
+inline QSqlQuery prepared(Db &db, const QString &sql)
+{
+    QSqlQuery q(db.connection());
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text(), sql);
+    return q;
+}
+
+inline void run(QSqlQuery &q, Db &db, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, db.bindable(values[i]));
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+}
+
+// `count` different numbers below `bound`, in the order drawn.
+inline QList<int> distinctIndexes(QRandomGenerator &rng, int count, int bound)
+{
+    QList<int> picked;
+    QSet<int> seen;
+    while (picked.size() < count) {
+        const int i = rng.bounded(bound);
+        if (!seen.contains(i)) {
+            seen.insert(i);
+            picked << i;
+        }
+    }
+    return picked;
 }
 
 } // namespace bench

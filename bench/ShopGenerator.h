@@ -70,6 +70,9 @@ QString cacheFolder();
 void copyShop(const QString &sqliteFile, Db &target);
 // The PostgreSQL server the PG* variables name, or null.
 std::unique_ptr<Db> serverFromEnvironment();
+// The shop placed in `root` (placeShop), opened on SQLite, or with `postgres` loaded into the
+// server the PG* variables name (null when they name none).
+std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool postgres);
 
 QString goodsTypeName(int i);
 QString memberTypeName(int i);
