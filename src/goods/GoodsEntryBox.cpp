@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
-GoodsEntryBox::GoodsEntryBox(AppContext &ctx, QDialog *window, const QString &table,
-                             const QVector<GridColumn> &columns, const char *searchName, FindFields find)
+GoodsEntryBox::GoodsEntryBox(AppContext &ctx, QDialog *window, QWidget *form, const QString &table,
+                             const QVector<GridColumn> &columns, const char *searchName, FindFields find,
+                             const Actions &actions)
     : m_ctx(ctx), m_window(window), m_table(table), m_find(std::move(find))
 {
     image = new QLabel(window);
@@ -26,13 +28,13 @@ GoodsEntryBox::GoodsEntryBox(AppContext &ctx, QDialog *window, const QString &ta
     image->setAlignment(Qt::AlignCenter);
     choosePictureButton = ui::button(window, "BitBtn3", QStringLiteral("选择图片"));
     clearPictureButton = ui::button(window, "BitBtn4", QStringLiteral("取消图片"));
-    pictureColumn = new QVBoxLayout;
+    auto *pictureColumn = new QVBoxLayout;
     pictureColumn->addWidget(image);
     pictureColumn->addWidget(choosePictureButton);
     pictureColumn->addWidget(clearPictureButton);
     pictureColumn->addStretch();
 
-    lower = new QGroupBox(QStringLiteral("库存商品信息"), window);
+    auto *lower = new QGroupBox(QStringLiteral("库存商品信息"), window);
     search = ui::lineEdit(lower, searchName);
     advancedButton = ui::button(lower, "BitBtn6", QStringLiteral("点此高级查询"));
     copyButton = ui::button(lower, "BitBtn5", QStringLiteral("复制选中商品"));
@@ -48,6 +50,29 @@ GoodsEntryBox::GoodsEntryBox(AppContext &ctx, QDialog *window, const QString &ta
     lowerLayout->addWidget(new QLabel(QStringLiteral("显示最近录入的１０个商品"), lower));
     lowerLayout->addLayout(searchRow);
     lowerLayout->addWidget(grid, 1);
+
+    saveButton = ui::button(window, "BitBtn1", QStringLiteral("保存【F3】"));
+    cancelButton = ui::button(window, "BitBtn2", QStringLiteral("取消【F5】"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(form, 1);
+    top->addLayout(pictureColumn);
+    auto *layout = new QVBoxLayout(window);
+    layout->addLayout(top);
+    layout->addWidget(lower, 1);
+    layout->addLayout(ui::buttonRow({saveButton, cancelButton}));
+
+    QObject::connect(saveButton, &QPushButton::clicked, window, actions.save);
+    QObject::connect(cancelButton, &QPushButton::clicked, window, &QDialog::reject);
+    QObject::connect(choosePictureButton, &QPushButton::clicked, window, [this] { choosePicture(); });
+    QObject::connect(clearPictureButton, &QPushButton::clicked, window, [this] { clearPicture(); });
+    QObject::connect(copyButton, &QPushButton::clicked, window, actions.copySelected);
+    QObject::connect(advancedButton, &QPushButton::clicked, window, [this] { advancedSearch(); });
+    QObject::connect(grid, &ui::DataGrid::rowActivated, window, actions.copySelected);
+    QObject::connect(search, &QLineEdit::returnPressed, window, actions.searchLower);
+    for (auto [key, button] : {std::pair{Qt::Key_F3, saveButton}, std::pair{Qt::Key_F5, cancelButton}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), window);
+        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
 }
 
 void GoodsEntryBox::setPicture(const QString &name)

@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -88,8 +87,9 @@ TfrmBorrowAddEdit::TfrmBorrowAddEdit(AppContext &ctx, Mode mode, qint64 id, QWid
     for (const char *f : {"商品编号", "商品名称", "商品类型", "区域类型", "存放位置", "商品价格", "主演", "导演", "供货商"})
         columns << GridColumn(QString::fromUtf8(f), {}, FooterKind::None, {},
                                   QString::fromUtf8(f) == QStringLiteral("商品价格") ? 2 : -1);
-    m_box = std::make_unique<GoodsEntryBox>(ctx, this, QStringLiteral("租赁商品"), columns, "Edit13",
-                                            GoodsEntryBox::FindFields{findText, findNumber, findDate});
+    m_box = std::make_unique<GoodsEntryBox>(
+        ctx, this, form, QStringLiteral("租赁商品"), columns, "Edit13", GoodsEntryBox::FindFields{findText, findNumber, findDate},
+        GoodsEntryBox::Actions{[this] { saveClick(); }, [this] { copySelectedClick(); }, [this] { searchLower(); }});
     Image1 = m_box->image;
     BitBtn3 = m_box->choosePictureButton;
     BitBtn4 = m_box->clearPictureButton;
@@ -97,30 +97,10 @@ TfrmBorrowAddEdit::TfrmBorrowAddEdit(AppContext &ctx, Mode mode, qint64 id, QWid
     BitBtn6 = m_box->advancedButton;
     BitBtn5 = m_box->copyButton;
     DBGrid1 = m_box->grid;
+    BitBtn1 = m_box->saveButton;
+    BitBtn2 = m_box->cancelButton;
 
-    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存【F3】"));
-    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消【F5】"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(form, 1);
-    top->addLayout(m_box->pictureColumn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_box->lower, 1);
-    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
-
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmBorrowAddEdit::saveClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmBorrowAddEdit::choosePictureClick);
-    connect(BitBtn4, &QPushButton::clicked, this, &TfrmBorrowAddEdit::clearPictureClick);
-    connect(BitBtn5, &QPushButton::clicked, this, &TfrmBorrowAddEdit::copySelectedClick);
-    connect(BitBtn6, &QPushButton::clicked, this, &TfrmBorrowAddEdit::advancedSearch);
-    connect(DBGrid1, &ui::DataGrid::rowActivated, this, &TfrmBorrowAddEdit::copySelectedClick);
-    connect(Edit13, &QLineEdit::returnPressed, this, &TfrmBorrowAddEdit::searchLower);
     connect(Edit2, &QLineEdit::textEdited, this, [this](const QString &name) { Edit3->setText(NameCode::of(name)); });
-    for (auto [key, button] : {std::pair{Qt::Key_F3, BitBtn1}, std::pair{Qt::Key_F5, BitBtn2}}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    }
 
     // Enter moves through the fields; the list fields open their pick-lists.
     const QList<QLineEdit *> order{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit11};

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,8 +91,9 @@ TfrmSellAddEdit::TfrmSellAddEdit(AppContext &ctx, Mode mode, qint64 id, QWidget 
     for (const char *f : {"商品编号", "商品名称", "商品类型", "库存总量", "销售价格", "会员售价", "区域类型", "存放位置", "导演",
                           "主演"})
         columns << GridColumn(QString::fromUtf8(f));
-    m_box = std::make_unique<GoodsEntryBox>(ctx, this, table, columns, "Edit16",
-                                            GoodsEntryBox::FindFields{findText, findNumber, findDate});
+    m_box = std::make_unique<GoodsEntryBox>(
+        ctx, this, form, table, columns, "Edit16", GoodsEntryBox::FindFields{findText, findNumber, findDate},
+        GoodsEntryBox::Actions{[this] { saveClick(); }, [this] { copySelectedClick(); }, [this] { searchLower(); }});
     Image1 = m_box->image;
     BitBtn3 = m_box->choosePictureButton;
     BitBtn4 = m_box->clearPictureButton;
@@ -101,36 +101,16 @@ TfrmSellAddEdit::TfrmSellAddEdit(AppContext &ctx, Mode mode, qint64 id, QWidget 
     BitBtn6 = m_box->advancedButton;
     BitBtn5 = m_box->copyButton;
     DBGrid2 = m_box->grid;
+    BitBtn1 = m_box->saveButton;
+    BitBtn2 = m_box->cancelButton;
 
-    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存【F3】"));
-    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消【F5】"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(form, 1);
-    top->addLayout(m_box->pictureColumn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_box->lower, 1);
-    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
-
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSellAddEdit::saveClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmSellAddEdit::choosePictureClick);
-    connect(BitBtn4, &QPushButton::clicked, this, &TfrmSellAddEdit::clearPictureClick);
-    connect(BitBtn5, &QPushButton::clicked, this, &TfrmSellAddEdit::copySelectedClick);
-    connect(BitBtn6, &QPushButton::clicked, this, &TfrmSellAddEdit::advancedSearch);
     connect(BitBtn7, &QPushButton::clicked, this, &TfrmSellAddEdit::autoNumberClick);
     connect(BitBtn8, &QPushButton::clicked, this, &TfrmSellAddEdit::numberSettingsClick);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         TfrmSelectCbs list(m_ctx.db(), this);
         ui::PickList::pickInto(list, Edit15);
     });
-    connect(DBGrid2, &ui::DataGrid::rowActivated, this, &TfrmSellAddEdit::copySelectedClick);
-    connect(Edit16, &QLineEdit::returnPressed, this, &TfrmSellAddEdit::searchLower);
     connect(Edit2, &QLineEdit::textChanged, this, [this](const QString &name) { m_code = NameCode::of(name.trimmed()); });
-    for (auto [key, button] : {std::pair{Qt::Key_F3, BitBtn1}, std::pair{Qt::Key_F5, BitBtn2}}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    }
     for (QLineEdit *field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
                              Edit13, Edit14})
         connect(field, &QLineEdit::returnPressed, this, [this, field] { enterPressed(field); });
