@@ -1,5 +1,5 @@
-// The sale goods catalogue on both engines: the status totals, the editor's numbering, purchase
-// price and save checks, the rights of its commands, the move of one piece to the rental stock
+// The sale goods catalogue on both engines: the status totals, the editor's numbering, lower grid,
+// purchase price and save checks, the rights of its commands, the move of one piece to the rental stock
 // and the restock dialog.
 
 #include "SaleShop.h"
