@@ -4,6 +4,7 @@
 
 #include "core/Db.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
 #include <QRandomGenerator>
@@ -104,6 +105,29 @@ inline QList<int> distinctIndexes(QRandomGenerator &rng, int count, int bound)
         }
     }
     return picked;
+}
+
+// A counter window shown with the member of `card` looked up; false when it refused the member.
+template <class Window>
+bool showWithMember(Window &w, const QString &card)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    w.Edit1->setText(card);
+    w.lookupMember();
+    return bool(w.member());
+}
+
+// Keeps the member and drops the lines once there are five, so no line limit is reached.
+template <class Window>
+void dropLinesAtFive(Window &w)
+{
+    if (w.lines().size() < 5)
+        return;
+    while (!w.lines().isEmpty()) {
+        w.ListView1->setCurrentLine(0);
+        w.removeLine();
+    }
 }
 
 } // namespace bench

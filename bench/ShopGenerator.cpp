@@ -456,4 +456,10 @@ std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool
     return server;
 }
 
+ProgramShop::ProgramShop(const QString &root, std::unique_ptr<Db> db) : folder(root), dm(folder)
+{
+    dm.setDb(std::move(db));
+    session.operatorName = QStringLiteral("bench");
+}
+
 } // namespace ShopGenerator

@@ -43,19 +43,16 @@ int main(int argc, char **argv)
     const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     const QDate today(2026, 12, 13);
     QTemporaryDir home;
-    const ShopFolder folder(home.path());
     // Writes go to a copy of the shop, never the cached file.
     std::unique_ptr<Db> opened = ShopGenerator::openPlacedShop(home.path(), today, postgres);
     if (!opened) {
         out << "no PostgreSQL server named by PG*" << Qt::endl;
         return 1;
     }
-    TDataModule1 dm(folder);
-    dm.setDb(std::move(opened));
-    Db &db = *dm.db();
-    OperatorSession session;
-    session.operatorName = QStringLiteral("bench");
-    AppContext ctx{dm, session};
+    ShopGenerator::ProgramShop program(home.path(), std::move(opened));
+    Db &db = *program.dm.db();
+    AppContext &ctx = program.ctx;
+    const OperatorSession &session = program.session;
     PinnedClock clock(QDateTime(today, QTime(10, 0)));
     QRandomGenerator rng(11);
     const int runs = 200;
@@ -115,23 +112,14 @@ int main(int argc, char **argv)
     // Through the member sale window: the goods number, then the quantity, until the line shows.
     {
         TfrmSellCustomer w(ctx);
-        w.show();
-        QApplication::processEvents();
-        w.Edit1->setText(ShopGenerator::memberCard(1));
-        w.lookupMember();
-        if (!w.member()) {
+        if (!bench::showWithMember(w, ShopGenerator::memberCard(1))) {
             out << "  (the window refused the member: " << prompts.texts().join(QLatin1Char('/')) << ")" << Qt::endl;
         } else {
             bench::Times app, bare;
             bench::alternate(
                 warmup, runs,
                 [&](int i) {
-                    if (w.lines().size() >= 5) {
-                        while (!w.lines().isEmpty()) {
-                            w.ListView1->setCurrentLine(0);
-                            w.removeLine();
-                        }
-                    }
+                    bench::dropLinesAtFive(w);
                     w.Edit5->setText(number(goods[4 * n + i]));
                     w.lookupGoods(sales::GoodsWay::ByNumber);
                     w.Edit6->setText(QStringLiteral("1"));
