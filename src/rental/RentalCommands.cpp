@@ -1,4 +1,7 @@
 #include "rental/RentalCommands.h"
+#include "rental/TfrmBaoyue.h"
+#include "rental/TfrmBaoyueCreate.h"
+#include "rental/TfrmBaoyueman.h"
 #include "rental/TfrmCusBorrow.h"
 #include "rental/TfrmCusReturn.h"
 #include "rental/TfrmCusSet.h"
@@ -15,6 +18,11 @@ void addTo(ui::CommandRegistry &commands)
     commands.addWindow<TfrmSetGxr>(QStringLiteral("公休日/节假日设置"));
     commands.addCounter<TfrmCusBorrow>(QStringLiteral("会员租赁"));
     commands.addCounter<TfrmCusReturn>(QStringLiteral("会员归还"));
+
+    // Monthly package
+    commands.addWindow<TfrmBaoyueCreate>(QStringLiteral("包月开户"));
+    commands.addCounter<TfrmBaoyue>(QStringLiteral("包月租还"));
+    commands.addWindow<TfrmBaoyueman>(QStringLiteral("包月会员管理"));
 }
 
 } // namespace RentalCommands
