@@ -72,7 +72,7 @@ TfrmBaoyueCreate::TfrmBaoyueCreate(AppContext &ctx, QWidget *parent)
     grid->addWidget(Edit6, 5, 1);
     addOwnGroup(group, {ComboBox1, Edit5, DateTimePicker1, DateTimePicker2, ComboBox2, CheckBox1, Edit6});
 
-    connect(ComboBox1, &QComboBox::activated, this, &TfrmBaoyueCreate::kindChosen);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TfrmBaoyueCreate::kindChosen);
     clearOwnFields();
 }
 
