@@ -487,19 +487,35 @@ devices::Receipt MonthlyPackage::returnReceipt(const devices::ReceiptFrame &sess
 
 // ---- The package list ------------------------------------------------------------------------
 
-GridQuery MonthlyPackage::listQuery(bool expiredOnly, const QDate &today)
+namespace {
+
+// The packages with their members' names and types, under a condition on the package (alias p).
+GridQuery packagesWhere(const QString &condition, const QVariantList &params)
 {
     GridQuery q;
     q.sql = QStringLiteral(R"(select * from (select p."会员卡号", m."会员姓名", m."会员类型", p."包月类型", p."包月金额",
                                                     p."起始日期", p."截止日期", p."操作员", p."累计借阅数量",
                                                     p."允许借阅数量", p."isUse"
                                              from "包月会员" p join "会员管理" m on m."会员卡号" = p."会员卡号"%1) x)")
-                .arg(expiredOnly ? QStringLiteral(R"( where p."截止日期" < ?)") : QString());
-    if (expiredOnly)
-        q.params = {today};
+                .arg(condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition);
+    q.params = params;
     q.orderBy = QStringLiteral(R"("会员卡号")");
     q.tieBreak = QStringLiteral(R"("会员卡号")");
     return q;
+}
+
+} // namespace
+
+GridQuery MonthlyPackage::listQuery(bool expiredOnly, const QDate &today)
+{
+    if (!expiredOnly)
+        return packagesWhere({}, {});
+    return packagesWhere(QStringLiteral(R"(p."截止日期" < ?)"), {today});
+}
+
+GridQuery MonthlyPackage::openedOnQuery(const QDate &day)
+{
+    return packagesWhere(QStringLiteral(R"(p."起始日期" = ?)"), {day});
 }
 
 int MonthlyPackage::loansOut(const QString &card)

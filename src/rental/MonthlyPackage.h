@@ -189,6 +189,8 @@ public:
     // Every package with its member's name and type; with `expiredOnly` those that ended
     // before `today`. Ordered by card number.
     static GridQuery listQuery(bool expiredOnly, const QDate &today);
+    // The packages that start on `day` (opened that day).
+    static GridQuery openedOnQuery(const QDate &day);
     // Loans still out on this card.
     int loansOut(const QString &card);
     // Deletes the package (no money is refunded) and logs "取消包月". Needs the right

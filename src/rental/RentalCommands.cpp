@@ -22,7 +22,20 @@ void addTo(ui::CommandRegistry &commands)
     // Monthly package
     commands.addWindow<TfrmBaoyueCreate>(QStringLiteral("包月开户"));
     commands.addCounter<TfrmBaoyue>(QStringLiteral("包月租还"));
-    commands.addWindow<TfrmBaoyueman>(QStringLiteral("包月会员管理"));
+    commands.addModeless<TfrmBaoyueman>(QStringLiteral("包月会员管理"), [](TfrmBaoyueman &w) {
+        w.setChangesEnabled(true);
+        w.showAll();
+    });
+    commands.add(QStringLiteral("包月开户查询"), [&commands] {
+        TfrmBaoyueman w(commands.context(), commands.parent());
+        w.setChangesEnabled(false);
+        w.showAll();
+        ui::ModalRunner::exec(w);
+    });
+    commands.addModeless<TfrmBaoyueman>(QStringLiteral("今日包月开户盘点"), [](TfrmBaoyueman &w) {
+        w.setChangesEnabled(false);
+        w.showToday();
+    });
 }
 
 } // namespace RentalCommands

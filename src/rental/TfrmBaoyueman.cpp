@@ -31,7 +31,6 @@ ui::ReportSetup windowSetup()
                  {S("isUse"), S("是否限制")}};
     s.exportTitle = S("包月会员管理");
     s.print.title = S("包月会员管理");
-    s.modal = true;
     s.size = {1000, 600};
     return s;
 }
@@ -42,14 +41,21 @@ TfrmBaoyueman::TfrmBaoyueman(AppContext &ctx, QWidget *parent) : ui::ReportWindo
 {
     setWindowState(windowState() | Qt::WindowMaximized);
     DBGrid1 = grid();
+    setTodayQuery([](const QDate &day) { return counter::MonthlyPackage::openedOnQuery(day); });
     BitBtn1 = addButtonCommand("BitBtn1", S("开户"), [this] { openPackage(); });
-    BitBtn2 = addButtonCommand("BitBtn2", S("取消包月"), [this] { cancelPackage(); });
-    BitBtn3 = addButtonCommand("BitBtn3", S("显示全部"), [this] { showAll(); });
-    BitBtn4 = addButtonCommand("BitBtn4", S("查看到期"), [this] { showExpired(); });
-    BitBtn5 = addButtonCommand("BitBtn5", S("删除到期"), [this] { deleteExpired(); });
-    BitBtn6 = addButtonCommand("BitBtn6", S("报表打印"), ui::ReportCommand::Print);
-    BitBtn7 = addButtonCommand("BitBtn7", S("导出Excel"), ui::ReportCommand::Excel);
+    BitBtn6 = addButtonCommand("BitBtn6", S("取消包月"), [this] { cancelPackage(); });
+    BitBtn2 = addButtonCommand("BitBtn2", S("显示全部"), [this] { showAll(); });
+    BitBtn3 = addButtonCommand("BitBtn3", S("查看到期"), [this] { showExpired(); });
+    BitBtn7 = addButtonCommand("BitBtn7", S("删除到期"), [this] { deleteExpired(); });
+    BitBtn4 = addButtonCommand("BitBtn4", S("报表打印"), ui::ReportCommand::Print);
+    BitBtn5 = addButtonCommand("BitBtn5", S("导出Excel"), ui::ReportCommand::Excel);
     BitBtn8 = addButtonCommand("BitBtn8", S("关闭"), ui::ReportCommand::Close);
+}
+
+void TfrmBaoyueman::setChangesEnabled(bool on)
+{
+    for (QPushButton *b : {BitBtn1, BitBtn6, BitBtn7})
+        b->setEnabled(on);
 }
 
 void TfrmBaoyueman::openPackage()

@@ -14,7 +14,9 @@
 #include "rental/TfrmBaoyueCreate.h"
 #include "rental/TfrmBaoyueRent.h"
 #include "rental/TfrmBaoyueReturn.h"
+#include "rental/RentalCommands.h"
 #include "rental/TfrmBaoyueman.h"
+#include "ui/CommandRegistry.h"
 #include "rental/TfrmCusBorrow.h"
 #include "rental/TfrmCusReturn.h"
 #include "ui/DataGrid.h"
@@ -562,18 +564,18 @@ private slots:
                 out << w.DBGrid1->model()->index(r, 0).data().toString();
             return out;
         };
-        w.BitBtn3->click();
+        w.BitBtn2->click();
         QCOMPARE(cards(), (QStringList{"2001", "3001"}));
         QCOMPARE(w.DBGrid1->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("是否限制"));
-        w.BitBtn4->click();
+        w.BitBtn3->click();
         QCOMPARE(cards(), QStringList{"3001"});
 
         // Without the right neither command runs.
         s.session.删除包月会员 = false;
-        w.BitBtn5->click();
-        w.BitBtn3->click();
-        w.DBGrid1->setCurrentRow(0);
+        w.BitBtn7->click();
         w.BitBtn2->click();
+        w.DBGrid1->setCurrentRow(0);
+        w.BitBtn6->click();
         QCOMPARE(prompts.texts(), QStringList(2, "您没有取消包月会员记录的权限！"));
         QCOMPARE(s.count("包月会员"), 2);
 
@@ -581,23 +583,59 @@ private slots:
         prompts.clear();
         prompts.answerYes();
         prompts.answerNo();
-        w.BitBtn2->click(); // 2001, one loan out
+        w.BitBtn6->click(); // 2001, one loan out
         QCOMPARE(prompts.texts(), (QStringList{"该包月会员还有1件商品没有归还，取消包月后须在[会员归还]里归还。是否继续？",
                                                "是否确定取消当前包月用户？"}));
         QCOMPARE(s.count("包月会员"), 2);
         prompts.clear();
         prompts.answerYes();
         prompts.answerYes();
-        w.BitBtn2->click();
+        w.BitBtn6->click();
         QCOMPARE(prompts.texts().last(), QStringLiteral("取消包月成功！"));
         QCOMPARE(cards(), QStringList{"3001"});
 
         prompts.clear();
         prompts.answerYes();
-        w.BitBtn5->click();
+        w.BitBtn7->click();
         QCOMPARE(prompts.texts(), QStringList{"是否确定删除到期用户？"});
         QCOMPARE(cards(), QStringList());
         QCOMPARE(s.log(), (QStringList{"包月租赁", "取消包月", "删除到期包月"}));
+    }
+
+    // The main window's entries: the management list shows all; "包月开户查询" and
+    // "今日包月开户盘点" list without the commands that change packages.
+    void listEntries()
+    {
+        Shop s("sqlite");
+        s.db().exec(R"(update "包月会员" set "起始日期" = ? where "会员卡号" = '2001')", {day});
+        addMember(s.db(), "3001", "10");
+        s.db().exec(R"(insert into "包月会员" ("会员卡号", "起始日期", "截止日期") values ('3001', ?, ?))",
+                    {day.addDays(-1), day.addDays(30)});
+        PinnedClock clock(QDateTime(day, QTime(10, 0)));
+        QWidget main;
+        struct Host : ui::CounterHost {
+            void showCounter(const QString &, const std::function<QWidget *()> &, bool) override {}
+            void closeCounters() override {}
+        } host;
+        ui::CommandRegistry commands(s.ctx, &main, host);
+        RentalCommands::addTo(commands);
+        ui::ScriptedModals modals;
+        QStringList shown;
+        modals.then([&](QDialog &d) {
+            auto *w = qobject_cast<TfrmBaoyueman *>(&d);
+            QVERIFY(w);
+            shown << QString::number(w->DBGrid1->model()->rowCount()) + (w->BitBtn1->isEnabled() ? "+" : "-");
+        });
+        QVERIFY(commands.run("包月开户查询"));
+        QVERIFY(commands.run("今日包月开户盘点"));
+        QVERIFY(commands.run("包月会员管理"));
+        for (auto *w : main.findChildren<TfrmBaoyueman *>()) {
+            QVERIFY(w->isVisible());
+            shown << QString::number(w->DBGrid1->model()->rowCount())
+                         + (w->BitBtn1->isEnabled() && w->BitBtn6->isEnabled() && w->BitBtn7->isEnabled() ? "+" : "-");
+            w->close();
+        }
+        QCOMPARE(shown, (QStringList{"2-", "1-", "2+"}));
     }
 };
 
