@@ -327,6 +327,53 @@ private slots:
         QCOMPARE(shop.log(), QStringList{"包月开户"});
     }
 
+    // Two counters rent for one package at once, each within the quota it saw: the first
+    // holds its transaction open; the second waits for the member, then is refused because the
+    // package's count moved, and leaves nothing.
+    void twoCountersRenting_data() { testdb::addEngineRows(); }
+    void twoCountersRenting()
+    {
+        QFETCH(QString, engine);
+        Shop shop(engine);
+        const int a = addCopy(shop.db(), "A1", "甲", "影碟", "30");
+        const int b = addCopy(shop.db(), "B1", "乙", "影碟", "30");
+        MonthlyPackage first(shop.db());
+        const PackageMember seen = first.findMember("2001", true, day);
+        const PackageBasket basket1 = basketOf(first, {a});
+        const PackageBasket basket2 = basketOf(first, {b});
+        std::atomic<int> state{0};
+        QString message;
+        {
+            Transaction outer(shop.db());
+            first.bookRental(seen, basket1, "一号");
+            std::thread other([&] {
+                std::unique_ptr<Db> db = shop.fresh.connectAgain();
+                MonthlyPackage second(*db);
+                state = 1;
+                try {
+                    second.bookRental(seen, basket2, "二号");
+                    state = 2;
+                } catch (const Refusal &r) {
+                    message = r.message();
+                    state = 3;
+                } catch (const DbError &e) {
+                    message = e.message();
+                    state = 4;
+                }
+            });
+            QTRY_VERIFY(state >= 1);
+            QTest::qWait(200);
+            outer.commit();
+            other.join();
+        }
+        QCOMPARE(message, MonthlyPackage::changedMessage());
+        QCOMPARE(int(state), 3);
+        QCOMPARE(shop.used("2001"), 9);
+        QCOMPARE(shop.db().scalar(R"(select count(*) from "会员租赁")").toInt(), 1);
+        QCOMPARE(shop.db().scalar(R"(select "状态" from "租赁商品" where "id" = ?)", {b}).toString(), QStringLiteral("待租"));
+        QCOMPARE(shop.log(), QStringList{"包月租赁"});
+    }
+
     void counterLookup_data()
     {
         QTest::addColumn<QString>("engine");

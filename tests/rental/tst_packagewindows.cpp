@@ -457,6 +457,13 @@ private slots:
         QCOMPARE(t->Edit1->text(), QString());
         QCOMPARE(t->ListView1->lineCount(), 0);
         QCOMPARE(t->Edit13->text(), QStringLiteral("0.00"));
+
+        // Pressing the booking key again books nothing.
+        prompts.clear();
+        QTest::keyClick(t->Edit1, Qt::Key_F6);
+        QCOMPARE(prompts.texts(), QStringList{"请输入会员卡号！"});
+        QCOMPARE(s.count("会员归还"), 1);
+        QCOMPARE(s.balance("2001").plainText(), balance);
     }
 
     // An expired package asks before its loans are listed; No leaves the tab as it was.
