@@ -15,6 +15,7 @@
 
 #include <QTest>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace counter;
@@ -95,6 +96,42 @@ PackageBasket basketOf(MonthlyPackage &package, const QList<int> &ids)
     for (int id : ids)
         basket.insert(package.lineFor(id, "普通", false, basket));
     return basket;
+}
+
+// A second counter books on a connection of its own while the first holds its booking's
+// transaction open on the shop's connection: whether the second was still waiting when the
+// first committed, and what it met then ("booked", "refused: <text>", "error: <text>").
+struct Race {
+    bool waited = false;
+    QString outcome;
+};
+Race whileFirstHolds(Shop &shop, const std::function<void(Db &)> &first, const std::function<void(Db &)> &second)
+{
+    std::atomic<int> state{0}; // 1 started, 2 done
+    Race race;
+    {
+        Transaction outer(shop.db());
+        first(shop.db());
+        std::thread other([&] {
+            std::unique_ptr<Db> db = shop.fresh.connectAgain();
+            state = 1;
+            try {
+                second(*db);
+                race.outcome = QStringLiteral("booked");
+            } catch (const Refusal &r) {
+                race.outcome = QStringLiteral("refused: ") + r.message();
+            } catch (const DbError &e) {
+                race.outcome = QStringLiteral("error: ") + e.message();
+            }
+            state = 2;
+        });
+        QTest::qWaitFor([&] { return state >= 1; }, 10000);
+        QTest::qWait(200);
+        race.waited = state == 1;
+        outer.commit();
+        other.join();
+    }
+    return race;
 }
 
 QByteArray receiptBytes(const QStringList &lines)
@@ -293,34 +330,11 @@ private slots:
     {
         QFETCH(QString, engine);
         Shop shop(engine);
-        std::atomic<int> state{0}; // 1 started, 2 booked, 3 refused, 4 other error
-        QString message;
-        {
-            Transaction outer(shop.db());
-            MonthlyPackage(shop.db()).open(opening("1001", PayChoice::Card, "30"), {}, "一号");
-            std::thread other([&] {
-                std::unique_ptr<Db> db = shop.fresh.connectAgain();
-                MonthlyPackage second(*db);
-                state = 1;
-                try {
-                    second.open(opening("1001", PayChoice::Card, "40"), {}, "二号");
-                    state = 2;
-                } catch (const Refusal &r) {
-                    message = r.message();
-                    state = 3;
-                } catch (const DbError &e) {
-                    message = e.message();
-                    state = 4;
-                }
-            });
-            QTRY_VERIFY(state >= 1);
-            QTest::qWait(200);
-            QCOMPARE(int(state), 1); // still waiting for the member row
-            outer.commit();
-            other.join();
-        }
-        QCOMPARE(message, QStringLiteral("该会员已经是包月用户！"));
-        QCOMPARE(int(state), 3);
+        const Race race = whileFirstHolds(
+            shop, [](Db &db) { MonthlyPackage(db).open(opening("1001", PayChoice::Card, "30"), {}, "一号"); },
+            [](Db &db) { MonthlyPackage(db).open(opening("1001", PayChoice::Card, "40"), {}, "二号"); });
+        QVERIFY(race.waited);
+        QCOMPARE(race.outcome, QStringLiteral("refused: 该会员已经是包月用户！"));
         QCOMPARE(shop.balance("1001"), Money::fromYuan(70));
         QCOMPARE(shop.db().scalar(R"(select "操作员" from "包月会员" where "会员卡号" = '1001')").toString(),
                  QStringLiteral("一号"));
@@ -341,33 +355,11 @@ private slots:
         const PackageMember seen = first.findMember("2001", true, day);
         const PackageBasket basket1 = basketOf(first, {a});
         const PackageBasket basket2 = basketOf(first, {b});
-        std::atomic<int> state{0};
-        QString message;
-        {
-            Transaction outer(shop.db());
-            first.bookRental(seen, basket1, "一号");
-            std::thread other([&] {
-                std::unique_ptr<Db> db = shop.fresh.connectAgain();
-                MonthlyPackage second(*db);
-                state = 1;
-                try {
-                    second.bookRental(seen, basket2, "二号");
-                    state = 2;
-                } catch (const Refusal &r) {
-                    message = r.message();
-                    state = 3;
-                } catch (const DbError &e) {
-                    message = e.message();
-                    state = 4;
-                }
-            });
-            QTRY_VERIFY(state >= 1);
-            QTest::qWait(200);
-            outer.commit();
-            other.join();
-        }
-        QCOMPARE(message, MonthlyPackage::changedMessage());
-        QCOMPARE(int(state), 3);
+        const Race race = whileFirstHolds(
+            shop, [&](Db &db) { MonthlyPackage(db).bookRental(seen, basket1, "一号"); },
+            [&](Db &db) { MonthlyPackage(db).bookRental(seen, basket2, "二号"); });
+        QVERIFY(race.waited);
+        QCOMPARE(race.outcome, "refused: " + MonthlyPackage::changedMessage());
         QCOMPARE(shop.used("2001"), 9);
         QCOMPARE(shop.db().scalar(R"(select count(*) from "会员租赁")").toInt(), 1);
         QCOMPARE(shop.db().scalar(R"(select "状态" from "租赁商品" where "id" = ?)", {b}).toString(), QStringLiteral("待租"));
