@@ -140,6 +140,8 @@ QString searchTableName(const TableDef &table)
     return Dialect::quote(QStringLiteral("检索_") + QString::fromUtf8(table.name));
 }
 
+const char *const searchTriggers[] = {"_insert", "_delete", "_update"};
+
 } // namespace
 
 QStringList Dialect::searchIndex(const TableDef &table) const
@@ -178,13 +180,40 @@ QStringList Dialect::searchIndex(const TableDef &table) const
     out << QStringLiteral("create virtual table if not exists %1 using fts5(%2, content=%3, tokenize='trigram')")
                .arg(fts, colList, tableName)
         << QStringLiteral("create trigger if not exists %1 after insert on %2 begin\n%3end")
-               .arg(trigger("_insert"), tableName, add)
+               .arg(trigger(searchTriggers[0]), tableName, add)
         << QStringLiteral("create trigger if not exists %1 after delete on %2 begin\n%3end")
-               .arg(trigger("_delete"), tableName, remove)
+               .arg(trigger(searchTriggers[1]), tableName, remove)
         << QStringLiteral("create trigger if not exists %1 after update of %2 on %3 begin\n%4%5end")
-               .arg(trigger("_update"), colList, tableName, remove, add)
+               .arg(trigger(searchTriggers[2]), colList, tableName, remove, add)
         << QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(fts);
     return out;
+}
+
+QString Dialect::searchTable(const TableDef &table) const
+{
+    if (m_engine == Engine::Postgres || table.searched.empty())
+        return {};
+    return QStringLiteral("检索_") + QString::fromUtf8(table.name);
+}
+
+QStringList Dialect::dropSearchIndex(const TableDef &table) const
+{
+    if (m_engine == Engine::Postgres || table.searched.empty())
+        return {};
+    QStringList out;
+    for (const char *suffix : searchTriggers)
+        out << QStringLiteral("drop trigger if exists %1")
+                   .arg(quote(QStringLiteral("search_") + QString::fromUtf8(table.name) + QLatin1String(suffix)));
+    out << QStringLiteral("drop table if exists %1").arg(searchTableName(table));
+    return out;
+}
+
+QString Dialect::sortIndexKey(const QString &quotedColumn) const
+{
+    // SQLite puts NULLs first by itself and ends every index entry with the rowid, which "id" is.
+    if (m_engine == Engine::Postgres)
+        return quotedColumn + QStringLiteral(" nulls first, \"id\"");
+    return quotedColumn;
 }
 
 SqlCondition Dialect::contains(const QString &table, const QString &rowExpr, const QString &column,

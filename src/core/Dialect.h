@@ -40,6 +40,14 @@ public:
     // and fill it from the rows already there: on SQLite an FTS5 table kept in step by
     // triggers, on PostgreSQL pg_trgm GIN indexes. None for a table without searched columns.
     QStringList searchIndex(const TableDef &table) const;
+    // The key of the index behind a grid sorted by the quoted column: NULLs first, then "id", as
+    // SqlGridModel orders (read backwards for the descending sort).
+    QString sortIndexKey(const QString &quotedColumn) const;
+    // SQLite: the unquoted name of the table's FTS5 search table (whose columns are the searched
+    // ones) and the statements that remove it with its triggers. PostgreSQL keeps one index per
+    // column instead: an empty name and no statements.
+    QString searchTable(const TableDef &table) const;
+    QStringList dropSearchIndex(const TableDef &table) const;
     // "The column contains the text": `column likeOperator '%text%'`, with % and _ in the text
     // matching as in like. On a searched column and a text of three characters or more the rows
     // come from the trigram index. `rowExpr` is the table's rowid as the query names it (for

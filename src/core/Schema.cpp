@@ -24,21 +24,23 @@ QString q(const char *name)
     return Dialect::quote(QString::fromUtf8(name));
 }
 
+QString columnDefinition(const Dialect &d, const ColumnDef &c)
+{
+    if (c.kind == ColumnKind::AutoNumber)
+        return d.autoNumberColumn(q(c.name));
+    QString def = q(c.name) + QLatin1Char(' ') + d.columnType(c.kind);
+    if (c.zeroNotNull)
+        def += QStringLiteral(" not null default 0");
+    else if (c.kind == ColumnKind::YesNo)
+        def += QStringLiteral(" default ") + d.boolLiteral(false);
+    return def;
+}
+
 QString createTable(const Dialect &d, const TableDef &t)
 {
     QStringList cols;
-    for (const ColumnDef &c : t.columns) {
-        if (c.kind == ColumnKind::AutoNumber) {
-            cols << d.autoNumberColumn(q(c.name));
-            continue;
-        }
-        QString def = q(c.name) + QLatin1Char(' ') + d.columnType(c.kind);
-        if (c.zeroNotNull)
-            def += QStringLiteral(" not null default 0");
-        else if (c.kind == ColumnKind::YesNo)
-            def += QStringLiteral(" default ") + d.boolLiteral(false);
-        cols << def;
-    }
+    for (const ColumnDef &c : t.columns)
+        cols << columnDefinition(d, c);
     return QStringLiteral("create table %1 (\n  %2\n)").arg(q(t.name), cols.join(QStringLiteral(",\n  ")));
 }
 
@@ -56,6 +58,73 @@ QString columnList(const std::vector<const char *> &columns)
     for (const char *c : columns)
         list << q(c);
     return list.join(QLatin1Char(','));
+}
+
+// The unique, plain and sort indexes of a table.
+QStringList indexes(const Dialect &d, const TableDef &t, bool ifNotExists)
+{
+    const QString create = ifNotExists ? QStringLiteral("create %1index if not exists %2 on %3 (%4)")
+                                       : QStringLiteral("create %1index %2 on %3 (%4)");
+    QStringList out;
+    for (const auto &key : t.uniqueKeys)
+        out << create.arg(QStringLiteral("unique "), indexName("ux_", t, key), q(t.name), columnList(key));
+    for (const char *c : t.indexed)
+        out << create.arg(QString(), indexName("ix_", t, {c}), q(t.name), q(c));
+    for (const char *c : t.sorted)
+        out << create.arg(QString(), indexName("sx_", t, {c}), q(t.name), d.sortIndexKey(q(c)));
+    return out;
+}
+
+QStringList namesOf(Db &db, const QString &sql, const QVariantList &params = {})
+{
+    QStringList names;
+    for (const QVariantMap &row : db.rows(sql, params))
+        names << row.first().toString();
+    return names;
+}
+
+// Adds what the description declares and the database lacks: tables, columns, indexes, and
+// search indexes over a changed set of columns.
+void addDeclared(Db &db)
+{
+    const Dialect &d = db.dialect();
+    const QStringList tables = namesOf(db, d.listTablesSql());
+    for (const TableDef &t : schemaTables()) {
+        if (!tables.contains(QString::fromUtf8(t.name))) {
+            db.exec(createTable(d, t));
+            for (const QString &statement : indexes(d, t, false) + d.decimalGuards(t) + d.searchIndex(t))
+                db.exec(statement);
+            continue;
+        }
+        const QStringList columns = namesOf(db, d.listColumnsSql(), {QString::fromUtf8(t.name)});
+        bool decimalAdded = false;
+        for (const ColumnDef &c : t.columns) {
+            if (columns.contains(QString::fromUtf8(c.name)))
+                continue;
+            db.exec(QStringLiteral("alter table %1 add column %2").arg(q(t.name), columnDefinition(d, c)));
+            decimalAdded = decimalAdded || decimalDigits(c.kind) > 0;
+        }
+        if (decimalAdded && !d.decimalGuards(t).isEmpty()) {
+            for (const char *suffix : {"_insert", "_update"})
+                db.exec(QStringLiteral("drop trigger if exists %1")
+                            .arg(Dialect::quote(QStringLiteral("exact_") + QString::fromUtf8(t.name) + QLatin1String(suffix))));
+            for (const QString &statement : d.decimalGuards(t))
+                db.exec(statement);
+        }
+        for (const QString &statement : indexes(d, t, true))
+            db.exec(statement);
+        if (t.searched.empty())
+            continue;
+        // PostgreSQL: one index per column, created when missing. SQLite: one search table over
+        // the searched columns, made anew (and refilled) only when they changed.
+        const QString fts = d.searchTable(t);
+        QStringList want;
+        for (const char *c : t.searched)
+            want << QString::fromUtf8(c);
+        if (fts.isEmpty() || namesOf(db, d.listColumnsSql(), {fts}) != want)
+            for (const QString &statement : d.dropSearchIndex(t) + d.searchIndex(t))
+                db.exec(statement);
+    }
 }
 
 } // namespace
@@ -78,12 +147,7 @@ QStringList ddl(const Db &db)
     QStringList out;
     for (const TableDef &t : schemaTables()) {
         out << createTable(d, t);
-        for (const auto &key : t.uniqueKeys)
-            out << QStringLiteral("create unique index %1 on %2 (%3)")
-                       .arg(indexName("ux_", t, key), q(t.name), columnList(key));
-        for (const char *c : t.indexed)
-            out << QStringLiteral("create index %1 on %2 (%3)")
-                       .arg(indexName("ix_", t, {c}), q(t.name), q(c));
+        out << indexes(d, t, false);
         out << d.decimalGuards(t);
         out << d.searchIndex(t);
     }
@@ -141,6 +205,8 @@ void migrate(Db &db)
         for (const TableDef &t : schemaTables())
             for (const QString &statement : d.searchIndex(t))
                 db.exec(statement);
+    if (from < 4)
+        addDeclared(db);
     db.exec(d.writeVersionSql(currentVersion));
     tx.commit();
     db.clearStatements();

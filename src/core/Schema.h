@@ -34,6 +34,8 @@ struct TableDef {
     std::vector<std::vector<const char *>> uniqueKeys; // each a set of columns that is unique together
     std::vector<const char *> indexed;                 // columns with a plain index of their own
     std::vector<const char *> searched;                // text columns found by a part of their text
+    std::vector<const char *> sorted;                  // columns the catalogue grids sort by, indexed in
+                                                       // the grids' order (NULLs first, then "id")
 };
 
 // All tables of the shop, in the order of the schema description.
@@ -44,7 +46,8 @@ namespace Schema {
 // Bumped whenever a release changes the tables; migrate() brings older versions up.
 // 2: money columns numeric(15,4) on PostgreSQL; exact decimal columns on SQLite.
 // 3: trigram indexes on the searched text columns.
-constexpr int currentVersion = 3;
+// 4: every declared table, column and index that a shop lacks is added (sort indexes first).
+constexpr int currentVersion = 4;
 
 // True when the database holds none of the shop's tables.
 bool isEmpty(Db &db);

@@ -214,6 +214,52 @@ private slots:
         auto other = fresh.connectAgain();
         QCOMPARE(other->scalar(R"(select count(*) from "公休日")").toInt(), 2);
     }
+
+    // A shop of the previous version gains every declared table, column and index it lacks, and
+    // keeps its rows; a second run changes nothing.
+    void upgradeAddsWhatIsDeclared_data() { testdb::addEngineRows(); }
+    void upgradeAddsWhatIsDeclared()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        const auto indexCount = [&db](const char *name) {
+            return db.scalar(db.isEmbedded()
+                                 ? QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?")
+                                 : QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema() and indexname = ?"),
+                             {QString::fromUtf8(name)})
+                .toInt();
+        };
+        QCOMPARE(indexCount("sx_租赁商品_商品名称"), 1);
+
+        db.exec(R"(insert into "租赁商品" ("商品编号", "商品名称", "商品价格") values (?, ?, ?))", {"A1", "射雕英雄传", 30});
+        db.exec(R"(insert into "销售商品" ("商品编号", "商品名称", "操作员") values (?, ?, ?))", {"S1", "红楼梦", "管理员"});
+        db.exec(R"(drop index "sx_租赁商品_商品名称")");
+        db.exec(R"(drop index "ix_租赁商品_状态")");
+        db.exec(R"(drop table "公休日")");
+        db.exec(R"(alter table "销售商品" drop column "操作员")");
+        const TableDef *rental = nullptr;
+        for (const TableDef &t : schemaTables())
+            if (QByteArray(t.name) == "租赁商品")
+                rental = &t;
+        QVERIFY(rental);
+        for (const QString &statement : db.dialect().dropSearchIndex(*rental))
+            db.exec(statement);
+        db.exec(db.dialect().writeVersionSql(3));
+
+        for (int run = 0; run < 2; ++run) {
+            Schema::migrate(db);
+            QCOMPARE(Schema::version(db), Schema::currentVersion);
+            QCOMPARE(indexCount("sx_租赁商品_商品名称"), 1);
+            QCOMPARE(indexCount("ix_租赁商品_状态"), 1);
+            QVERIFY(tableNames(db).contains("公休日"));
+            QCOMPARE(columnNames(db, "销售商品").last(), QStringLiteral("操作员"));
+            QCOMPARE(db.scalar(R"(select count(*) from "销售商品" where "操作员" is null)").toInt(), 1);
+            const SqlCondition found = db.dialect().contains("租赁商品", R"("id")", "商品名称", R"("商品名称")", "雕英");
+            QCOMPARE(db.rows(QStringLiteral(R"(select "商品编号" from "租赁商品" where )") + found.sql, found.params).size(), 1);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSchema)
