@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -121,13 +122,18 @@ void TfrmMain::buildToolBar()
         QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogInfoView,
         QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogContentsView, QStyle::SP_FileIcon,
         QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton};
+    // Each icon is read once; the buttons share them.
+    QIcon loaded[std::size(icons)];
     int i = 0;
     for (const ToolButtonDef &tool : toolButtons()) {
         const QString caption = S(tool.caption);
         auto *button = new QToolButton(bar);
         button->setObjectName(caption);
         button->setText(caption);
-        button->setIcon(style()->standardIcon(icons[i++ % std::size(icons)]));
+        const std::size_t which = i++ % std::size(icons);
+        if (loaded[which].isNull())
+            loaded[which] = style()->standardIcon(icons[which]);
+        button->setIcon(loaded[which]);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         if (tool.kind == ToolKind::DropDown) {
             auto *menu = new QMenu(button);

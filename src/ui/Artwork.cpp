@@ -11,7 +11,8 @@ QPixmap titlePicture(const QSize &size, const QString &subtitle)
 {
     QPixmap pixmap(size);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    // The faint stripes need no antialiasing (the text is smoothed anyway), and drawing them
+    // smoothed was a good part of the start-up.
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0.0, QColor(46, 104, 150));
     g.setColorAt(1.0, QColor(140, 190, 215));

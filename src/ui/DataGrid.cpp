@@ -27,6 +27,8 @@ DataGrid::DataGrid(Db &db, QWidget *parent)
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setHighlightSections(false);
+    // Column widths fit the rows on screen, not every loaded row.
+    header->setResizeContentsPrecision(0);
 
     m_footer->setObjectName(QStringLiteral("footer"));
     m_footer->setAccessibleName(QStringLiteral("合计"));
