@@ -495,6 +495,34 @@ private slots:
         QCOMPARE(t->Edit13->text(), QStringLiteral("8.00")); // 16 days
     }
 
+    // The password: renting asks when the flag 会员租赁 is set, returning only by 会员归还.
+    void password_data() { testdb::addEngineRows(); }
+    void password()
+    {
+        QFETCH(QString, engine);
+        Shop s(engine);
+        rentA1(s);
+        s.db().exec(R"(update "会员管理" set "密码" = 'pw' where "会员卡号" = '2001')");
+        s.db().exec(R"(update "会员密码功能" set "会员租赁" = ?, "会员归还" = ?)", {true, false});
+        PinnedClock clock(QDateTime(day, QTime(11, 0)));
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        TfrmBaoyue w(s.ctx);
+        testdb::show(w);
+        modals.then([](QDialog &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("输入密码"));
+            d.findChild<QLineEdit *>("Edit1")->setText("pw");
+            d.findChild<QPushButton *>("BitBtn1")->click();
+        });
+        enter(w.TabSheet1->Edit1, "2001");
+        QCOMPARE(modals.shown(), QStringList{"输入密码"});
+        QCOMPARE(w.TabSheet1->Edit2->text(), QStringLiteral("会员2001"));
+        QCOMPARE(prompts.texts(), QStringList{"该会员还有商品没有归还，已经显示在第二个表格中！"});
+        enter(w.TabSheet2->Edit1, "2001");
+        QCOMPARE(modals.shown().size(), 1);
+        QCOMPARE(w.TabSheet2->ListView1->lineCount(), 1);
+    }
+
     // F5 and F6 act on their own tabs and bring them forward; F2 goes to the card field of the
     // tab shown; Esc in a tab closes the screen.
     void keys()
