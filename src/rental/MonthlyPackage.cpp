@@ -140,7 +140,7 @@ members::Member MonthlyPackage::findForOpening(const QString &card)
     if (!member)
         throw Refusal(S("没有找到该会员，请检查会员卡号输入时候正确！"), Refusal::Box::Error, cardField());
     if (member->isLost())
-        throw Refusal(member->card + MemberCheck::lostMessage(), Refusal::Box::Error, S("clear"));
+        throw Refusal(member->card + MemberCheck::lostMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset);
     return *member;
 }
 

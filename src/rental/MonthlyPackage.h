@@ -114,7 +114,7 @@ public:
 
     // ---- Opening
     // The member a package may be opened for: a card that has a package already, an unknown
-    // card and a lost card are refused (error, card field "Edit1"; a lost card: field "clear").
+    // card and a lost card are refused (error, card field "Edit1"; a lost card then empties it).
     members::Member findForOpening(const QString &card);
     // The fields of the opening window, checked in order; the first that fails is refused
     // (warning) with the object name of its field. `pay` is nullopt when none is chosen.

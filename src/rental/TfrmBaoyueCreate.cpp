@@ -101,7 +101,7 @@ std::optional<members::Member> TfrmBaoyueCreate::find(const QString &card)
         return counter::MonthlyPackage(m_ctx.db()).findForOpening(card);
     } catch (const Refusal &refusal) {
         ui::showRefusal(this, refusal);
-        if (refusal.field() == QStringLiteral("clear"))
+        if (refusal.then() == Refusal::Then::Reset)
             Edit1->clear();
         return std::nullopt;
     }

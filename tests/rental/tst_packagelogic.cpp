@@ -287,7 +287,7 @@ private slots:
             const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
             row("a package already") << "2001" << "E:该会员已经是包月用户！|Edit1";
             row("unknown card") << "9999" << "E:没有找到该会员，请检查会员卡号输入时候正确！|Edit1";
-            row("lost card") << "1003" << "E:1003卡号已经挂失，不能操作！|clear";
+            row("lost card") << "1003" << "E:1003卡号已经挂失，不能操作！|Edit1";
             row("member") << "1001" << "";
         }
     }

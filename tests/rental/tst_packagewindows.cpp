@@ -252,6 +252,7 @@ private slots:
             row("end before start") << "1001" << "60" << "" << -1 << "截止日期不能早于起始日期！" << "DateTimePicker2";
             row("too little on the card") << "1001" << "61" << "" << 30 << "卡内金额低于最低设置金额，不能操作！" << "";
             row("a package already") << "2001" << "10" << "" << 30 << "该会员已经是包月用户！" << "Edit1";
+            row("lost card") << "3003" << "10" << "" << 30 << "3003卡号已经挂失，不能操作！" << "Edit1";
         }
     }
     void openingRefusals()
@@ -265,6 +266,7 @@ private slots:
         QFETCH(QString, focus);
         Shop s(engine);
         s.shop.dm.initIni().setCardmoney(Money::fromYuan(40));
+        addMember(s.db(), "3003", "100", "普通", "挂失");
         PinnedClock clock(QDateTime(day, QTime(9, 0)));
         const QStringList before = snapshot(s.db());
         testdb::StrictPrompts prompts;
@@ -280,6 +282,8 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{shown});
         if (!focus.isEmpty())
             QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        if (card == "3003") // a lost card is emptied
+            QCOMPARE(w.Edit1->text(), QString());
         QCOMPARE(snapshot(s.db()), before);
         QCOMPARE(s.db().scalar(R"(select count(*) from "包月会员" where "会员卡号" = '1001')").toInt(), 0);
     }
