@@ -26,7 +26,10 @@ QString ReceiptFrame::stamp()
 Receipt ReceiptFrame::receipt() const
 {
     Receipt r;
-    r.text(QStringLiteral("     ") + title).feed().text(operation).rule('=');
+    r.text(QStringLiteral("     ") + title).feed().text(operation);
+    for (const QString &line : header)
+        r.text(line);
+    r.rule('=');
     r.text(heading);
     for (const QStringList &row : rows)
         r.columns(row, widths);

@@ -5,6 +5,7 @@
 //        <PrintTitle>                      (five blanks before it)
 //   0A                                     (a line holding one line feed)
 //   操作类型: ...
+//   <header lines>                         (some operations name their customer here)
 //   ================================
 //   <column heading>
 //   <one line per goods row>
@@ -30,6 +31,7 @@ namespace devices {
 struct ReceiptFrame {
     QString title;         // PrintTitle
     QString operation;     // the operation line, for example "操作类型: 会员租赁"
+    QStringList header;    // lines after the operation line, before the "=" rule
     QString heading;       // the column heading line, as printed
     QList<int> widths;     // byte widths of every column but the last
     QList<QStringList> rows;

@@ -25,7 +25,8 @@ const QStringList &layers()
     return order;
 }
 
-// Window files: everything in ui and shell; elsewhere the windows by their names.
+// Window files: everything in ui and shell; elsewhere the windows by their names ("Tfrm" plus a
+// name, the three wholesale windows "Tpifa" plus a name, or a pattern's ending).
 bool isWindowFile(const QString &folder, const QString &baseName)
 {
     if (folder == QLatin1String("ui") || folder == QLatin1String("shell"))
@@ -33,7 +34,7 @@ bool isWindowFile(const QString &folder, const QString &baseName)
     if (folder == QLatin1String("core"))
         return false;
     static const QRegularExpression windowName(
-        QStringLiteral("^Tfrm|(Window|Box|List|Confirm|Dialogs|Field|Commands)$"));
+        QStringLiteral("^(Tfrm|Tpifa)|(Window|Box|List|Confirm|Dialogs|Field|Commands)$"));
     return windowName.match(baseName).hasMatch();
 }
 

@@ -1,0 +1,79 @@
+#include "wholesale/TpifaSellQuery.h"
+#include "core/AppContext.h"
+#include "core/Utf8.h"
+#include "ui/ShowError.h"
+#include "wholesale/Dealers.h"
+#include "wholesale/WholesaleQuery.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+
+ui::ReportSetup querySetup()
+{
+    ui::ReportSetup s;
+    s.objectName = QStringLiteral("pifaSellQuery");
+    s.caption = S("批发销售查询");
+    GridColumn time(S("时间"));
+    time.timeFormat = QStringLiteral("hh:mm:ss");
+    s.columns = {{S("批发商")},
+                 {S("商品编号"), S("商品编号")},
+                 {S("商品名称"), {}, FooterKind::Count},
+                 {S("定价"), {}, FooterKind::None, {}, 2},
+                 {S("数量"), {}, FooterKind::Sum},
+                 {S("折扣")},
+                 {S("合计"), {}, FooterKind::Sum, {}, 2},
+                 {S("销售日期")},
+                 time,
+                 {S("是否付款")},
+                 {S("操作员"), S("操作员")}};
+    s.conditionColumns = 3;
+    s.onShow = ui::ReportSetup::OnShow::Clear;
+    s.clearEmptiesGrid = true;
+    s.exportTitle = S("批发商销售对帐结果");
+    s.modal = true;
+    return s;
+}
+
+} // namespace
+
+TpifaSellQuery::TpifaSellQuery(AppContext &ctx, QWidget *parent) : ui::ReportWindow(ctx, querySetup(), parent)
+{
+    actQuery = addToolCommand("actQuery", S("开始查询"), ui::ReportCommand::Query);
+    actClear = addToolCommand("actClear", S("清空文本"), ui::ReportCommand::Clear);
+    actExcel = addToolCommand("actExcel", S("Excel"), ui::ReportCommand::Excel);
+    actPrint = addToolCommand("actPrint", S("报表打印"), ui::ReportCommand::Print);
+    actClose = addToolCommand("actClose", S("退出"), ui::ReportCommand::Close);
+
+    Edit2 = addTextCondition("Edit2", S("商品编号："));
+    Edit3 = addTextCondition("Edit3", S("商品名称："));
+    Edit4 = addTextCondition("Edit4", S("商品数量："));
+    ComboBox1 = addOperatorCondition("ComboBox1", S("操作员："));
+    QStringList dealers;
+    ui::guarded(this, [&] { dealers = wholesale::Dealers(ctx.db(), ctx.session).names(); });
+    ComboBox2 = addChoiceCondition("ComboBox2", S("批发商："), dealers);
+    ComboBox3 = addChoiceCondition("ComboBox3", S("是否付款："), {S("是"), S("否")});
+    const ui::DateRange dates = addDateRange(S("销售日期："), "CheckBox1", "DateTimePicker1", "DateTimePicker2");
+    CheckBox1 = dates.check;
+    DateTimePicker1 = dates.from;
+    DateTimePicker2 = dates.to;
+    DBGrid1 = grid();
+    setWindowState(Qt::WindowMaximized);
+
+    setQuery([this] {
+        wholesale::SaleConditions c;
+        c.goodsNumber = Edit2->text();
+        c.goodsName = Edit3->text();
+        c.quantity = Edit4->text();
+        c.operatorName = ComboBox1->currentText();
+        c.dealer = ComboBox2->currentText();
+        c.paid = ComboBox3->currentText();
+        c.dated = CheckBox1->isChecked();
+        c.from = DateTimePicker1->date();
+        c.to = DateTimePicker2->date();
+        return wholesale::salesQuery(context().db().dialect(), c);
+    });
+}

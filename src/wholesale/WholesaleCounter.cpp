@@ -1,0 +1,224 @@
+#include "wholesale/WholesaleCounter.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/ListTable.h"
+#include "core/OperationLog.h"
+#include "core/OperatorSession.h"
+#include "core/Refusal.h"
+#include "core/Utf8.h"
+#include "counter/Amounts.h"
+#include "devices/ReceiptFrame.h"
+
+namespace wholesale {
+
+namespace {
+
+const QString linesSql = S(R"(select * from "临时批发" where "操作员" = ?)");
+const QString linesOrder = S(R"("商品编号", "mainid", "数量", "合计")");
+
+QString text(const QVariantMap &row, const char *column)
+{
+    return row.value(S(column)).toString();
+}
+
+Money money(const QVariantMap &row, const char *column)
+{
+    return Money::fromVariant(row.value(S(column)));
+}
+
+} // namespace
+
+WholesaleCounter::WholesaleCounter(Db &db, const OperatorSession &session) : m_db(db), m_session(session)
+{
+}
+
+QString WholesaleCounter::notFoundMessage()
+{
+    return S("没有找到该商品！请检查商品编号或名称输入是否正确！");
+}
+
+QString WholesaleCounter::stockShortMessage()
+{
+    return S("库存量不足！");
+}
+
+QString WholesaleCounter::chooseDealerMessage()
+{
+    return S("请选择批发商");
+}
+
+QString WholesaleCounter::bookQuestion()
+{
+    return S("是否确定完成批发销售操作！并已经打印了单据？");
+}
+
+QString WholesaleCounter::bookedMessage()
+{
+    return S("批发销售成功！");
+}
+
+QString WholesaleCounter::printQuestion()
+{
+    return S("是否确定打印单据？");
+}
+
+QString WholesaleCounter::noChangeRightMessage()
+{
+    return S("您没有更改的权限！");
+}
+
+Money WholesaleCounter::lineTotal(const Money &price, int quantity, const Money &discount)
+{
+    const __int128 product = __int128(price.times(quantity).units()) * discount.units();
+    __int128 units = product / Money::scale;
+    const __int128 rest = product % Money::scale;
+    const __int128 twice = (rest < 0 ? -rest : rest) * 2;
+    if (twice > Money::scale || (twice == Money::scale && units % 2 != 0))
+        units += product < 0 ? -1 : 1;
+    if (units > Money::maxUnits || units < -Money::maxUnits)
+        throw MoneyRangeError("WholesaleCounter::lineTotal");
+    return Money::fromUnits(std::int64_t(units));
+}
+
+QString WholesaleCounter::changeText(const QString &paid, const QString &due)
+{
+    const std::optional<Money> p = Money::parse(paid);
+    const std::optional<Money> d = Money::parse(due);
+    if (!p || !d)
+        return S("0.0");
+    try {
+        return (*p - *d).toString(2);
+    } catch (const MoneyRangeError &) {
+        return S("0.0");
+    }
+}
+
+void WholesaleCounter::discardLines()
+{
+    m_db.exec(S(R"(delete from "临时批发" where "操作员" = ?)"), {m_session.operatorName});
+}
+
+GridQuery WholesaleCounter::linesQuery() const
+{
+    GridQuery q;
+    q.sql = linesSql;
+    q.params = {m_session.operatorName};
+    q.orderBy = linesOrder;
+    return q;
+}
+
+QVector<QVariantMap> WholesaleCounter::lines()
+{
+    return m_db.rows(linesSql + S(" order by ") + linesOrder, {m_session.operatorName});
+}
+
+Money WholesaleCounter::due()
+{
+    return Money::fromVariant(
+        m_db.scalar(S(R"(select sum("合计") from "临时批发" where "操作员" = ?)"), {m_session.operatorName}));
+}
+
+GoodsMatch WholesaleCounter::find(const QString &typed)
+{
+    GoodsMatch match;
+    for (const char *column : {"商品编号", "名称拼音"}) {
+        const SqlCondition c = m_db.dialect().contains(S("销售商品"), S(R"(g."id")"), S(column),
+                                                       S(R"(g.)") + Dialect::quote(S(column)), typed);
+        match.sql = S(R"(select g.* from "销售商品" g where )") + c.sql;
+        match.params = c.params;
+        for (const QVariantMap &row : m_db.rows(match.sql + S(R"( order by g."商品编号", g."id")"), match.params))
+            match.ids << row.value(S("id")).toInt();
+        if (!match.ids.isEmpty())
+            break;
+    }
+    return match;
+}
+
+void WholesaleCounter::addLine(int goodsId, const QString &quantityText)
+{
+    const int quantity = counter::Amounts::whole(quantityText);
+    const auto item = m_db.row(S(R"(select * from "销售商品" where "id" = ?)"), {goodsId});
+    if (!item)
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, S(goodsField));
+    if (item->value(S("库存总量")).toLongLong() < quantity)
+        throw Refusal(stockShortMessage(), Refusal::Box::Error, S(goodsField));
+    const Money price = money(*item, "销售价格");
+    const Money discount = money(*item, "批发折扣");
+    m_db.exec(S(R"(insert into "临时批发" ("商品编号", "商品名称", "商品类型", "定价", "数量", "折扣", "合计", "mainid", "操作员")
+                   values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+              {item->value(S("商品编号")), item->value(S("商品名称")), item->value(S("商品类型")), price.toVariant(),
+               quantity, discount.toVariant(), lineTotal(price, quantity, discount).toVariant(), goodsId,
+               m_session.operatorName});
+}
+
+void WholesaleCounter::changeLine(const QVariantMap &line, const LineValues &typed)
+{
+    ListTable(m_db, S("临时批发"))
+        .update(line, {{S("商品编号"), typed.number},
+                       {S("商品名称"), typed.name},
+                       {S("定价"), typed.price.toVariant()},
+                       {S("数量"), typed.quantity},
+                       {S("折扣"), typed.discount.toVariant()},
+                       {S("合计"), typed.total.toVariant()}});
+}
+
+void WholesaleCounter::removeLine(const QVariantMap &line)
+{
+    ListTable(m_db, S("临时批发")).remove(line);
+}
+
+bool WholesaleCounter::book(const QString &dealer, bool paid)
+{
+    const QString name = dealer.trimmed();
+    Transaction tx(m_db);
+    const QVector<QVariantMap> work = lines();
+    if (work.isEmpty())
+        return false;
+    if (name.isEmpty())
+        throw Refusal(chooseDealerMessage(), Refusal::Box::Warning, S(dealerField), Refusal::Then::Stay, S("警告"));
+    const QDate today = Clock::today();
+    const QTime now = Clock::now();
+    for (const QVariantMap &line : work) {
+        const QVariant goods = line.value(S("mainid"));
+        const QVariant quantity = line.value(S("数量"));
+        m_db.exec(S(R"(insert into "批发销售" ("商品编号", "定价", "数量", "折扣", "合计", "mainid", "操作员", "销售日期",
+                       "批发商", "时间", "是否付款") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  {line.value(S("商品编号")), money(line, "定价").toVariant(), quantity, money(line, "折扣").toVariant(),
+                   money(line, "合计").toVariant(), goods, m_session.operatorName, today, name, now,
+                   paid ? S("是") : S("否")});
+        if (m_db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" - ? where "id" = ? and "库存总量" >= ?)"),
+                           {quantity, goods, quantity})
+            != 1) {
+            const bool exists = m_db.scalar(S(R"(select count(*) from "销售商品" where "id" = ?)"), {goods}).toInt() > 0;
+            throw Refusal(S("商品【%1】%2，本次批发销售没有保存！")
+                              .arg(text(line, "商品编号"), exists ? S("库存量不足") : S("已不在销售库存中")),
+                          Refusal::Box::Error, S(goodsField));
+        }
+    }
+    // Exactly the lines read: a line added or booked meanwhile by another counter of the same
+    // operator makes this booking stop.
+    if (m_db.execCount(S(R"(delete from "临时批发" where "操作员" = ?)"), {m_session.operatorName}) != int(work.size()))
+        throw Refusal(ListTable::rowGoneMessage());
+    kaoqinNote(m_db, m_session.operatorName, S("批发销售"));
+    tx.commit();
+    return true;
+}
+
+devices::Receipt WholesaleCounter::voucher(const devices::ReceiptFrame &session, const QString &dealer,
+                                           const QString &due, const QString &paid, const QString &change)
+{
+    devices::ReceiptFrame f = session;
+    f.operation = S("操作类型: 批发销售");
+    f.header = {S("批发商名: ") + dealer};
+    f.heading = S("商品名        售价  数量  合计");
+    f.widths = {14, 6, 6};
+    for (const QVariantMap &line : lines())
+        f.rows << QStringList{text(line, "商品名称"), money(line, "定价").plainText(), text(line, "数量"),
+                              money(line, "合计").plainText()};
+    f.summary = {S("共计金额: ") + due, S("顾客支付: ") + paid, S("找赎金额: ") + change,
+                 S("销售日期: ") + devices::ReceiptFrame::stamp()};
+    f.feedLines = 2;
+    return f.receipt();
+}
+
+} // namespace wholesale
