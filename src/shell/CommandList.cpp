@@ -6,6 +6,7 @@
 #include "rental/RentalCommands.h"
 #include "sales/SalesCommands.h"
 #include "shell/ShellCommands.h"
+#include "stock/StockCommands.h"
 #include "wholesale/WholesaleCommands.h"
 
 void addAllCommands(ui::CommandRegistry &commands)
@@ -15,6 +16,7 @@ void addAllCommands(ui::CommandRegistry &commands)
     MemberCommands::addTo(commands);
     RentalCommands::addTo(commands);
     SalesCommands::addTo(commands);
+    StockCommands::addTo(commands);
     WholesaleCommands::addTo(commands);
     MaintenanceCommands::addTo(commands);
     ShellCommands::addTo(commands);

@@ -1,0 +1,30 @@
+#pragma once
+// The booked purchases or purchase returns: the condition window, all rows, the rows of today,
+// export and print.
+
+#include "stock/Purchasing.h"
+#include "ui/ReportWindow.h"
+
+class QAction;
+
+namespace stock {
+
+class PurchaseListWindow : public ui::ReportWindow {
+    Q_OBJECT
+public:
+    PurchaseListWindow(AppContext &ctx, Direction direction, QWidget *parent = nullptr);
+
+    // "显示全部"
+    bool showAll();
+
+    QAction *actQuery = nullptr;   // 开始查询
+    QAction *actAll = nullptr;     // 显示全部
+    QAction *actExcel = nullptr;   // Excel
+    QAction *actPrint = nullptr;   // 报表打印
+    QAction *actClose = nullptr;   // 退出
+
+private:
+    Direction m_direction;
+};
+
+} // namespace stock

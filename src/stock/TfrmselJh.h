@@ -1,0 +1,13 @@
+#pragma once
+// "销售商品进货": the purchase order.
+
+#include "stock/PurchaseOrderWindow.h"
+
+class TfrmselJh : public stock::PurchaseOrderWindow {
+    Q_OBJECT
+public:
+    explicit TfrmselJh(AppContext &ctx, QWidget *parent = nullptr)
+        : stock::PurchaseOrderWindow(ctx, stock::Direction::Purchase, parent)
+    {
+    }
+};
