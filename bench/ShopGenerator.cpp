@@ -180,6 +180,65 @@ void fillRestDays(Db &db, const QDate &today)
     tx.commit();
 }
 
+// ---- Sale stock -----------------------------------------------------------------------------
+
+QString saleNumber(int i)
+{
+    return QStringLiteral("S%1").arg(i + 1, 7, 10, QLatin1Char('0'));
+}
+
+void fillSaleGoods(Db &db, int count, std::uint32_t seed)
+{
+    QRandomGenerator rng(seed + 3);
+    const QVariant one = Money::fromYuan(1).toVariant();
+    Transaction tx(db);
+    BulkInsert insert(db, QStringLiteral(R"(insert into "销售商品" ("商品编号", "商品名称", "名称拼音", "商品类型", "区域类型",
+                                            "存放位置", "库存总量", "销售价格", "会员售价", "采购价格", "进货折扣", "销售折扣",
+                                            "批发折扣", "进货日期", "操作员")
+                                            values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    for (int i = 0; i < count; ++i) {
+        const QString title = randomTitle(rng);
+        const Money price = Money::fromUnits(rng.bounded(5, 200) * 10000);
+        insert.row({saleNumber(i), title, NameCode::of(title), goodsTypeName(rng.bounded(12)), QStringLiteral("大陆"),
+                    QStringLiteral("S%1").arg(rng.bounded(40)), rng.bounded(20, 500), price.toVariant(),
+                    price.times(Money::fromUnits(9000)).toVariant(), price.times(Money::fromUnits(6000)).toVariant(),
+                    Money::fromUnits(6000).toVariant(), one, Money::fromUnits(8000).toVariant(),
+                    QDate(2020, 1, 1).addDays(rng.bounded(2500)), QStringLiteral("admin")});
+        progress("sale goods", i + 1, count);
+    }
+    tx.commit();
+}
+
+void fillSaleHistory(Db &db, int memberLines, int retailLines, int members, int goods, std::uint32_t seed)
+{
+    QRandomGenerator rng(seed + 4);
+    const QVariant one = Money::fromYuan(1).toVariant();
+    Transaction tx(db);
+    BulkInsert member(db, QStringLiteral(R"(insert into "会员销售" ("会员卡号", "商品编号", "mainid", "定价", "会员折扣", "折扣",
+                                            "会员价", "数量", "合计", "销售日期", "时间", "操作员", "付款方式")
+                                            values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    for (int i = 0; i < memberLines; ++i) {
+        const int g = rng.bounded(goods);
+        const Money price = Money::fromUnits(rng.bounded(5, 200) * 10000);
+        const int q = rng.bounded(1, 4);
+        member.row({memberCard(rng.bounded(members)), saleNumber(g), g + 1, price.toVariant(), one, one, price.toVariant(), q,
+                    price.times(q).toVariant(), QDate(2020, 1, 1).addDays(rng.bounded(2500)), QTime(11, 0),
+                    QStringLiteral("admin"), rng.bounded(2) ? QStringLiteral("卡内扣除") : QStringLiteral("现金支付")});
+        progress("member sale lines", i + 1, memberLines);
+    }
+    BulkInsert retail(db, QStringLiteral(R"(insert into "顾客零售" ("商品编号", "mainid", "定价", "数量", "折扣", "合计",
+                                            "销售日期", "时间", "操作员") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    for (int i = 0; i < retailLines; ++i) {
+        const int g = rng.bounded(goods);
+        const Money price = Money::fromUnits(rng.bounded(5, 200) * 10000);
+        const int q = rng.bounded(1, 4);
+        retail.row({saleNumber(g), g + 1, price.toVariant(), q, one, price.times(q).toVariant(),
+                    QDate(2020, 1, 1).addDays(rng.bounded(2500)), QTime(15, 0), QStringLiteral("admin")});
+        progress("retail sale lines", i + 1, retailLines);
+    }
+    tx.commit();
+}
+
 void fill(Db &db, const Sizes &sizes, const QDate &today, std::uint32_t seed)
 {
     fillRestDays(db, today);
@@ -187,6 +246,8 @@ void fill(Db &db, const Sizes &sizes, const QDate &today, std::uint32_t seed)
     fillRentalCopies(db, sizes.rentalCopies, seed);
     fillMembers(db, sizes.members, sizes.memberTypes, seed);
     fillReturnHistory(db, sizes.historyRows, sizes.members, sizes.rentalCopies, seed);
+    fillSaleGoods(db, saleGoodsCount, seed);
+    fillSaleHistory(db, memberSaleLines, retailSaleLines, sizes.members, saleGoodsCount, seed);
 }
 
 QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today)
@@ -253,10 +314,15 @@ void copyShop(const QString &sqliteFile, Db &target)
 {
     auto source = Db::openSqlite(sqliteFile);
     const bool postgres = !target.isEmbedded();
+    QStringList targetTables; // the search tables of SQLite have no counterpart on PostgreSQL
+    for (const QVariantMap &t : target.rows(target.dialect().listTablesSql()))
+        targetTables << t.first().toString();
     Transaction tx(target);
     for (const QVariantMap &t : source->rows(QStringLiteral(
              "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"))) {
         const QString table = t.value(QStringLiteral("name")).toString();
+        if (!targetTables.contains(table))
+            continue;
         QSqlQuery read = source->exec(QStringLiteral("select * from %1").arg(Dialect::quote(table)));
         const QSqlRecord record = read.record();
         if (!read.next())

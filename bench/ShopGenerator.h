@@ -33,8 +33,18 @@ void fillReturnHistory(Db &db, int count, int members, int copies, std::uint32_t
 // Every Saturday and Sunday of three years ending a year after `today` as rest days.
 void fillRestDays(Db &db, const QDate &today);
 
+// ---- Sale stock: 100,000 sale goods and 1,000,000 sale lines ----------------------------------
+constexpr int saleGoodsCount = 100000;
+constexpr int memberSaleLines = 700000; // 会员销售
+constexpr int retailSaleLines = 300000; // 顾客零售
+QString saleNumber(int i);
+// Sale goods S0000001.. with stock, prices and discounts, and the sale history of members and
+// walk-in customers over them.
+void fillSaleGoods(Db &db, int count, std::uint32_t seed);
+void fillSaleHistory(Db &db, int memberLines, int retailLines, int members, int goods, std::uint32_t seed);
+
 // Bumped whenever fill changes what it writes.
-constexpr int version = 2;
+constexpr int version = 3;
 // The generated shop (SQLite file, schema created, analysed) in `cacheDir`, generated when
 // missing. Benchmarks that write copy it first.
 QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today);

@@ -1,5 +1,6 @@
 #pragma once
-// The sales commands: the member sale settings.
+// The sales commands: the sale goods catalogue, the member sale settings, the member sale and
+// walk-in retail counters.
 
 namespace ui {
 class CommandRegistry;

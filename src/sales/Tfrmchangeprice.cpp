@@ -1,4 +1,5 @@
 #include "sales/Tfrmchangeprice.h"
+#include "sales/SaleEngine.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
 
@@ -55,6 +56,26 @@ Tfrmchangeprice::Tfrmchangeprice(QWidget *parent)
     layout->addWidget(group);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
     ui::enterMovesOn(this, {Edit3, Edit4, ComboBox1, Edit5}, BitBtn1);
+    // A change of price, quantity or rate gives the product as the total; a field without a
+    // number empties it. The total may then be typed over.
+    const auto recompute = [this] {
+        const std::optional<Money> price = Money::parse(Edit3->text());
+        const std::optional<Money> rate = Money::parse(ComboBox1->currentText());
+        bool whole = false;
+        const int quantity = Edit4->text().trimmed().toInt(&whole);
+        if (!price || !rate || !whole) {
+            Edit5->clear();
+            return;
+        }
+        try {
+            Edit5->setText(sales::Pricing::timesFactor(price->times(quantity), *rate).plainText());
+        } catch (const MoneyRangeError &) {
+            Edit5->clear();
+        }
+    };
+    connect(Edit3, &QLineEdit::textChanged, this, recompute);
+    connect(Edit4, &QLineEdit::textChanged, this, recompute);
+    connect(ComboBox1, &QComboBox::editTextChanged, this, recompute);
     connect(BitBtn1, &QPushButton::clicked, this, &Tfrmchangeprice::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -68,7 +89,7 @@ void Tfrmchangeprice::setLine(const Line &line)
     Edit3->setText(line.price.plainText());
     Edit4->setText(QString::number(line.quantity));
     ComboBox1->setEditText(line.rate.plainText());
-    Edit5->setText(line.total.plainText());
+    Edit5->setText(line.total.plainText()); // last: the stored total, not the product
 }
 
 void Tfrmchangeprice::showEvent(QShowEvent *event)

@@ -3,7 +3,7 @@
 #include "core/Utf8.h"
 #include "devices/CounterOrder.h"
 #include "devices/ReceiptFrame.h"
-#include "goods/TfrmSelBorrow.h"
+#include "sales/TfrmSelSell.h"
 #include "sales/Tfrmchangeprice.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
@@ -296,15 +296,7 @@ void TfrmpifaSell::print()
 
 std::optional<int> TfrmpifaSell::chooseGoods(const wholesale::GoodsMatch &match)
 {
-    // The rental counters' choice window showing the sale stock ("选择销售商品").
-    TfrmSelBorrow choice(m_ctx, this);
-    choice.setObjectName(QStringLiteral("frmSelSell"));
-    choice.setWindowTitle(S("选择销售商品"));
-    QVector<GridColumn> columns;
-    for (const char *field : {"库存总量", "商品编号", "商品名称", "商品类型", "区域类型", "存放位置", "销售价格", "主演",
-                              "导演", "供货商"})
-        columns << GridColumn(S(field));
-    choice.DBGrid1->setColumns(columns);
+    TfrmSelSell choice(m_ctx, this);
     choice.setQuery(match.sql, match.params);
     ui::ModalRunner::exec(choice);
     if (!choice.selected)

@@ -6,6 +6,7 @@
 #include "core/OperatorSession.h"
 #include "core/Refusal.h"
 #include "core/Utf8.h"
+#include "sales/SaleEngine.h"
 #include "counter/Amounts.h"
 #include "devices/ReceiptFrame.h"
 
@@ -69,15 +70,7 @@ QString WholesaleCounter::noChangeRightMessage()
 
 Money WholesaleCounter::lineTotal(const Money &price, int quantity, const Money &discount)
 {
-    const __int128 product = __int128(price.times(quantity).units()) * discount.units();
-    __int128 units = product / Money::scale;
-    const __int128 rest = product % Money::scale;
-    const __int128 twice = (rest < 0 ? -rest : rest) * 2;
-    if (twice > Money::scale || (twice == Money::scale && units % 2 != 0))
-        units += product < 0 ? -1 : 1;
-    if (units > Money::maxUnits || units < -Money::maxUnits)
-        throw MoneyRangeError("WholesaleCounter::lineTotal");
-    return Money::fromUnits(std::int64_t(units));
+    return sales::Pricing::timesFactor(price.times(quantity), discount);
 }
 
 QString WholesaleCounter::changeText(const QString &paid, const QString &due)

@@ -107,8 +107,14 @@ private slots:
         QCOMPARE(Schema::version(db), Schema::currentVersion);
         compareAll(db);
         QCOMPARE(contains(db, "商品名称", "金庸全").size(), 1);
-        if (!db.isEmbedded())
-            QCOMPARE(db.scalar(R"(select count(*) from pg_indexes where schemaname = current_schema() and indexname like 'trgm\_%')").toInt(), 5);
+        if (!db.isEmbedded()) {
+            // One index per searched column of every table, the dropped ones made again.
+            int searched = 0;
+            for (const TableDef &t : schemaTables())
+                searched += int(t.searched.size());
+            QCOMPARE(db.scalar(R"(select count(*) from pg_indexes where schemaname = current_schema() and indexname like 'trgm\_%')").toInt(),
+                     searched);
+        }
     }
 };
 

@@ -92,9 +92,19 @@ void TestChangePrice::savesTheLineAndFocusesTheTotal()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_COMPARE(QApplication::focusWidget(), w.Edit5);
     QCOMPARE(w.Edit5->selectedText(), QStringLiteral("46"));
-    QTest::keyClicks(w.Edit5, QStringLiteral("40"));
+    QCOMPARE(w.Edit5->text(), QStringLiteral("46")); // the stored total, not the product
+
+    // The total follows price, quantity and rate, and is emptied while one is no number.
     w.Edit4->setText(QStringLiteral("3"));
     w.ComboBox1->setCurrentText(QStringLiteral("0.5"));
+    QCOMPARE(w.Edit5->text(), QStringLiteral("38.25"));
+    w.Edit3->setText(QStringLiteral("x"));
+    QCOMPARE(w.Edit5->text(), QString());
+    w.Edit3->setText(QStringLiteral("25.5"));
+    QCOMPARE(w.Edit5->text(), QStringLiteral("38.25"));
+    w.Edit5->setFocus();
+    w.Edit5->selectAll();
+    QTest::keyClicks(w.Edit5, QStringLiteral("40"));
     QTest::keyClick(w.Edit5, Qt::Key_Return);
     QVERIFY(w.selected);
     QVERIFY(!w.isVisible());

@@ -47,6 +47,20 @@ struct Main {
     TfrmMain w;
 };
 
+// The first function key whose command is not built yet, or null.
+const FunctionKeyDef *unbuiltKey(TfrmMain &w)
+{
+    for (const FunctionKeyDef &k : functionKeys())
+        if (!w.commands().contains(QString::fromUtf8(k.item)))
+            return &k;
+    return nullptr;
+}
+
+QString notBuiltMessage(const QString &item)
+{
+    return QStringLiteral("“%1”功能还没有完成，请等待以后的版本。").arg(item);
+}
+
 class StandIn : public CounterWindow {
 public:
     explicit StandIn(bool persistent = false) : m_persistent(persistent)
@@ -195,8 +209,10 @@ private slots:
 
         // A command whose window is not built yet says so, naming no class.
         prompts.clear();
-        m.w.triggerItem("会员销售");
-        QCOMPARE(prompts.texts(), QStringList({"“会员销售”功能还没有完成，请等待以后的版本。"}));
+        const FunctionKeyDef *unbuilt = unbuiltKey(m.w);
+        QVERIFY(unbuilt);
+        m.w.triggerItem(QString::fromUtf8(unbuilt->item));
+        QCOMPARE(prompts.texts(), QStringList({notBuiltMessage(QString::fromUtf8(unbuilt->item))}));
 
         // The member rental and return windows open over the picture area.
         m.w.triggerItem("会员租赁");
@@ -237,16 +253,18 @@ private slots:
             QCOMPARE(w.functionButton(fkey.key)->isEnabled(), w.commands().contains(QString::fromUtf8(fkey.item)));
 
         // Its key says that it is not built yet, not that a right is missing.
-        QVERIFY(!w.commands().contains("会员销售"));
-        QTest::keyClick(&w, Qt::Key_F4);
-        QCOMPARE(prompts.texts(), QStringList({"“会员销售”功能还没有完成，请等待以后的版本。"}));
+        const FunctionKeyDef *key = unbuiltKey(w);
+        QVERIFY(key);
+        const QString item = QString::fromUtf8(key->item);
+        QTest::keyClick(&w, Qt::Key(key->key));
+        QCOMPARE(prompts.texts(), QStringList({notBuiltMessage(item)}));
 
         // A command added later enables its item and key.
         QStringList ran;
-        w.setCommand("会员销售", [&] { ran << "会员销售"; });
-        QVERIFY(w.menuAction("会员销售")->isEnabled() && w.functionButton(Qt::Key_F4)->isEnabled());
-        QTest::keyClick(&w, Qt::Key_F4);
-        QCOMPARE(ran, QStringList({"会员销售"}));
+        w.setCommand(item, [&] { ran << item; });
+        QVERIFY(w.menuAction(item)->isEnabled() && w.functionButton(key->key)->isEnabled());
+        QTest::keyClick(&w, Qt::Key(key->key));
+        QCOMPARE(ran, QStringList({item}));
     }
 
     void firstRunGuideOpensTheSettings()

@@ -1,0 +1,109 @@
+#include "sales/MemberSale.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/OperationLog.h"
+#include "core/Refusal.h"
+#include "core/Utf8.h"
+#include "counter/MemberCheck.h"
+#include "devices/ReceiptFrame.h"
+#include "rental/RentRules.h"
+
+namespace sales {
+
+MemberSale::MemberSale(Db &db) : m_db(db)
+{
+}
+
+QString MemberSale::notFoundMessage()
+{
+    return S("没有找到该会员！请检查会员卡号是否输入正确！");
+}
+
+members::Member MemberSale::findMember(const QString &card)
+{
+    const QString key = members::normalizedCard(card);
+    const std::optional<members::Member> member = members::findByCard(m_db, key);
+    if (!member || !member->typeFound)
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, counter::MemberCheck::cardField());
+    if (member->isLost())
+        throw Refusal(key + counter::MemberCheck::lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset);
+    return *member;
+}
+
+Money MemberSale::memberDiscount(const QString &memberType, const QString &goodsType)
+{
+    const auto row = m_db.row(S(R"(select "会员折扣" from "会员设置" where "会员类型" = ? and "商品类型" = ?)"),
+                              {memberType, goodsType});
+    if (!row || row->value(S("会员折扣")).isNull())
+        return Money::fromYuan(1);
+    return Money::fromVariant(row->value(S("会员折扣")));
+}
+
+int MemberSale::pointsFor(Money total, int unit)
+{
+    if (unit <= 0)
+        return 0;
+    return int(total.units() / (qint64(unit) * Money::scale));
+}
+
+MemberSaleResult MemberSale::book(const members::Member &member, const SaleBasket &basket, counter::PayChoice pay,
+                                  int pointsUnit, const QString &operatorName)
+{
+    const QDate today = Clock::today();
+    const QTime now = Clock::now();
+    const QString card = member.card;
+    const Money total = basket.total();
+    MemberSaleResult result;
+
+    Transaction tx(m_db);
+    // The row lock makes a top-up, charge or card return on another counter wait for this sale.
+    if (m_db.execCount(S(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {card}) != 1)
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, counter::MemberCheck::cardField());
+    const members::Member stored = findMember(card);
+    if (counter::MemberCheck::belowMinimum(stored))
+        throw Refusal(counter::MemberCheck::belowMinimumMessage(), Refusal::Box::Warning, {}, Refusal::Then::Close);
+    SaleGoods::takeStock(m_db, basket);
+    const QString payWord = counter::payWord(pay);
+    for (const SaleLine &line : basket)
+        m_db.exec(S(R"(insert into "会员销售" ("会员卡号", "商品编号", "定价", "会员折扣", "折扣", "会员价", "数量", "合计",
+                       "销售日期", "时间", "操作员", "mainid", "付款方式") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  {card, line.goodsNumber, line.listPrice.toVariant(), line.memberDiscount.toVariant(),
+                   line.discount.toVariant(), line.unitPrice.toVariant(), line.quantity, line.total.toVariant(), today,
+                   now, operatorName, line.goodsId, payWord});
+    if (pay == counter::PayChoice::Card)
+        m_db.exec(S(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ?)"), {total.toVariant(), card});
+    if (m_db.row(S(R"(select 1 from "会员升级" where "升级前类型" = ?)"), {stored.type})) {
+        const Money spent = Money::fromVariant(m_db.scalar(S(R"(select sum("合计") from "会员销售" where "会员卡号" = ?)"), {card}));
+        result.upgradedTo = RentRules::upgradeTarget(m_db, stored.type, spent);
+        if (result.upgradedTo)
+            m_db.exec(S(R"(update "会员管理" set "会员类型" = ? where "会员卡号" = ?)"), {*result.upgradedTo, card});
+    }
+    result.pointsEarned = pointsFor(total, pointsUnit);
+    if (result.pointsEarned != 0)
+        m_db.exec(S(R"(update "会员管理" set "会员积分" = "会员积分" + ? where "会员卡号" = ?)"), {result.pointsEarned, card});
+    kaoqinNote(m_db, operatorName, S("会员销售"));
+    tx.commit();
+    return result;
+}
+
+devices::Receipt MemberSale::receipt(const devices::ReceiptFrame &session, const members::Member &member,
+                                     const SaleBasket &basket, counter::PayChoice pay, const MemberSaleFigures &figures,
+                                     const QString &operatorName)
+{
+    devices::ReceiptFrame f = saleReceiptFrame(session, S("操作类型: 会员销售"), basket);
+    f.summary = {S("会员卡号: ") + member.card,
+                 S("会员折扣: ") + figures.memberDiscount,
+                 S("共计数量: ") + QString::number(basket.quantity()),
+                 S("共计金额: ") + basket.total().plainText(),
+                 S("顾客支付: ") + figures.paid,
+                 S("找赎金额: ") + figures.change,
+                 S("会员积分: ") + QString::number(figures.pointsAfter),
+                 S("付款方式: ") + counter::payWord(pay),
+                 S("卡内金额: ") + figures.balanceBefore.plainText(),
+                 S("操作员:   ") + operatorName,
+                 S("销售日期: ") + devices::ReceiptFrame::stamp()};
+    f.feedLines = 3;
+    return f.receipt();
+}
+
+} // namespace sales

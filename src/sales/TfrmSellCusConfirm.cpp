@@ -1,0 +1,17 @@
+#include "sales/TfrmSellCusConfirm.h"
+
+namespace {
+
+counter::ConfirmSetup setup()
+{
+    counter::ConfirmSetup s;
+    s.objectName = "frmSellCusConfirm";
+    s.caption = QStringLiteral("会员销售确定");
+    return s;
+}
+
+} // namespace
+
+TfrmSellCusConfirm::TfrmSellCusConfirm(QWidget *parent) : counter::CounterConfirm(setup(), parent)
+{
+}
