@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
 
 namespace ShopGenerator {
@@ -180,6 +181,75 @@ void fillRestDays(Db &db, const QDate &today)
     tx.commit();
 }
 
+QString walkInCopyNumber(int i)
+{
+    return QStringLiteral("L%1").arg(i + 1, 7, 10, QLatin1Char('0'));
+}
+
+QString walkInCustomer(int i)
+{
+    return QString::fromUtf8(surnames[i % int(std::size(surnames))]) + QStringLiteral("客%1").arg(i + 1);
+}
+
+void fillWalkIns(Db &db, int history, int open, int copies, const QDate &today, std::uint32_t seed)
+{
+    QRandomGenerator rng(seed + 5);
+    Transaction tx(db);
+    BulkInsert returned(db, QStringLiteral(R"(insert into "零租归还" ("商品编号", "mainid", "租出日期", "归还日期", "租借天数",
+                                              "应收租金", "退还押金", "操作员", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    BulkInsert deposit(db, QStringLiteral(R"(insert into "零租押金" ("随机号", "押金总额", "证件名称", "租赁日期", "操作员")
+                                             values (?, ?, ?, ?, ?))"));
+    BulkInsert refund(db, QStringLiteral(R"(insert into "退押金" ("退押金额", "操作员", "退还日期") values (?, ?, ?))"));
+    int ticket = 0;
+    for (int done = 0; done < history;) {
+        ++ticket;
+        const int n = std::min(1 + int(rng.bounded(3)), history - done);
+        const QDate out = QDate(2020, 1, 1).addDays(rng.bounded(2500));
+        const QDate back = out.addDays(rng.bounded(1, 10));
+        Money total;
+        for (int k = 0; k < n; ++k) {
+            const int copy = rng.bounded(copies);
+            const Money paid = Money::fromYuan(rng.bounded(10, 100));
+            returned.row({copyNumber(copy), copy + 1, out, back, out.daysTo(back),
+                          Money::fromUnits(rng.bounded(1, 100) * 1000).toVariant(), paid.toVariant(),
+                          QStringLiteral("admin"), QTime(11, 0)});
+            total += paid;
+            progress("walk-in history", ++done, history);
+        }
+        deposit.row({ticket, total.toVariant(), QStringLiteral("无"), out, QStringLiteral("admin")});
+        refund.row({total.toVariant(), QStringLiteral("admin"), back});
+    }
+    BulkInsert copy(db, QStringLiteral(R"(insert into "租赁商品" ("id", "商品编号", "商品名称", "名称拼音", "商品类型", "区域类型",
+                                          "存放位置", "商品价格", "状态", "租出次数", "进货日期", "操作员")
+                                          values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    BulkInsert loan(db, QStringLiteral(R"(insert into "顾客零租" ("商品编号", "mainid", "顾客姓名", "证件", "租出日期", "押金",
+                                          "随机号", "操作员", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"));
+    for (int done = 0; done < open;) {
+        ++ticket;
+        const int n = std::min(1 + int(rng.bounded(3)), open - done);
+        const QString customer = walkInCustomer(rng.bounded(std::max(open / 2, 1)));
+        const QString document = ticket % 10 == 0 ? QStringLiteral("身份证") : QStringLiteral("无");
+        const QDate out = today.addDays(-rng.bounded(20));
+        Money total;
+        for (int k = 0; k < n; ++k) {
+            const int id = copies + done + 1;
+            const QString title = randomTitle(rng);
+            const Money price = Money::fromYuan(rng.bounded(10, 100));
+            const Money held = document == QStringLiteral("无") ? price : Money();
+            copy.row({id, walkInCopyNumber(done), title, NameCode::of(title), goodsTypeName(rng.bounded(12)),
+                      QStringLiteral("大陆"), QStringLiteral("L1"), price.toVariant(), QStringLiteral("租出"), 1,
+                      QDate(2020, 1, 1), QStringLiteral("admin")});
+            loan.row({walkInCopyNumber(done), id, customer, document, out, held.toVariant(), ticket, QStringLiteral("admin"),
+                      QTime(10, 0)});
+            total += held;
+            progress("open walk-in loans", ++done, open);
+        }
+        deposit.row({ticket, total.toVariant(), document, out, QStringLiteral("admin")});
+    }
+    db.exec(QStringLiteral(R"(update "零租号" set "ln" = ?)"), {ticket + 1});
+    tx.commit();
+}
+
 // ---- Sale stock -----------------------------------------------------------------------------
 
 QString saleNumber(int i)
@@ -248,6 +318,7 @@ void fill(Db &db, const Sizes &sizes, const QDate &today, std::uint32_t seed)
     fillReturnHistory(db, sizes.historyRows, sizes.members, sizes.rentalCopies, seed);
     fillSaleGoods(db, saleGoodsCount, seed);
     fillSaleHistory(db, memberSaleLines, retailSaleLines, sizes.members, saleGoodsCount, seed);
+    fillWalkIns(db, walkInHistoryRows, walkInOpenLoans, sizes.rentalCopies, today, seed);
 }
 
 QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today)

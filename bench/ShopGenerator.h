@@ -43,8 +43,19 @@ QString saleNumber(int i);
 void fillSaleGoods(Db &db, int count, std::uint32_t seed);
 void fillSaleHistory(Db &db, int memberLines, int retailLines, int members, int goods, std::uint32_t seed);
 
+// Walk-in rentals: `history` returned copies (零租归还) in rentals of one to three copies, each
+// rental with its deposit record (零租押金) and refund (退押金); then `open` open walk-in loans
+// (顾客零租) in rentals of one to three copies on rented-out copies of their own
+// (walkInCopyNumber, ids after the `copies` rental copies), rented in the 20 days before
+// `today`, every tenth rental against an identity document; 零租号 follows the last ticket.
+constexpr int walkInHistoryRows = 200000;
+constexpr int walkInOpenLoans = 6000;
+void fillWalkIns(Db &db, int history, int open, int copies, const QDate &today, std::uint32_t seed);
+QString walkInCopyNumber(int i);
+QString walkInCustomer(int i);
+
 // Bumped whenever fill changes what it writes.
-constexpr int version = 3;
+constexpr int version = 4;
 // The generated shop (SQLite file, schema created, analysed) in `cacheDir`, generated when
 // missing. Benchmarks that write copy it first.
 QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today);

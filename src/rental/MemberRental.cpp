@@ -19,8 +19,8 @@ Money money(const QVariantMap &row, const char *column)
     return Money::fromVariant(row.value(S(column)));
 }
 
-// The condition on the copies (alias c) by the way of entry: a part of the number or of the
-// name code, served by the trigram index, or the whole number of a series.
+} // namespace
+
 SqlCondition copiesWhere(const Dialect &dialect, AddWay way, const QString &text)
 {
     const QString t = text.trimmed();
@@ -34,8 +34,6 @@ SqlCondition copiesWhere(const Dialect &dialect, AddWay way, const QString &text
     }
     return {S(R"(c."商品编号" = ?)"), {t}};
 }
-
-} // namespace
 
 QStringList RentalLine::cells() const
 {

@@ -5,6 +5,7 @@
 
 #include "counter/LineList.h"
 #include "counter/MemberCheck.h"
+#include "core/Dialect.h"
 #include "core/Money.h"
 #include "devices/Receipt.h"
 #include "members/MemberLookup.h"
@@ -29,6 +30,10 @@ enum class AddWay {
     ByNameCode, // 名称拼音 like the typed text
     ByRange,    // 商品编号 = number-episode
 };
+
+// The condition on the copies (alias c) by the way of entry: a part of the number or of the
+// name code, served by the trigram index, or the whole number of a series.
+SqlCondition copiesWhere(const Dialect &dialect, AddWay way, const QString &text);
 
 enum class DepositChoice {
     Price, // "押金自动为商品价格"

@@ -5,6 +5,8 @@
 #include "rental/TfrmCusBorrow.h"
 #include "rental/TfrmCusReturn.h"
 #include "rental/TfrmCusSet.h"
+#include "rental/TfrmLingBorrow.h"
+#include "rental/TfrmLingReturn.h"
 #include "rental/TfrmSetGxr.h"
 #include "rental/TfrmSetMoney.h"
 #include "ui/CommandRegistry.h"
@@ -36,6 +38,10 @@ void addTo(ui::CommandRegistry &commands)
         w.setChangesEnabled(false);
         w.showToday();
     });
+
+    // Walk-in rental and return
+    commands.addCounter<TfrmLingBorrow>(QStringLiteral("商品零租"));
+    commands.addCounter<TfrmLingReturn>(QStringLiteral("零租归还"));
 }
 
 } // namespace RentalCommands

@@ -91,11 +91,11 @@ QStringList goodsNumbers(const Lines &lines)
     return out;
 }
 
-// Every row of the tables a rental or return writes, as sorted text.
-inline QStringList snapshot(Db &db)
+// Every row of the tables, as sorted text.
+inline QStringList snapshot(Db &db, std::initializer_list<const char *> tables)
 {
     QStringList out;
-    for (const char *table : {"租赁商品", "会员租赁", "会员归还", "会员管理", "零租押金", "退押金", "考勤日志"}) {
+    for (const char *table : tables) {
         QStringList rows;
         for (const QVariantMap &row : db.rows(QStringLiteral("select * from %1").arg(Dialect::quote(QString::fromUtf8(table))))) {
             QStringList cells;
@@ -107,6 +107,12 @@ inline QStringList snapshot(Db &db)
         out << QString::fromUtf8(table) + QLatin1Char(':') << rows;
     }
     return out;
+}
+
+// Every row of the tables a rental or return writes.
+inline QStringList snapshot(Db &db)
+{
+    return snapshot(db, {"租赁商品", "会员租赁", "会员归还", "会员管理", "零租押金", "退押金", "考勤日志"});
 }
 
 } // namespace countershop

@@ -1,0 +1,239 @@
+#include "rental/TfrmLingReturn.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Refusal.h"
+#include "core/Utf8.h"
+#include "counter/Amounts.h"
+#include "counter/CounterList.h"
+#include "devices/ReceiptFrame.h"
+#include "rental/RentRules.h"
+#include "rental/TfrmEditZujin.h"
+#include "rental/TfrmLingReturnCon.h"
+#include "ui/FormKit.h"
+#include "ui/ModalRunner.h"
+#include "ui/Prompts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using counter::WalkInReturn;
+
+TfrmLingReturn::TfrmLingReturn(AppContext &ctx, QWidget *parent)
+    : CounterWindow(parent), m_ctx(ctx), m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::零租归还))
+{
+    setObjectName(QStringLiteral("frmLingReturn"));
+    setWindowTitle(S("零租归还"));
+
+    auto *goodsBox = new QGroupBox(S("商品信息"), this);
+    Edit6 = ui::lineEdit(goodsBox, "Edit6");
+    Edit1 = ui::lineEdit(goodsBox, "Edit1");
+    Edit7 = ui::lineEdit(goodsBox, "Edit7");
+    Edit8 = ui::lineEdit(goodsBox, "Edit8");
+    Button2 = ui::button(goodsBox, "Button2", S("确定"));
+    Button2->setAccessibleName(S("连续剧归还"));
+    RadioButton1 = new QRadioButton(S("显示对应归还商品"), goodsBox);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(S("显示同次租赁商品"), goodsBox);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    Edit11 = ui::displayEdit(goodsBox, "Edit11");
+    auto *grid = new QGridLayout(goodsBox);
+    grid->addWidget(ui::caption(S("商品编号："), Edit6), 0, 0);
+    grid->addWidget(Edit6, 0, 1);
+    grid->addWidget(ui::caption(S("顾客信息："), Edit1), 0, 2);
+    grid->addWidget(Edit1, 0, 3);
+    grid->addWidget(ui::caption(S("连续剧从"), Edit7), 0, 4);
+    grid->addWidget(Edit7, 0, 5);
+    grid->addWidget(ui::caption(S("到"), Edit8), 0, 6);
+    grid->addWidget(Edit8, 0, 7);
+    grid->addWidget(Button2, 0, 8);
+    auto *choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(RadioButton1);
+    choiceRow->addWidget(RadioButton2);
+    choiceRow->addStretch();
+    choiceRow->addWidget(ui::caption(S("租金总额："), Edit11));
+    choiceRow->addWidget(Edit11);
+    grid->addLayout(choiceRow, 1, 0, 1, 9);
+
+    ListView1 = new counter::CounterList("ListView1",
+                                         {{S("商品编号"), 110}, {S("商品名称"), 180}, {S("每天租金"), 70}, {S("租出日期"), 90},
+                                          {S("租借期限"), 70}, {S("借出天数"), 70}, {S("应收租金"), 70}, {S("顾客姓名"), 90},
+                                          {S("ID"), 40, true}, {S("已收押金"), 70}},
+                                         true, this);
+    ListView1->setAccessibleName(S("归还商品"));
+    Edit9 = addTotal("Edit9", S("租金总额:￥"));
+    Edit10 = addTotal("Edit10", S("退还押金:￥"));
+
+    BitBtn1 = addCommand("BitBtn1", S("归 还【F5】"), Qt::Key_F5, [this] { returnLoans(); });
+    BitBtn2 = addCommand("BitBtn2", S("删除记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
+    BitBtn3 = addCommand("BitBtn3", S("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
+    BitBtn4 = addCommand("BitBtn4", S("全选(F8)"), Qt::Key_F8, [this] { tickAll(); });
+    BitBtn5 = addCommand("BitBtn5", S("全否(F9)"), Qt::Key_F9, [this] { untickAll(); });
+    BitBtn6 = addCommand("BitBtn6", S("修改租金(F10)"), Qt::Key_F10, [this] { changeRent(); });
+    BitBtn7 = addCommand("BitBtn7", S("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading(S("【零租归还】")));
+    layout->addWidget(goodsBox);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(totalsRow());
+    layout->addLayout(commandRow());
+
+    connect(Edit6, &QLineEdit::returnPressed, this, &TfrmLingReturn::findByGoodsNumber);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TfrmLingReturn::findByCustomer);
+    connect(Button2, &QPushButton::clicked, this, &TfrmLingReturn::addRange);
+    ui::choiceKeys(this, {RadioButton1, RadioButton2});
+    connect(ListView1, &counter::CounterList::tickChanged, this, [this](int line, bool ticked) {
+        if (m_basket.isIndex(line)) {
+            m_basket[line].ticked = ticked;
+            showTotals();
+        }
+    });
+    connect(ListView1, &counter::CounterList::lineActivated, this, &TfrmLingReturn::changeRent);
+
+    resetWindow();
+}
+
+void TfrmLingReturn::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        m_once = RentRules::walkInRentOncePerPeriod(m_ctx.initIni());
+    CounterWindow::showEvent(event);
+}
+
+void TfrmLingReturn::focusFirstField()
+{
+    Edit6->setFocus(Qt::OtherFocusReason);
+}
+
+counter::WalkInReturn TfrmLingReturn::logic()
+{
+    return WalkInReturn(m_ctx.db(), m_once);
+}
+
+void TfrmLingReturn::resetWindow()
+{
+    for (QLineEdit *e : {Edit6, Edit1, Edit7, Edit8})
+        e->clear();
+    m_basket = {};
+    RadioButton2->setChecked(true);
+    showLines();
+    Edit6->setFocus();
+}
+
+void TfrmLingReturn::showLines()
+{
+    QList<QStringList> cells;
+    QList<bool> ticked;
+    for (const counter::WalkInLoan &line : m_basket) {
+        cells << line.cells();
+        ticked << line.ticked;
+    }
+    ListView1->showLines(cells, ticked);
+    showTotals();
+}
+
+void TfrmLingReturn::showTotals()
+{
+    const QString rent = m_basket.rentTotal().plainText();
+    Edit11->setText(rent);
+    Edit9->setText(rent);
+    Edit10->setText(m_basket.depositTotal().plainText());
+}
+
+void TfrmLingReturn::findByGoodsNumber()
+{
+    m_basket = {};
+    showLines();
+    guarded([this] {
+        m_basket = logic().byGoodsNumber(Edit6->text(), RadioButton2->isChecked(), Clock::today());
+        showLines();
+    });
+}
+
+void TfrmLingReturn::findByCustomer()
+{
+    m_basket = {};
+    showLines();
+    guarded([this] {
+        m_basket = logic().byCustomer(Edit1->text(), Clock::today());
+        showLines();
+    });
+}
+
+void TfrmLingReturn::addRange()
+{
+    const int before = m_basket.size();
+    guarded([this] { logic().addRange(m_basket, Edit6->text(), Edit7->text(), Edit8->text(), Clock::today()); });
+    if (m_basket.size() != before)
+        showLines();
+}
+
+void TfrmLingReturn::removeLine()
+{
+    const int line = ListView1->currentLine();
+    if (!m_basket.isIndex(line))
+        return;
+    m_basket.removeAt(line);
+    showLines();
+}
+
+void TfrmLingReturn::tickAll()
+{
+    m_basket.tickAll(true);
+    showLines();
+}
+
+void TfrmLingReturn::untickAll()
+{
+    m_basket.tickAll(false);
+    showLines();
+}
+
+void TfrmLingReturn::changeRent()
+{
+    if (!m_ctx.session.允许免单) {
+        ui::Prompts::warning(this, S("您没有更改租金的权限！"));
+        return;
+    }
+    if (m_basket.isEmpty())
+        return;
+    const int line = ListView1->currentLine();
+    if (!m_basket.isIndex(line)) {
+        ui::Prompts::warning(this, S("请选中要修改租金的记录！"), S("提示"));
+        return;
+    }
+    TfrmEditZujin edit(this);
+    edit.setValues(counter::Amounts::fixed2(m_basket.at(line).rent), S("0"));
+    edit.setOverdueVisible(false);
+    ui::ModalRunner::exec(edit);
+    if (!edit.accepted || !m_basket.isIndex(line))
+        return;
+    m_basket[line].rent = edit.rent;
+    showLines();
+    ListView1->setCurrentLine(line);
+}
+
+void TfrmLingReturn::returnLoans()
+{
+    guarded([this] {
+        WalkInReturn::checkReturn(m_basket);
+        const counter::WalkInReturnBasket basket = m_basket;
+        TfrmLingReturnCon confirm(this);
+        confirm.setAmounts(basket.depositTotal(), basket.rentTotal());
+        ui::ModalRunner::exec(confirm);
+        if (!confirm.confirmed())
+            return;
+        const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
+        WalkInReturn ret = logic();
+        const devices::Receipt receipt = WalkInReturn::receipt(frame, basket, m_ctx.operatorName());
+        if (m_order.devicesThenBook(this, receipt, [&] { ret.book(basket, m_ctx.operatorName()); }).booked)
+            resetWindow();
+    });
+}

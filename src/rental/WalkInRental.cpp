@@ -1,0 +1,246 @@
+#include "rental/WalkInRental.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/OperationLog.h"
+#include "core/Refusal.h"
+#include "core/Utf8.h"
+#include "counter/Amounts.h"
+#include "counter/SeriesRange.h"
+#include "devices/ReceiptFrame.h"
+#include "rental/RentRules.h"
+
+namespace counter {
+
+namespace {
+
+Money money(const QVariantMap &row, const char *column)
+{
+    return Money::fromVariant(row.value(S(column)));
+}
+
+const QString noDocument = QStringLiteral("无");
+
+} // namespace
+
+QStringList WalkInLine::cells() const
+{
+    return {goodsNumber, goodsName, Amounts::fixed2(dailyRent), document, QString::number(copyId), deposit.plainText()};
+}
+
+Money WalkInBasket::depositSum() const
+{
+    Money sum;
+    for (const WalkInLine &l : *this)
+        sum += l.deposit;
+    return sum;
+}
+
+bool WalkInBasket::containsCopy(int copyId) const
+{
+    return any([copyId](const WalkInLine &l) { return l.copyId == copyId; });
+}
+
+WalkInRental::WalkInRental(Db &db) : m_db(db)
+{
+}
+
+QStringList WalkInRental::documents()
+{
+    return {S("身份证"), S("学生证"), S("教师证"), S("军官证"), S("其它证件")};
+}
+
+void WalkInRental::checkDepositChoice(const WalkInDeposit &deposit)
+{
+    if (deposit.mode == DepositMode::TypedTotal && deposit.typedTotal.trimmed().isEmpty())
+        throw Refusal(S("您选择了输入押金，请输入押金金额！"), Refusal::Box::Error, S("Edit10"));
+    if (deposit.mode == DepositMode::Document && !documents().contains(deposit.document.trimmed()))
+        throw Refusal(S("请选择证件！"), Refusal::Box::Error, S("ComboBox1"));
+}
+
+QString WalkInRental::notFoundMessage()
+{
+    return S("没有找到该商品！请检查商品编号输入是否正确！");
+}
+
+QString WalkInRental::entryField(AddWay way)
+{
+    return way == AddWay::ByNameCode ? S("Edit7") : S("Edit6");
+}
+
+QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
+{
+    const SqlCondition where = copiesWhere(m_db.dialect(), way, text);
+    QString sql = QStringLiteral(R"(select c."id" from "租赁商品" c join "商品类型" t on c."商品类型" = t."类型名称"
+                                    where c."状态" = '待租' and c."id" in (select c."id" from "租赁商品" c where %1)
+                                    order by c."商品编号", c."id")")
+                      .arg(where.sql);
+    QVariantList params = where.params;
+    if (limit > 0) {
+        sql += QStringLiteral(" limit ?");
+        params << limit;
+    }
+    QList<int> ids;
+    for (const QVariantMap &row : m_db.rows(sql, params))
+        ids << row.value(S("id")).toInt();
+    if (ids.isEmpty())
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, entryField(way));
+    return ids;
+}
+
+void WalkInRental::choiceQuery(AddWay way, const QString &text, QString *sql, QVariantList *params) const
+{
+    const SqlCondition where = copiesWhere(m_db.dialect(), way, text);
+    *sql = QStringLiteral(R"(select c.* from "租赁商品" c where %1 and c."状态" = '待租'
+                             and c."商品类型" in (select "类型名称" from "商品类型"))")
+               .arg(where.sql);
+    *params = where.params;
+}
+
+WalkInLine WalkInRental::lineFor(int copyId, AddWay way, const WalkInDeposit &deposit, const WalkInBasket &basket)
+{
+    const auto row = m_db.row(
+        QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品价格", c."状态", t."每天租金", t."租金百分比", t."isZuBai"
+                          from "租赁商品" c join "商品类型" t on c."商品类型" = t."类型名称" where c."id" = ?)"),
+        {copyId});
+    if (!row || row->value(S("状态")).toString() != S("待租"))
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, entryField(way));
+    if (basket.containsCopy(copyId))
+        throw Refusal(S("此商品已经被选中！"), Refusal::Box::Error, entryField(way));
+    WalkInLine line;
+    line.copyId = copyId;
+    line.goodsNumber = row->value(S("商品编号")).toString();
+    line.goodsName = row->value(S("商品名称")).toString();
+    line.price = money(*row, "商品价格");
+    line.dailyRent = RentRules::rate(money(*row, "每天租金"), money(*row, "租金百分比"), row->value(S("isZuBai")).toBool(),
+                                     line.price);
+    line.document = deposit.mode == DepositMode::Document ? deposit.document.trimmed() : noDocument;
+    line.deposit = deposit.mode == DepositMode::ByPrice ? line.price : Money();
+    return line;
+}
+
+void WalkInRental::addRange(WalkInBasket &basket, const QString &goodsNumber, const QString &first,
+                            const QString &last, const WalkInDeposit &deposit)
+{
+    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+    for (qint64 i = 0; i < range.size(); ++i) {
+        const QList<int> ids = findCopies(AddWay::ByRange, range.at(i), 0);
+        const auto fresh = std::find_if(ids.begin(), ids.end(), [&](int id) { return !basket.containsCopy(id); });
+        if (fresh != ids.end())
+            basket.insert(lineFor(*fresh, AddWay::ByRange, deposit, basket));
+    }
+}
+
+Money WalkInRental::typedTotal(const QString &text)
+{
+    return Amounts::parse(text).rounded(2);
+}
+
+QList<Money> WalkInRental::spread(Money total, int lines)
+{
+    QList<Money> out;
+    if (lines <= 0)
+        return out;
+    const qint64 cents = total.rounded(2).units() / (Money::scale / 100);
+    int k = lines;
+    if (cents % lines != 0) {
+        k = lines - 1;
+        while (k > 1 && cents % k != 0)
+            --k;
+    }
+    const Money share = Money::fromUnits(cents / k * (Money::scale / 100));
+    for (int i = 0; i < lines; ++i)
+        out << (i < k ? share : Money());
+    return out;
+}
+
+Money WalkInRental::depositTotal(const WalkInDeposit &deposit, const WalkInBasket &basket)
+{
+    if (deposit.mode == DepositMode::TypedTotal)
+        return typedTotal(deposit.typedTotal);
+    return basket.depositSum();
+}
+
+bool WalkInRental::checkRental(const QString &customer, const WalkInBasket &basket, const WalkInDeposit &deposit)
+{
+    if (basket.isEmpty() || customer.trimmed().isEmpty())
+        throw Refusal(S("请先输入要零租的商品编号或顾客姓名！"), Refusal::Box::Error, entryField(AddWay::ByNumber));
+    if (deposit.mode != DepositMode::TypedTotal)
+        return false;
+    if (deposit.typedTotal.trimmed().isEmpty())
+        throw Refusal(S("总押金不能为空！"), Refusal::Box::Error, S("Edit10"));
+    return typedTotal(deposit.typedTotal).isZero();
+}
+
+QString WalkInRental::takenMessage(const QString &goodsNumber)
+{
+    return S("商品【") + goodsNumber + S("】已经借出，本次零租没有保存！");
+}
+
+WalkInBooked WalkInRental::book(const QString &customer, const WalkInDeposit &deposit, const WalkInBasket &basket,
+                                const QString &operatorName)
+{
+    checkRental(customer, basket, deposit);
+    WalkInBooked booked;
+    booked.depositTotal = depositTotal(deposit, basket);
+    if (deposit.mode == DepositMode::TypedTotal)
+        booked.lineDeposits = spread(booked.depositTotal, basket.size());
+    else
+        for (const WalkInLine &l : basket)
+            booked.lineDeposits << l.deposit;
+    const QString document = deposit.mode == DepositMode::Document ? deposit.document.trimmed() : noDocument;
+
+    const QDate today = Clock::today();
+    const QTime now = Clock::now();
+    Transaction tx(m_db);
+    // The ticket: the counter row is locked by the update until the booking ends, so two
+    // counters never take the same number.
+    const QVariant next = m_db.scalar(QStringLiteral(R"(update "零租号" set "ln" = "ln" + 1 returning "ln")"));
+    if (next.isValid()) {
+        booked.ticket = next.toInt() - 1;
+    } else {
+        booked.ticket = 1;
+        m_db.exec(QStringLiteral(R"(insert into "零租号" ("ln") values (?))"), {2});
+    }
+    int i = 0;
+    for (const WalkInLine &line : basket) {
+        if (m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
+                                             where "id" = ? and "状态" = '待租')"),
+                           {line.copyId})
+            != 1)
+            throw Refusal(takenMessage(line.goodsNumber));
+        m_db.exec(QStringLiteral(R"(insert into "顾客零租" ("商品编号", "顾客姓名", "租出日期", "时间", "押金", "证件", "操作员",
+                                    "随机号", "mainid") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  {line.goodsNumber, customer.trimmed(), today, now, booked.lineDeposits.at(i++).toVariant(),
+                   line.document, operatorName, booked.ticket, line.copyId});
+    }
+    m_db.exec(QStringLiteral(R"(insert into "零租押金" ("随机号", "押金总额", "证件名称", "操作员", "租赁日期")
+                                values (?, ?, ?, ?, ?))"),
+              {booked.ticket, booked.depositTotal.toVariant(), document, operatorName, today});
+    kaoqinNote(m_db, operatorName, S("商品零租"));
+    tx.commit();
+    return booked;
+}
+
+devices::Receipt WalkInRental::receipt(const devices::ReceiptFrame &session, const WalkInBasket &basket,
+                                       Money depositTotal, const QString &paid, const QString &change,
+                                       const QString &operatorName)
+{
+    devices::ReceiptFrame f = session;
+    f.operation = S("操作类型: 商品零租");
+    f.heading = S("编号          名称        日租金");
+    f.widths = {14, 14};
+    f.rows.clear();
+    for (const WalkInLine &line : basket)
+        f.rows << QStringList{line.goodsNumber, line.goodsName, Amounts::fixed2(line.dailyRent)};
+    f.summary = {S("共计数量: ") + QString::number(basket.size()),
+                 S("押金总额: ") + depositTotal.plainText(),
+                 S("顾客支付: ") + paid,
+                 S("找赎金额: ") + change,
+                 S("操作类型: 商品零租"),
+                 S("操作员:   ") + operatorName,
+                 S("租赁日期: ") + devices::ReceiptFrame::stamp()};
+    f.feedLines = 2;
+    return f.receipt();
+}
+
+} // namespace counter
