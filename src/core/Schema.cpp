@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 // Exact amounts on both engines. PostgreSQL keeps money as numeric(15,4) and factors and
 // percentages as numeric(12,4): exact decimals that refuse a value beyond their digits. SQLite
 // has no decimal type and keeps such a column as an integer or a double. A double holds every
@@ -61,13 +63,16 @@ QString columnList(const std::vector<const char *> &columns)
 }
 
 // The unique, plain and sort indexes of a table.
-QStringList indexes(const Dialect &d, const TableDef &t, bool ifNotExists)
+// `keep` decides which unique keys get their index (all when it is empty).
+QStringList indexes(const Dialect &d, const TableDef &t, bool ifNotExists,
+                    const std::function<bool(const std::vector<const char *> &)> &keep = {})
 {
     const QString create = ifNotExists ? QStringLiteral("create %1index if not exists %2 on %3 (%4)")
                                        : QStringLiteral("create %1index %2 on %3 (%4)");
     QStringList out;
     for (const auto &key : t.uniqueKeys)
-        out << create.arg(QStringLiteral("unique "), indexName("ux_", t, key), q(t.name), columnList(key));
+        if (!keep || keep(key))
+            out << create.arg(QStringLiteral("unique "), indexName("ux_", t, key), q(t.name), columnList(key));
     for (const char *c : t.indexed)
         out << create.arg(QString(), indexName("ix_", t, {c}), q(t.name), q(c));
     for (const char *c : t.sorted)
@@ -111,7 +116,14 @@ void addDeclared(Db &db)
             for (const QString &statement : d.decimalGuards(t))
                 db.exec(statement);
         }
-        for (const QString &statement : indexes(d, t, true))
+        // A unique key whose rows already repeat in an older shop is left without its index,
+        // so that the shop still opens; the bookings check it themselves.
+        const auto unrepeated = [&](const std::vector<const char *> &key) {
+            return db.rows(QStringLiteral("select 1 from %1 group by %2 having count(*) > 1 limit 1")
+                               .arg(q(t.name), columnList(key)))
+                .isEmpty();
+        };
+        for (const QString &statement : indexes(d, t, true, unrepeated))
             db.exec(statement);
         if (t.searched.empty())
             continue;

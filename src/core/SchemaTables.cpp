@@ -251,8 +251,8 @@ std::vector<TableDef> buildTables()
              {"操作员", K::Text},
              {"时间", K::Time},
          },
-         {},
-         {"会员卡号", "起始日期", "截止日期"}},
+         {{"会员卡号"}},
+         {"起始日期", "截止日期"}},
 
         // Member transactions
         {"会员销售",

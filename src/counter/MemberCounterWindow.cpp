@@ -110,6 +110,8 @@ void MemberCounterWindow::lookupMember()
 {
     guarded([this] {
         const members::Member m = findMember(Edit1->text());
+        if (!admitMember(m))
+            return;
         if (counter::MemberCheck::passwordRequired(m_ctx.db(), m_setup.password) && !counter::askMemberPassword(this, m))
             return;
         forgetMember();

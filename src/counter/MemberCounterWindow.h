@@ -98,6 +98,9 @@ protected:
 
     // The member of a card, refused as MemberCheck::find does.
     virtual members::Member findMember(const QString &card);
+    // The window's own question about the member found, before the password; false stops the
+    // lookup with the window unchanged.
+    virtual bool admitMember(const members::Member &) { return true; }
     // The window's own steps of a lookup, with the member shown; a refusal stops the lookup.
     virtual void memberFound(const members::Member &member) = 0;
     // The member was forgotten: empty the window's own member fields.

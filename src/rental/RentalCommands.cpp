@@ -1,4 +1,7 @@
 #include "rental/RentalCommands.h"
+#include "rental/TfrmBaoyue.h"
+#include "rental/TfrmBaoyueCreate.h"
+#include "rental/TfrmBaoyueman.h"
 #include "rental/TfrmCusBorrow.h"
 #include "rental/TfrmCusReturn.h"
 #include "rental/TfrmCusSet.h"
@@ -17,6 +20,25 @@ void addTo(ui::CommandRegistry &commands)
     commands.addWindow<TfrmSetGxr>(QStringLiteral("公休日/节假日设置"));
     commands.addCounter<TfrmCusBorrow>(QStringLiteral("会员租赁"));
     commands.addCounter<TfrmCusReturn>(QStringLiteral("会员归还"));
+
+    // Monthly package
+    commands.addWindow<TfrmBaoyueCreate>(QStringLiteral("包月开户"));
+    commands.addCounter<TfrmBaoyue>(QStringLiteral("包月租还"));
+    commands.addModeless<TfrmBaoyueman>(QStringLiteral("包月会员管理"), [](TfrmBaoyueman &w) {
+        w.setChangesEnabled(true);
+        w.showAll();
+    });
+    commands.add(QStringLiteral("包月开户查询"), [&commands] {
+        TfrmBaoyueman w(commands.context(), commands.parent());
+        w.setChangesEnabled(false);
+        w.showAll();
+        ui::ModalRunner::exec(w);
+    });
+    commands.addModeless<TfrmBaoyueman>(QStringLiteral("今日包月开户盘点"), [](TfrmBaoyueman &w) {
+        w.setChangesEnabled(false);
+        w.showToday();
+    });
+
     // Walk-in rental and return
     commands.addCounter<TfrmLingBorrow>(QStringLiteral("商品零租"));
     commands.addCounter<TfrmLingReturn>(QStringLiteral("零租归还"));

@@ -235,6 +235,11 @@ private slots:
 
         db.exec(R"(insert into "租赁商品" ("商品编号", "商品名称", "商品价格") values (?, ?, ?))", {"A1", "射雕英雄传", 30});
         db.exec(R"(insert into "销售商品" ("商品编号", "商品名称", "操作员") values (?, ?, ?))", {"S1", "红楼梦", "管理员"});
+        // Two packages of one card, as an older shop could hold them: the upgrade leaves that
+        // key without its index rather than refuse to open the shop.
+        db.exec(R"(drop index "ux_包月会员_会员卡号")");
+        for (int i = 0; i < 2; ++i)
+            db.exec(R"(insert into "包月会员" ("会员卡号") values (?))", {"1001"});
         db.exec(R"(drop index "sx_租赁商品_商品名称")");
         db.exec(R"(drop index "ix_租赁商品_状态")");
         db.exec(R"(drop table "公休日")");
@@ -253,6 +258,8 @@ private slots:
             QCOMPARE(Schema::version(db), Schema::currentVersion);
             QCOMPARE(indexCount("sx_租赁商品_商品名称"), 1);
             QCOMPARE(indexCount("ix_租赁商品_状态"), 1);
+            QCOMPARE(indexCount("ux_包月会员_会员卡号"), 0);
+            QCOMPARE(indexCount("ux_会员管理_会员卡号"), 1);
             QVERIFY(tableNames(db).contains("公休日"));
             QCOMPARE(columnNames(db, "销售商品").last(), QStringLiteral("操作员"));
             QCOMPARE(db.scalar(R"(select count(*) from "销售商品" where "操作员" is null)").toInt(), 1);

@@ -209,10 +209,15 @@ private slots:
 
         // A command whose window is not built yet says so, naming no class.
         prompts.clear();
-        const FunctionKeyDef *unbuilt = unbuiltKey(m.w);
-        QVERIFY(unbuilt);
-        m.w.triggerItem(QString::fromUtf8(unbuilt->item));
-        QCOMPARE(prompts.texts(), QStringList({notBuiltMessage(QString::fromUtf8(unbuilt->item))}));
+        QString unbuilt;
+        for (const MenuDef &menu : mainMenus())
+            for (const MenuItemDef &item : menu.items)
+                if (unbuilt.isEmpty() && !item.hidden && !menu.hidden
+                    && !m.w.commands().contains(QString::fromUtf8(item.caption)))
+                    unbuilt = QString::fromUtf8(item.caption);
+        QVERIFY(!unbuilt.isEmpty());
+        m.w.triggerItem(unbuilt);
+        QCOMPARE(prompts.texts(), QStringList({notBuiltMessage(unbuilt)}));
 
         // The member rental and return windows open over the picture area.
         m.w.triggerItem("会员租赁");
@@ -252,9 +257,11 @@ private slots:
         for (const FunctionKeyDef &fkey : functionKeys())
             QCOMPARE(w.functionButton(fkey.key)->isEnabled(), w.commands().contains(QString::fromUtf8(fkey.item)));
 
-        // Its key says that it is not built yet, not that a right is missing.
+        // Its key says that it is not built yet, not that a right is missing (while a function
+        // key has no command).
         const FunctionKeyDef *key = unbuiltKey(w);
-        QVERIFY(key);
+        if (!key)
+            return;
         const QString item = QString::fromUtf8(key->item);
         QTest::keyClick(&w, Qt::Key(key->key));
         QCOMPARE(prompts.texts(), QStringList({notBuiltMessage(item)}));

@@ -1,0 +1,556 @@
+#include "rental/MonthlyPackage.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/OperationLog.h"
+#include "core/OperatorSession.h"
+#include "core/Refusal.h"
+#include "core/Utf8.h"
+#include "counter/Amounts.h"
+#include "counter/MemberCheck.h"
+#include "counter/SeriesRange.h"
+#include "devices/ReceiptFrame.h"
+#include "rental/MemberReturn.h"
+#include "rental/RentRules.h"
+
+namespace counter {
+
+namespace {
+
+Money money(const QVariantMap &row, const char *column)
+{
+    return Money::fromVariant(row.value(S(column)));
+}
+
+QString dateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+Package packageFromRow(const QVariantMap &row)
+{
+    Package p;
+    p.card = row.value(S("会员卡号")).toString();
+    p.kind = row.value(S("包月类型")).toString();
+    p.fee = money(row, "包月金额");
+    p.start = row.value(S("起始日期")).toDate();
+    p.end = row.value(S("截止日期")).toDate();
+    p.pay = row.value(S("付款方式")).toString();
+    p.limited = row.value(S("isUse")).toBool();
+    p.allowed = row.value(S("允许借阅数量")).toInt();
+    p.used = row.value(S("累计借阅数量")).toInt();
+    return p;
+}
+
+QString cardField()
+{
+    return MemberCheck::cardField();
+}
+
+// The frame of the rental and return receipts: name, goods number and type per line.
+devices::ReceiptFrame goodsFrame(const devices::ReceiptFrame &session, const QString &operation)
+{
+    devices::ReceiptFrame f = session;
+    f.operation = S("操作类型: ") + operation;
+    f.heading = S("商品名            商品号    类型");
+    f.widths = {16, 12};
+    f.rows.clear();
+    f.feedLines = 2;
+    return f;
+}
+
+QStringList whoLines(const members::Member &member, int count, const QString &operatorName)
+{
+    return {S("共计数量: ") + QString::number(count), S("会员卡号: ") + member.card, S("会员姓名: ") + member.name,
+            S("操作员:   ") + operatorName};
+}
+
+} // namespace
+
+QStringList PackageLine::cells() const
+{
+    return {goodsNumber,       goodsName,         goodsType, QString::number(copyId), price.plainText(),
+            QString::number(period), Amounts::fixed2(overdueRent)};
+}
+
+bool PackageBasket::containsCopy(int copyId) const
+{
+    return any([copyId](const PackageLine &l) { return l.copyId == copyId; });
+}
+
+QStringList PackageReturnLine::cells() const
+{
+    return {goodsNumber, goodsName, goodsType, dateText(rentDate), QString::number(mainid), dateText(dueDate),
+            overdueText};
+}
+
+Money PackageReturnBasket::overdueTotal() const
+{
+    Money sum;
+    for (const PackageReturnLine &l : *this)
+        if (l.ticked)
+            sum += l.overdue;
+    return sum;
+}
+
+int PackageReturnBasket::tickedCount() const
+{
+    int n = 0;
+    for (const PackageReturnLine &l : *this)
+        n += l.ticked ? 1 : 0;
+    return n;
+}
+
+MonthlyPackage::MonthlyPackage(Db &db) : m_db(db)
+{
+}
+
+QStringList MonthlyPackage::kinds()
+{
+    return {S("包月"), S("包季"), S("包半年"), S("包年"), S("其他")};
+}
+
+std::optional<QDate> MonthlyPackage::endFor(const QString &kind, const QDate &start)
+{
+    static const QList<int> months{1, 3, 6, 12};
+    const qsizetype i = kinds().indexOf(kind);
+    if (i < 0 || i >= months.size())
+        return std::nullopt;
+    // QDate::addMonths keeps the day, or takes the month's last day when it is shorter.
+    return start.addMonths(months.at(i));
+}
+
+// ---- Opening ---------------------------------------------------------------------------------
+
+QString MonthlyPackage::alreadyMessage()
+{
+    return S("该会员已经是包月用户！");
+}
+
+QString MonthlyPackage::belowMinimumMessage()
+{
+    return S("卡内金额低于最低设置金额，不能操作！");
+}
+
+members::Member MonthlyPackage::findForOpening(const QString &card)
+{
+    const QString key = members::normalizedCard(card);
+    if (m_db.row(QStringLiteral(R"(select 1 from "包月会员" where "会员卡号" = ?)"), {key}))
+        throw Refusal(alreadyMessage(), Refusal::Box::Error, cardField());
+    const std::optional<members::Member> member = members::findByCard(m_db, key);
+    if (!member)
+        throw Refusal(S("没有找到该会员，请检查会员卡号输入时候正确！"), Refusal::Box::Error, cardField());
+    if (member->isLost())
+        throw Refusal(member->card + MemberCheck::lostMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset);
+    return *member;
+}
+
+PackageOpening MonthlyPackage::parseOpening(const QString &card, const QString &kind, const QString &fee,
+                                            const QDate &start, const QDate &end, std::optional<PayChoice> pay,
+                                            bool limited, const QString &quota)
+{
+    const auto refuse = [](const char *message, const char *field) {
+        return Refusal(S(message), Refusal::Box::Warning, S(field));
+    };
+    PackageOpening o;
+    o.card = members::normalizedCard(card);
+    if (o.card.isEmpty())
+        throw refuse("请输入会员卡号！", "Edit1");
+    o.kind = kind.trimmed();
+    if (o.kind.isEmpty())
+        throw refuse("请选择包月类型！", "ComboBox1");
+    if (fee.trimmed().isEmpty())
+        throw refuse("请输入包月金额！", "Edit5");
+    if (!pay || (*pay != PayChoice::Card && *pay != PayChoice::Cash))
+        throw refuse("请选择付款方式！", "ComboBox2");
+    o.pay = *pay;
+    if (limited && (quota.trimmed().isEmpty() || quota.trimmed() == S("0")))
+        throw refuse("您选择了限制借阅数量，请输入数量！", "Edit6");
+    // Input the old checks let through.
+    const std::optional<Money> amount = Money::parse(fee);
+    if (!amount || amount->isNegative())
+        throw refuse("包月金额输入错误！", "Edit5");
+    o.fee = *amount;
+    if (limited) {
+        bool ok = false;
+        const int n = quota.trimmed().toInt(&ok);
+        if (!ok || n <= 0)
+            throw refuse("限制借阅数量输入错误！", "Edit6");
+        o.quota = n;
+    }
+    if (!start.isValid() || !end.isValid() || end < start)
+        throw refuse("截止日期不能早于起始日期！", "DateTimePicker2");
+    o.start = start;
+    o.end = end;
+    return o;
+}
+
+Money MonthlyPackage::open(const PackageOpening &o, Money cardMinimum, const QString &operatorName)
+{
+    Transaction tx(m_db);
+    // The no-op update holds the member row until the commit: a second opening for the same
+    // member waits here and then finds the package.
+    if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {o.card}) != 1)
+        throw Refusal(S("没有找到该会员，请检查会员卡号输入时候正确！"), Refusal::Box::Error, cardField());
+    const members::Member member = findForOpening(o.card);
+    Money balance = member.balance;
+    if (o.pay == PayChoice::Card) {
+        balance -= o.fee;
+        if (balance < cardMinimum)
+            throw Refusal(belowMinimumMessage(), Refusal::Box::Warning);
+        m_db.exec(QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ?)"),
+                  {o.fee.toVariant(), o.card});
+    }
+    // The unique key on the card number backs this up for a writer that skips the member row.
+    m_db.exec(QStringLiteral(R"(insert into "包月会员" ("会员卡号", "包月类型", "包月金额", "起始日期", "截止日期", "操作员",
+                                "付款方式", "时间", "isUse", "允许借阅数量", "累计借阅数量")
+                                values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0))"),
+              {o.card, o.kind, o.fee.toVariant(), o.start, o.end, operatorName, payWord(o.pay), Clock::now(),
+               o.quota.has_value(), o.quota.value_or(0)});
+    kaoqinNote(m_db, operatorName, S("包月开户"));
+    tx.commit();
+    return balance;
+}
+
+devices::Receipt MonthlyPackage::openingReceipt(const QString &title, const members::Member &member,
+                                                const PackageOpening &o, Money balanceAfter,
+                                                const QString &operatorName)
+{
+    devices::Receipt r;
+    r.text(S("     ") + title).feed().text(S("操作类型: 包月开户")).rule('=');
+    r.text(S("会员卡号: ") + member.card)
+        .text(S("会员姓名: ") + member.name)
+        .text(S("会员类型: ") + member.type)
+        .text(S("卡内金额: ") + balanceAfter.plainText())
+        .text(S("包月类型: ") + o.kind)
+        .text(S("付款方式: ") + payWord(o.pay))
+        .text(S("包月金额: ") + o.fee.plainText())
+        .text(S("起始日期: ") + dateText(o.start))
+        .text(S("截止日期: ") + dateText(o.end))
+        .rule('-')
+        .text(S("操作员:   ") + operatorName)
+        .text(S("时间: ") + devices::ReceiptFrame::stamp())
+        .feed(3);
+    return r;
+}
+
+// ---- The counter -----------------------------------------------------------------------------
+
+QString MonthlyPackage::notFoundMessage()
+{
+    return S("没有找到该会员或该会员还没有进行包月开户！");
+}
+
+QString MonthlyPackage::expiredRentalMessage()
+{
+    return S("此包月会员卡已经过期，请重新开户！");
+}
+
+QString MonthlyPackage::expiredReturnQuestion()
+{
+    return S("此会员卡包月已经过期，是否继续归还操作？");
+}
+
+PackageMember MonthlyPackage::findMember(const QString &card, bool forRental, const QDate &today)
+{
+    const QString key = members::normalizedCard(card);
+    const auto row = m_db.row(QStringLiteral(R"(select * from "包月会员" where "会员卡号" = ?)"), {key});
+    const std::optional<members::Member> member = row ? members::findByCard(m_db, key) : std::nullopt;
+    if (!member || !member->typeFound)
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
+    if (member->isLost())
+        throw Refusal(member->card + MemberCheck::lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset);
+    PackageMember m{*member, packageFromRow(*row)};
+    if (forRental && m.package.expiredOn(today))
+        throw Refusal(expiredRentalMessage(), Refusal::Box::Error, cardField());
+    return m;
+}
+
+QList<OpenLoan> MonthlyPackage::openLoans(const QString &card)
+{
+    QList<OpenLoan> loans;
+    for (const QVariantMap &row :
+         m_db.rows(QStringLiteral(R"(select l."商品编号", c."商品名称", l."租出日期"
+                                     from "会员租赁" l join "租赁商品" c on l."mainid" = c."id"
+                                     where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
+                   {members::normalizedCard(card)}))
+        loans << OpenLoan{row.value(S("商品编号")).toString(), row.value(S("商品名称")).toString(),
+                          row.value(S("租出日期")).toDate()};
+    return loans;
+}
+
+bool MonthlyPackage::quotaReached(const Package &package, int lines)
+{
+    return package.limited && package.used + lines >= package.allowed;
+}
+
+bool MonthlyPackage::rangeOverQuota(const Package &package, int lines)
+{
+    return package.limited && package.allowed < package.used + lines;
+}
+
+QString MonthlyPackage::quotaMessage(const Package &package)
+{
+    return S("该会员有效期内允许借阅数量为：") + QString::number(package.allowed) + S("，已经累计借阅：")
+           + QString::number(package.used) + S("，本次操作后将会超出允许范围！");
+}
+
+QString MonthlyPackage::copyNotFoundMessage()
+{
+    return MemberRental::notFoundMessage(AddWay::ByRange);
+}
+
+QString MonthlyPackage::goodsField()
+{
+    return MemberRental::entryField(AddWay::ByNumber);
+}
+
+QList<int> MonthlyPackage::findCopies(const QString &number, const QString &memberType, int limit)
+{
+    return MemberRental(m_db, true).findCopies(AddWay::ByNumber, number, memberType, limit);
+}
+
+void MonthlyPackage::choiceQuery(const QString &number, const QString &memberType, QString *sql,
+                                 QVariantList *params) const
+{
+    MemberRental(m_db, true).choiceQuery(AddWay::ByNumber, number, memberType, sql, params);
+}
+
+PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool byRange, const PackageBasket &basket)
+{
+    const auto row = m_db.row(
+        QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品类型", c."商品价格", c."状态", s."包月期限",
+                                 s."包月超期租金", s."包月价格百分比", s."isBaoChaoBai", s."允许租借"
+                          from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
+                          where c."id" = ? and s."会员类型" = ?)"),
+        {copyId, memberType.trimmed()});
+    if (!row)
+        throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
+    if (row->value(S("状态")).toString() != S("待租"))
+        throw Refusal(S("该商品已经借出！"), Refusal::Box::Warning, goodsField());
+    if (!byRange && row->value(S("允许租借")).toString() != S("是"))
+        throw Refusal(S("当前包月会员不允许租借此类商品！"), Refusal::Box::Warning, goodsField(), Refusal::Then::Stay,
+                      S("警告"));
+    if (basket.containsCopy(copyId))
+        throw Refusal(S("此商品已经被选中！"), Refusal::Box::Error, goodsField());
+    PackageLine line;
+    line.copyId = copyId;
+    line.goodsNumber = row->value(S("商品编号")).toString();
+    line.goodsName = row->value(S("商品名称")).toString();
+    line.goodsType = row->value(S("商品类型")).toString();
+    line.price = money(*row, "商品价格");
+    line.period = row->value(S("包月期限")).toInt();
+    line.overdueRent = RentRules::rate(money(*row, "包月超期租金"), money(*row, "包月价格百分比"),
+                                       row->value(S("isBaoChaoBai")).toBool(), line.price)
+                           .rounded(2);
+    return line;
+}
+
+void MonthlyPackage::addRange(const Package &package, const QString &memberType, PackageBasket &basket,
+                              const QString &goodsNumber, const QString &first, const QString &last)
+{
+    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+    if (rangeOverQuota(package, basket.size()))
+        throw Refusal(quotaMessage(package), Refusal::Box::Warning, goodsField());
+    for (qint64 i = 0; i < range.size(); ++i) {
+        const QList<int> ids = findCopies(range.at(i), memberType, 1);
+        if (ids.isEmpty())
+            throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
+        basket.insert(lineFor(ids.first(), memberType, true, basket));
+    }
+}
+
+QString MonthlyPackage::changedMessage()
+{
+    return S("该会员的包月信息已经改变，本次操作没有保存！请重新输入会员卡号。");
+}
+
+PackageMember MonthlyPackage::recheck(const QString &card, bool forRental)
+{
+    if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"),
+                       {members::normalizedCard(card)})
+        != 1)
+        throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
+    return findMember(card, forRental, Clock::today());
+}
+
+void MonthlyPackage::bookRental(const PackageMember &member, const PackageBasket &basket, const QString &operatorName)
+{
+    const QDate today = Clock::today();
+    const QTime now = Clock::now();
+    const QString card = member.member.card;
+    Transaction tx(m_db);
+    recheck(card, true);
+    // The count moves on only from what the lookup saw, so two counters cannot both use the
+    // last loans of a quota, and a second press cannot count the loans twice.
+    if (m_db.execCount(QStringLiteral(R"(update "包月会员" set "累计借阅数量" = "累计借阅数量" + ?
+                                         where "会员卡号" = ? and "累计借阅数量" = ?)"),
+                       {basket.size(), card, member.package.used})
+        != 1)
+        throw Refusal(changedMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset);
+    for (const PackageLine &line : basket) {
+        if (m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
+                                             where "id" = ? and "状态" = '待租')"),
+                           {line.copyId})
+            != 1)
+            throw Refusal(MemberRental::takenMessage(line.goodsNumber));
+        m_db.exec(QStringLiteral(R"(insert into "会员租赁" ("会员卡号", "商品编号", "租出日期", "应还日期", "付款方式", "mainid",
+                                    "超期租金", "操作员", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  {card, line.goodsNumber, today, today.addDays(line.period), S("包月"), line.copyId,
+                   line.overdueRent.toVariant(), operatorName, now});
+    }
+    kaoqinNote(m_db, operatorName, S("包月租赁"));
+    tx.commit();
+}
+
+devices::Receipt MonthlyPackage::rentalReceipt(const devices::ReceiptFrame &session, const members::Member &member,
+                                               const PackageBasket &basket, const QString &operatorName)
+{
+    devices::ReceiptFrame f = goodsFrame(session, S("包月租赁"));
+    for (const PackageLine &line : basket)
+        f.rows << QStringList{line.goodsName, line.goodsNumber, line.goodsType};
+    f.summary = whoLines(member, basket.size(), operatorName);
+    f.summary << S("租赁日期: ") + devices::ReceiptFrame::stamp();
+    return f.receipt();
+}
+
+PackageReturnBasket MonthlyPackage::loansOf(const members::Member &member, const QDate &today)
+{
+    const auto rows = m_db.rows(
+        QStringLiteral(R"(select l."mainid", l."会员卡号", l."商品编号", c."商品名称", c."商品类型", l."租出日期", l."应还日期",
+                                 l."超期租金"
+                          from "会员租赁" l join "租赁商品" c on l."mainid" = c."id"
+                          where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
+        {member.card});
+    if (rows.isEmpty())
+        throw Refusal(S("该会员还没有租借商品！"), Refusal::Box::Warning, {}, Refusal::Then::Reset);
+    PackageReturnBasket basket;
+    for (const QVariantMap &row : rows) {
+        PackageReturnLine line;
+        line.mainid = row.value(S("mainid")).toInt();
+        line.card = row.value(S("会员卡号")).toString();
+        line.goodsNumber = row.value(S("商品编号")).toString();
+        line.goodsName = row.value(S("商品名称")).toString();
+        line.goodsType = row.value(S("商品类型")).toString();
+        line.rentDate = row.value(S("租出日期")).toDate();
+        line.dueDate = row.value(S("应还日期")).toDate();
+        if (line.dueDate.isValid() && today > line.dueDate) {
+            line.overdue = money(row, "超期租金").times(line.dueDate.daysTo(today)).rounded(2);
+            line.overdueText = Amounts::fixed2(line.overdue);
+        } else {
+            line.overdueText = S("0.0");
+        }
+        basket.insert(line);
+    }
+    return basket;
+}
+
+void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturnBasket &basket, PayChoice pay,
+                                const QString &operatorName)
+{
+    const QDate today = Clock::today();
+    const QTime now = Clock::now();
+    const QString card = member.member.card;
+    const Money total = basket.overdueTotal();
+    Transaction tx(m_db);
+    recheck(card, false);
+    for (const PackageReturnLine &line : basket) {
+        if (!line.ticked)
+            continue;
+        if (m_db.execCount(QStringLiteral(R"(delete from "会员租赁" where "mainid" = ? and "会员卡号" = ?)"),
+                           {line.mainid, line.card})
+            != 1)
+            throw Refusal(MemberReturn::goneMessage(line.goodsNumber));
+        m_db.exec(QStringLiteral(R"(insert into "会员归还" ("会员卡号", "商品编号", "租出日期", "归还日期", "mainid", "应收租金",
+                                    "操作员", "时间", "付款方式") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  {line.card, line.goodsNumber, line.rentDate, today, line.mainid, line.overdue.toVariant(), operatorName,
+                   now, payWord(pay)});
+        m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
+    }
+    if (pay == PayChoice::Card && !total.isZero())
+        m_db.exec(QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ?)"),
+                  {total.toVariant(), card});
+    kaoqinNote(m_db, operatorName, S("包月归还"));
+    tx.commit();
+}
+
+devices::Receipt MonthlyPackage::returnReceipt(const devices::ReceiptFrame &session, const members::Member &member,
+                                               const PackageReturnBasket &basket, const QString &operatorName)
+{
+    devices::ReceiptFrame f = goodsFrame(session, S("包月归还"));
+    for (const PackageReturnLine &line : basket)
+        if (line.ticked)
+            f.rows << QStringList{line.goodsName, line.goodsNumber, line.goodsType};
+    f.summary = whoLines(member, basket.tickedCount(), operatorName);
+    f.summary << S("归还日期: ") + devices::ReceiptFrame::stamp();
+    return f.receipt();
+}
+
+// ---- The package list ------------------------------------------------------------------------
+
+namespace {
+
+// The packages with their members' names and types, under a condition on the package (alias p).
+GridQuery packagesWhere(const QString &condition, const QVariantList &params)
+{
+    GridQuery q;
+    q.sql = QStringLiteral(R"(select * from (select p."会员卡号", m."会员姓名", m."会员类型", p."包月类型", p."包月金额",
+                                                    p."起始日期", p."截止日期", p."操作员", p."累计借阅数量",
+                                                    p."允许借阅数量", p."isUse"
+                                             from "包月会员" p join "会员管理" m on m."会员卡号" = p."会员卡号"%1) x)")
+                .arg(condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition);
+    q.params = params;
+    q.orderBy = QStringLiteral(R"("会员卡号")");
+    q.tieBreak = QStringLiteral(R"("会员卡号")");
+    return q;
+}
+
+} // namespace
+
+GridQuery MonthlyPackage::listQuery(bool expiredOnly, const QDate &today)
+{
+    if (!expiredOnly)
+        return packagesWhere({}, {});
+    return packagesWhere(QStringLiteral(R"(p."截止日期" < ?)"), {today});
+}
+
+GridQuery MonthlyPackage::openedOnQuery(const QDate &day)
+{
+    return packagesWhere(QStringLiteral(R"(p."起始日期" = ?)"), {day});
+}
+
+int MonthlyPackage::loansOut(const QString &card)
+{
+    return m_db.scalar(QStringLiteral(R"(select count(*) from "会员租赁" where "会员卡号" = ?)"),
+                       {members::normalizedCard(card)})
+        .toInt();
+}
+
+QString MonthlyPackage::noRightMessage()
+{
+    return S("您没有取消包月会员记录的权限！");
+}
+
+void MonthlyPackage::cancel(const QString &card, const OperatorSession &session)
+{
+    if (!session.删除包月会员)
+        throw Refusal(noRightMessage());
+    Transaction tx(m_db);
+    if (m_db.execCount(QStringLiteral(R"(delete from "包月会员" where "会员卡号" = ?)"), {members::normalizedCard(card)})
+        != 1)
+        throw Refusal(notFoundMessage());
+    kaoqinNote(m_db, session.operatorName, S("取消包月"));
+    tx.commit();
+}
+
+int MonthlyPackage::deleteExpired(const QDate &today, const OperatorSession &session)
+{
+    if (!session.删除包月会员)
+        throw Refusal(noRightMessage());
+    Transaction tx(m_db);
+    const int n = m_db.execCount(QStringLiteral(R"(delete from "包月会员" where "截止日期" < ?)"), {today});
+    kaoqinNote(m_db, session.operatorName, S("删除到期包月"));
+    tx.commit();
+    return n;
+}
+
+} // namespace counter

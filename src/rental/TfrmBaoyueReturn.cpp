@@ -1,0 +1,120 @@
+#include "rental/TfrmBaoyueReturn.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Utf8.h"
+#include "counter/Amounts.h"
+#include "counter/CounterList.h"
+#include "devices/ReceiptFrame.h"
+#include "ui/FormKit.h"
+#include "ui/Prompts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using counter::PayChoice;
+
+namespace {
+
+counter::PaymentSetup paymentSetup()
+{
+    counter::PaymentSetup p;
+    p.options = {{PayChoice::Card, nullptr, {}, {}}, {PayChoice::Cash, nullptr, {}, {}}};
+    p.choiceQuestion = S("超期租金为：%1元，是否确定从[卡内扣除]？[卡内扣除]选择YES，收取现金选择NO");
+    p.order = counter::PaymentSetup::Order::BookThenDevices;
+    p.operation = ReceiptOperation::包月归还;
+    return p;
+}
+
+} // namespace
+
+TfrmBaoyueReturn::TfrmBaoyueReturn(AppContext &ctx, QWidget *parent)
+    : TfrmBaoyueTab(ctx, "frmBaoyueReturn", S("包月归还"), false, paymentSetup(), parent)
+{
+    ListView1 = new counter::CounterList("ListView1",
+                                         {{S("商品编号"), 110}, {S("商品名称"), 180}, {S("商品类型"), 80}, {S("租出日期"), 90},
+                                          {S("id"), 40, true}, {S("应还日期"), 90}, {S("超期租金"), 80}},
+                                         true, this);
+    ListView1->setAccessibleName(S("归还商品"));
+    Edit13 = addTotal("Edit13", S("超期租金："));
+
+    addPart(ListView1, 1);
+    addPart(totalsRow());
+    setLines(ListView1, &m_basket);
+
+    BitBtn1 = addCommand("BitBtn1", S("清空文本"), 0, [this] { resetWindow(); });
+    BitBtn2 = addCommand("BitBtn2", S("归 还【F6】"), Qt::Key_F6, [this] { returnLoans(); });
+    BitBtn3 = addCommand("BitBtn3", S("取消记录"), 0, [this] { removeLine(); });
+    BitBtn4 = addCommand("BitBtn4", S("关闭ESC"), Qt::Key_Escape, [this] { closeScreen(); });
+
+    connect(ListView1, &counter::CounterList::tickChanged, this, [this](int line, bool ticked) {
+        if (m_basket.isIndex(line)) {
+            m_basket[line].ticked = ticked;
+            showTotal();
+        }
+    });
+    connect(ListView1, &counter::CounterList::lineActivated, this, [this] { removeLine(); });
+
+    resetWindow();
+}
+
+void TfrmBaoyueReturn::clearWindow()
+{
+    m_basket.clear();
+    showLines();
+}
+
+void TfrmBaoyueReturn::packageForgotten()
+{
+    // The lines are the loans of the member shown.
+    m_basket.clear();
+    showLines();
+}
+
+void TfrmBaoyueReturn::showLines()
+{
+    QList<QStringList> cells;
+    QList<bool> ticked;
+    for (const counter::PackageReturnLine &line : m_basket) {
+        cells << line.cells();
+        ticked << line.ticked;
+    }
+    ListView1->showLines(cells, ticked);
+    showTotal();
+}
+
+void TfrmBaoyueReturn::showTotal()
+{
+    Edit13->setText(counter::Amounts::fixed2(m_basket.overdueTotal()));
+}
+
+void TfrmBaoyueReturn::packageFound(const counter::PackageMember &m)
+{
+    m_basket = logic().loansOf(m.member, Clock::today());
+    showLines();
+}
+
+void TfrmBaoyueReturn::returnLoans()
+{
+    guarded([this] {
+        if (m_basket.isEmpty())
+            throw Refusal(S("请输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
+        if (m_basket.tickedCount() == 0)
+            throw Refusal(S("请在要归还的商品编号前选勾！"));
+        const counter::PackageMember m = requirePackage(Refusal::Box::Error);
+        const counter::PackageReturnBasket basket = m_basket;
+        const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
+        counter::MonthlyPackage package = logic();
+        const bool booked = payment().settle(
+            {basket.overdueTotal(), m.member.balance, {}},
+            [&](const counter::Paid &) {
+                return counter::MonthlyPackage::returnReceipt(frame, m.member, basket, m_ctx.operatorName());
+            },
+            [&](const counter::Paid &paid) { package.bookReturn(m, basket, paid.pay, m_ctx.operatorName()); });
+        if (!booked)
+            return;
+        ui::Prompts::information(this, S("归还成功！"));
+        resetWindow();
+    });
+}
