@@ -2,8 +2,15 @@
 // Timing for benchmarks: the app and the bare side alternate in one process after a warm-up,
 // and each is reported by its median and 95th percentile.
 
+#include "core/Db.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QTextStream>
 #include <algorithm>
@@ -66,6 +73,61 @@ inline void report(QTextStream &out, const QString &measure, const QString &engi
     out << QString::asprintf("  %s (%s) p95: app %.3f ms, bare %.3f ms, %d runs each", qPrintable(measure),
                              qPrintable(engine), app.p95(), bare.p95(), int(app.ms.size()))
         << Qt::endl;
+}
+
+// The bare side's statements: prepared once, run with bound values.
+inline QSqlQuery prepared(Db &db, const QString &sql)
+{
+    QSqlQuery q(db.connection());
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text(), sql);
+    return q;
+}
+
+inline void run(QSqlQuery &q, Db &db, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, db.bindable(values[i]));
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+}
+
+// `count` different numbers below `bound`, in the order drawn.
+inline QList<int> distinctIndexes(QRandomGenerator &rng, int count, int bound)
+{
+    QList<int> picked;
+    QSet<int> seen;
+    while (picked.size() < count) {
+        const int i = rng.bounded(bound);
+        if (!seen.contains(i)) {
+            seen.insert(i);
+            picked << i;
+        }
+    }
+    return picked;
+}
+
+// A counter window shown with the member of `card` looked up; false when it refused the member.
+template <class Window>
+bool showWithMember(Window &w, const QString &card)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    w.Edit1->setText(card);
+    w.lookupMember();
+    return bool(w.member());
+}
+
+// Keeps the member and drops the lines once there are five, so no line limit is reached.
+template <class Window>
+void dropLinesAtFive(Window &w)
+{
+    if (w.lines().size() < 5)
+        return;
+    while (!w.lines().isEmpty()) {
+        w.ListView1->setCurrentLine(0);
+        w.removeLine();
+    }
 }
 
 } // namespace bench

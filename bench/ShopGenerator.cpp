@@ -443,4 +443,23 @@ std::unique_ptr<Db> serverFromEnvironment()
     return Db::openPostgres(p);
 }
 
+std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool postgres)
+{
+    const QString shop = placeShop(root, today);
+    if (!postgres)
+        return Db::openSqlite(ShopFolder(root).databaseFile());
+    std::unique_ptr<Db> server = serverFromEnvironment();
+    if (!server)
+        return nullptr;
+    Schema::create(*server);
+    copyShop(shop, *server);
+    return server;
+}
+
+ProgramShop::ProgramShop(const QString &root, std::unique_ptr<Db> db) : folder(root), dm(folder)
+{
+    dm.setDb(std::move(db));
+    session.operatorName = QStringLiteral("bench");
+}
+
 } // namespace ShopGenerator

@@ -3,6 +3,10 @@
 // The shop is generated once into a cache folder and reused while the generator's version and
 // the sizes stay the same.
 
+#include "core/AppContext.h"
+#include "core/ShopFolder.h"
+#include "core/TDataModule1.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -70,6 +74,18 @@ QString cacheFolder();
 void copyShop(const QString &sqliteFile, Db &target);
 // The PostgreSQL server the PG* variables name, or null.
 std::unique_ptr<Db> serverFromEnvironment();
+// The shop placed in `root` (placeShop), opened on SQLite, or with `postgres` loaded into the
+// server the PG* variables name (null when they name none).
+std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool postgres);
+// An opened shop in the folder `root` as the program holds it: its data module and the
+// operator "bench", for benchmarks that drive windows.
+struct ProgramShop {
+    ProgramShop(const QString &root, std::unique_ptr<Db> db);
+    ShopFolder folder;
+    TDataModule1 dm;
+    OperatorSession session;
+    AppContext ctx{dm, session};
+};
 
 QString goodsTypeName(int i);
 QString memberTypeName(int i);

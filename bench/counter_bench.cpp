@@ -33,25 +33,8 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-
-QSqlQuery prepared(Db &db, const QString &sql)
-{
-    QSqlQuery q(db.connection());
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), sql);
-    return q;
-}
-
-void run(QSqlQuery &q, Db &db, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, db.bindable(values[i]));
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-}
-
-} // namespace
+using bench::prepared;
+using bench::run;
 
 int main(int argc, char **argv)
 {
@@ -64,42 +47,23 @@ int main(int argc, char **argv)
     const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
     const QDate today(2026, 12, 13);
     QTemporaryDir home;
-    // Bookings write: a copy of the shop, never the cached file.
-    const QString shop = ShopGenerator::placeShop(home.path(), today);
-    const ShopFolder folder(home.path());
-    std::unique_ptr<Db> opened;
-    if (postgres) {
-        opened = ShopGenerator::serverFromEnvironment();
-        if (!opened) {
-            out << "no PostgreSQL server named by PG*" << Qt::endl;
-            return 1;
-        }
-        Schema::create(*opened);
-        ShopGenerator::copyShop(shop, *opened);
-    } else {
-        opened = Db::openSqlite(folder.databaseFile());
+    // Writes go to a copy of the shop, never the cached file.
+    std::unique_ptr<Db> opened = ShopGenerator::openPlacedShop(home.path(), today, postgres);
+    if (!opened) {
+        out << "no PostgreSQL server named by PG*" << Qt::endl;
+        return 1;
     }
-    TDataModule1 dm(folder);
-    dm.setDb(std::move(opened));
-    Db &db = *dm.db();
-    OperatorSession session;
-    session.operatorName = QStringLiteral("bench");
-    AppContext ctx{dm, session};
+    ShopGenerator::ProgramShop program(home.path(), std::move(opened));
+    Db &db = *program.dm.db();
+    AppContext &ctx = program.ctx;
+    const OperatorSession &session = program.session;
     PinnedClock clock(QDateTime(today, QTime(10, 0)));
     QRandomGenerator rng(7);
     const int runs = 200;
     const int warmup = 20;
 
     // Copies for the scans, members and copies for the bookings: all different.
-    QList<int> copies;
-    QSet<int> seen;
-    while (copies.size() < (runs + warmup) * 22) {
-        const int i = rng.bounded(sizes.rentalCopies);
-        if (!seen.contains(i)) {
-            seen.insert(i);
-            copies << i;
-        }
-    }
+    const QList<int> copies = bench::distinctIndexes(rng, (runs + warmup) * 22, sizes.rentalCopies);
     const auto number = [](int i) { return ShopGenerator::copyNumber(i); };
     const QString type = ShopGenerator::memberTypeName(0);
     counter::MemberRental rental(db, true);
@@ -159,24 +123,14 @@ int main(int argc, char **argv)
     // The same scan through the window: Enter in the goods field until the line is listed.
     {
         TfrmCusBorrow w(ctx);
-        w.show();
-        QApplication::processEvents();
-        w.Edit1->setText(ShopGenerator::memberCard(1));
-        w.lookupMember();
-        if (!w.member()) {
+        if (!bench::showWithMember(w, ShopGenerator::memberCard(1))) {
             out << "  (the window refused the member: " << prompts.texts().join(QLatin1Char('/')) << ")" << Qt::endl;
         } else {
             bench::Times app, bare;
             bench::alternate(
                 warmup, runs,
                 [&](int i) {
-                    if (w.lines().size() >= 5) {
-                        // Keep the member, drop the lines (the loan limit is 10).
-                        while (!w.lines().isEmpty()) {
-                            w.ListView1->setCurrentLine(0);
-                            w.removeLine();
-                        }
-                    }
+                    bench::dropLinesAtFive(w);
                     w.Edit6->setText(number(copies[4 * n + i]));
                     w.addByNumber();
                     QApplication::processEvents();

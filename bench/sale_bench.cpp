@@ -30,25 +30,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-namespace {
-
-QSqlQuery prepared(Db &db, const QString &sql)
-{
-    QSqlQuery q(db.connection());
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), sql);
-    return q;
-}
-
-void run(QSqlQuery &q, Db &db, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, db.bindable(values[i]));
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-}
-
-} // namespace
+using bench::prepared;
+using bench::run;
 
 int main(int argc, char **argv)
 {
@@ -58,44 +41,25 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     const bool postgres = QCoreApplication::arguments().contains(QStringLiteral("--postgres"));
     const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-    const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
     const QDate today(2026, 12, 13);
     QTemporaryDir home;
-    const QString shop = ShopGenerator::placeShop(home.path(), today);
-    const ShopFolder folder(home.path());
-    std::unique_ptr<Db> opened;
-    if (postgres) {
-        opened = ShopGenerator::serverFromEnvironment();
-        if (!opened) {
-            out << "no PostgreSQL server named by PG*" << Qt::endl;
-            return 1;
-        }
-        Schema::create(*opened);
-        ShopGenerator::copyShop(shop, *opened);
-    } else {
-        opened = Db::openSqlite(folder.databaseFile());
+    // Writes go to a copy of the shop, never the cached file.
+    std::unique_ptr<Db> opened = ShopGenerator::openPlacedShop(home.path(), today, postgres);
+    if (!opened) {
+        out << "no PostgreSQL server named by PG*" << Qt::endl;
+        return 1;
     }
-    TDataModule1 dm(folder);
-    dm.setDb(std::move(opened));
-    Db &db = *dm.db();
-    OperatorSession session;
-    session.operatorName = QStringLiteral("bench");
-    AppContext ctx{dm, session};
+    ShopGenerator::ProgramShop program(home.path(), std::move(opened));
+    Db &db = *program.dm.db();
+    AppContext &ctx = program.ctx;
+    const OperatorSession &session = program.session;
     PinnedClock clock(QDateTime(today, QTime(10, 0)));
     QRandomGenerator rng(11);
     const int runs = 200;
     const int warmup = 20;
     const int n = runs + warmup;
 
-    QList<int> goods; // all different
-    QSet<int> seen;
-    while (goods.size() < 8 * n) {
-        const int i = rng.bounded(ShopGenerator::saleGoodsCount);
-        if (!seen.contains(i)) {
-            seen.insert(i);
-            goods << i;
-        }
-    }
+    const QList<int> goods = bench::distinctIndexes(rng, 8 * n, ShopGenerator::saleGoodsCount);
     const auto number = [](int i) { return ShopGenerator::saleNumber(i); };
 
     // The bare side of a scan: the ids on the number's index (or a plain like over the name
@@ -148,23 +112,14 @@ int main(int argc, char **argv)
     // Through the member sale window: the goods number, then the quantity, until the line shows.
     {
         TfrmSellCustomer w(ctx);
-        w.show();
-        QApplication::processEvents();
-        w.Edit1->setText(ShopGenerator::memberCard(1));
-        w.lookupMember();
-        if (!w.member()) {
+        if (!bench::showWithMember(w, ShopGenerator::memberCard(1))) {
             out << "  (the window refused the member: " << prompts.texts().join(QLatin1Char('/')) << ")" << Qt::endl;
         } else {
             bench::Times app, bare;
             bench::alternate(
                 warmup, runs,
                 [&](int i) {
-                    if (w.lines().size() >= 5) {
-                        while (!w.lines().isEmpty()) {
-                            w.ListView1->setCurrentLine(0);
-                            w.removeLine();
-                        }
-                    }
+                    bench::dropLinesAtFive(w);
                     w.Edit5->setText(number(goods[4 * n + i]));
                     w.lookupGoods(sales::GoodsWay::ByNumber);
                     w.Edit6->setText(QStringLiteral("1"));

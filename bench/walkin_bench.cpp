@@ -26,21 +26,8 @@
 
 namespace {
 
-QSqlQuery prepared(Db &db, const QString &sql)
-{
-    QSqlQuery q(db.connection());
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), sql);
-    return q;
-}
-
-void run(QSqlQuery &q, Db &db, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, db.bindable(values[i]));
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-}
+using bench::prepared;
+using bench::run;
 
 // The open loans with the columns a return line needs, as the counter reads them.
 const char *const bareSelect =
@@ -60,26 +47,17 @@ int main(int argc, char **argv)
     const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
     const QDate today(2026, 12, 13);
     QTemporaryDir home;
-    const QString shop = ShopGenerator::placeShop(home.path(), today);
-    const ShopFolder folder(home.path());
-    std::unique_ptr<Db> opened;
-    if (postgres) {
-        opened = ShopGenerator::serverFromEnvironment();
-        if (!opened) {
-            out << "no PostgreSQL server named by PG*" << Qt::endl;
-            return 1;
-        }
-        Schema::create(*opened);
-        ShopGenerator::copyShop(shop, *opened);
-    } else {
-        opened = Db::openSqlite(folder.databaseFile());
+    // Writes go to a copy of the shop, never the cached file.
+    std::unique_ptr<Db> opened = ShopGenerator::openPlacedShop(home.path(), today, postgres);
+    if (!opened) {
+        out << "no PostgreSQL server named by PG*" << Qt::endl;
+        return 1;
     }
     Db &db = *opened;
     PinnedClock clock(QDateTime(today, QTime(15, 0)));
     QRandomGenerator rng(11);
     const int runs = 200;
     const int warmup = 20;
-    const int n = runs + warmup;
     const int open = ShopGenerator::walkInOpenLoans;
     counter::WalkInReturn ret(db, false);
 

@@ -99,47 +99,24 @@ void TfrmBorrow::editClick()
         grid()->refresh();
 }
 
+ui::CatalogueWindow::RemoveRows TfrmBorrow::removeRows()
+{
+    RemoveRows how;
+    how.allowed = context().session.删除租赁库存;
+    how.deniedMessage = QStringLiteral("您没有删除租赁库存的权限！");
+    how.check = [this](const QList<qint64> &ids) { RentalGoods::checkRemovable(context().db(), ids); };
+    how.remove = [this](const QList<qint64> &ids) { RentalGoods::remove(context().db(), context().operatorName(), ids); };
+    return how;
+}
+
 void TfrmBorrow::deleteClick()
 {
-    if (!context().session.删除租赁库存) {
-        ui::Prompts::error(this, QStringLiteral("您没有删除租赁库存的权限！"));
-        return;
-    }
-    const QVariant key = currentKey();
-    if (!key.isValid())
-        return;
-    if (!ui::guarded(this, [&] { RentalGoods::checkRemovable(context().db(), {key.toLongLong()}); }))
-        return;
-    if (!ui::Prompts::question(this, QStringLiteral("确实要删除当前商品记录吗？")))
-        return;
-    if (ui::guarded(this, [&] { RentalGoods::remove(context().db(), context().operatorName(), {key.toLongLong()}); }))
-        grid()->refresh();
+    deleteCurrent(removeRows());
 }
 
 void TfrmBorrow::batchDeleteClick()
 {
-    if (!context().session.删除租赁库存) {
-        ui::Prompts::error(this, QStringLiteral("您没有删除租赁库存的权限！"));
-        return;
-    }
-    if (grid()->isEmpty())
-        return;
-    const QList<int> rows = grid()->selectedRows();
-    if (rows.size() < 2) {
-        ui::Prompts::warning(this, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"));
-        return;
-    }
-    QList<qint64> ids;
-    for (int row : rows)
-        ids << grid()->model()->value(row, QStringLiteral("id")).toLongLong();
-    if (!ui::guarded(this, [&] { RentalGoods::checkRemovable(context().db(), ids); }))
-        return;
-    if (!ui::Prompts::question(this, QStringLiteral("是否确定删除所选择的记录？"), QStringLiteral("删除")))
-        return;
-    if (!ui::guarded(this, [&] { RentalGoods::remove(context().db(), context().operatorName(), ids); }))
-        return;
-    grid()->view()->clearSelection();
-    grid()->refresh();
+    deleteSelected(removeRows());
 }
 
 void TfrmBorrow::printClick()

@@ -17,4 +17,7 @@ public:
 
     // Opens the editor (tests replace it to drive the editor window).
     std::function<void(class TfrmBorrowAddEdit &)> runEditor;
+
+private:
+    RemoveRows removeRows();
 };

@@ -1,13 +1,11 @@
 #include "goods/TfrmBorrowAddEdit.h"
 #include "core/AppContext.h"
-#include "core/PhotoStore.h"
 #include "core/Clock.h"
 #include "goods/NameCode.h"
 #include "goods/TfrmSelectArea.h"
 #include "goods/TfrmSelectProvider.h"
 #include "goods/TfrmSelectType.h"
 #include "goods/TfrmSelectWhere.h"
-#include "ui/TfrmFindElse.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
@@ -25,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -86,63 +83,24 @@ TfrmBorrowAddEdit::TfrmBorrowAddEdit(AppContext &ctx, Mode mode, qint64 id, QWid
     grid->addWidget(CheckBox1, 12, 0, 1, 2);
     ui::addRow(grid, 13, QStringLiteral("集数或套数："), Edit12);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("图片"));
-    Image1->setFixedSize(180, 180);
-    Image1->setAlignment(Qt::AlignCenter);
-    BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("选择图片"));
-    BitBtn4 = ui::button(this, "BitBtn4", QStringLiteral("取消图片"));
-    auto *pictureColumn = new QVBoxLayout;
-    pictureColumn->addWidget(Image1);
-    pictureColumn->addWidget(BitBtn3);
-    pictureColumn->addWidget(BitBtn4);
-    pictureColumn->addStretch();
-
-    auto *lower = new QGroupBox(QStringLiteral("库存商品信息"), this);
-    Edit13 = ui::lineEdit(lower, "Edit13");
-    BitBtn6 = ui::button(lower, "BitBtn6", QStringLiteral("点此高级查询"));
-    BitBtn5 = ui::button(lower, "BitBtn5", QStringLiteral("复制选中商品"));
-    DBGrid1 = new ui::DataGrid(ctx.db(), lower);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid2"));
     QVector<GridColumn> columns;
     for (const char *f : {"商品编号", "商品名称", "商品类型", "区域类型", "存放位置", "商品价格", "主演", "导演", "供货商"})
         columns << GridColumn(QString::fromUtf8(f), {}, FooterKind::None, {},
                                   QString::fromUtf8(f) == QStringLiteral("商品价格") ? 2 : -1);
-    DBGrid1->setColumns(columns);
-    auto *lowerLayout = new QVBoxLayout(lower);
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(ui::caption(QStringLiteral("输入商品编号、名称、拼音后按回车查询："), Edit13));
-    searchRow->addWidget(Edit13, 1);
-    searchRow->addWidget(BitBtn6);
-    searchRow->addWidget(BitBtn5);
-    lowerLayout->addWidget(new QLabel(QStringLiteral("显示最近录入的１０个商品"), lower));
-    lowerLayout->addLayout(searchRow);
-    lowerLayout->addWidget(DBGrid1, 1);
+    m_box = std::make_unique<GoodsEntryBox>(
+        ctx, this, form, QStringLiteral("租赁商品"), columns, "Edit13", GoodsEntryBox::FindFields{findText, findNumber, findDate},
+        GoodsEntryBox::Actions{[this] { saveClick(); }, [this] { copySelectedClick(); }, [this] { searchLower(); }});
+    Image1 = m_box->image;
+    BitBtn3 = m_box->choosePictureButton;
+    BitBtn4 = m_box->clearPictureButton;
+    Edit13 = m_box->search;
+    BitBtn6 = m_box->advancedButton;
+    BitBtn5 = m_box->copyButton;
+    DBGrid1 = m_box->grid;
+    BitBtn1 = m_box->saveButton;
+    BitBtn2 = m_box->cancelButton;
 
-    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存【F3】"));
-    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消【F5】"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(form, 1);
-    top->addLayout(pictureColumn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lower, 1);
-    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
-
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmBorrowAddEdit::saveClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmBorrowAddEdit::choosePictureClick);
-    connect(BitBtn4, &QPushButton::clicked, this, &TfrmBorrowAddEdit::clearPictureClick);
-    connect(BitBtn5, &QPushButton::clicked, this, &TfrmBorrowAddEdit::copySelectedClick);
-    connect(BitBtn6, &QPushButton::clicked, this, &TfrmBorrowAddEdit::advancedSearch);
-    connect(DBGrid1, &ui::DataGrid::rowActivated, this, &TfrmBorrowAddEdit::copySelectedClick);
-    connect(Edit13, &QLineEdit::returnPressed, this, &TfrmBorrowAddEdit::searchLower);
     connect(Edit2, &QLineEdit::textEdited, this, [this](const QString &name) { Edit3->setText(NameCode::of(name)); });
-    for (auto [key, button] : {std::pair{Qt::Key_F3, BitBtn1}, std::pair{Qt::Key_F5, BitBtn2}}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    }
 
     // Enter moves through the fields; the list fields open their pick-lists.
     const QList<QLineEdit *> order{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit11};
@@ -223,11 +181,7 @@ void TfrmBorrowAddEdit::showEvent(QShowEvent *event)
 
 void TfrmBorrowAddEdit::showRecentTen()
 {
-    ui::guarded(this, [this] {
-        DBGrid1->setQuery({QStringLiteral(R"(select * from "租赁商品" where "id" in
-                                             (select "id" from "租赁商品" order by "id" desc limit 10))"),
-                           {}, QStringLiteral("\"id\" desc"), QStringLiteral("\"id\"")});
-    });
+    m_box->showRecentTen();
 }
 
 void TfrmBorrowAddEdit::newCopy()
@@ -252,8 +206,7 @@ void TfrmBorrowAddEdit::loadCopy(const RentalCopy &copy, bool withNumber)
     DateTimePicker1->setDate(copy.entered.isValid() ? copy.entered : Clock::today());
     Edit11->setText(copy.supplier);
     Memo1->setPlainText(copy.description);
-    m_picture = copy.picture;
-    showPicture();
+    m_box->setPicture(copy.picture);
 }
 
 RentalCopy TfrmBorrowAddEdit::formCopy() const
@@ -272,19 +225,8 @@ RentalCopy TfrmBorrowAddEdit::formCopy() const
     copy.entered = DateTimePicker1->date();
     copy.supplier = Edit11->text().trimmed();
     copy.description = Memo1->toPlainText();
-    copy.picture = m_picture;
+    copy.picture = m_box->picture();
     return copy;
-}
-
-void TfrmBorrowAddEdit::showPicture()
-{
-    const QString path = PhotoStore::pathOf(m_ctx.folder().photoDir(), m_picture);
-    const QPixmap pixmap = path.isEmpty() ? QPixmap() : QPixmap(path);
-    if (pixmap.isNull()) {
-        Image1->clear();
-        return;
-    }
-    Image1->setPixmap(pixmap.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TfrmBorrowAddEdit::saveClick()
@@ -340,24 +282,12 @@ void TfrmBorrowAddEdit::saveClick()
 
 void TfrmBorrowAddEdit::choosePictureClick()
 {
-    const QString path = ui::Prompts::openFile(this, QStringLiteral("选择图片"), m_ctx.folder().photoDir(),
-                                               QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    const QString name = PhotoStore::store(m_ctx.folder().photoDir(), path, &error);
-    if (name.isEmpty()) {
-        ui::Prompts::warning(this, error);
-        return;
-    }
-    m_picture = name;
-    showPicture();
+    m_box->choosePicture();
 }
 
 void TfrmBorrowAddEdit::clearPictureClick()
 {
-    m_picture.clear();
-    showPicture();
+    m_box->clearPicture();
 }
 
 void TfrmBorrowAddEdit::copySelectedClick()
@@ -369,30 +299,15 @@ void TfrmBorrowAddEdit::copySelectedClick()
 
 void TfrmBorrowAddEdit::searchLower()
 {
-    const QString t = Edit13->text().trimmed();
     const QString like = m_ctx.db().dialect().likeOperator();
-    ui::guarded(this, [&] {
-        for (const char *field : {"商品编号", "名称拼音", "商品名称"}) {
-            DBGrid1->setQuery({QStringLiteral(R"(select * from "租赁商品" where %1 %2 ?)")
-                                   .arg(Dialect::quote(QString::fromUtf8(field)), like),
-                               {QLatin1Char('%') + t + QLatin1Char('%')}, QStringLiteral("\"商品编号\""),
-                               QStringLiteral("\"id\"")});
-            if (!DBGrid1->isEmpty())
-                break;
-        }
-    });
+    m_box->searchLower({QStringLiteral("商品编号"), QStringLiteral("名称拼音"), QStringLiteral("商品名称")},
+                       [&](const QString &column, const QString &text) {
+                           return SqlCondition{QStringLiteral("%1 %2 ?").arg(Dialect::quote(column), like),
+                                               {QLatin1Char('%') + text + QLatin1Char('%')}};
+                       });
 }
 
 void TfrmBorrowAddEdit::advancedSearch()
 {
-    if (!m_findElse)
-        m_findElse = new TfrmFindElse(m_ctx, this);
-    m_findElse->setFields(QStringLiteral("租赁商品"), findText, findNumber, findDate, findText + findNumber + findDate);
-    ui::ModalRunner::exec(*m_findElse);
-    if (!m_findElse->accepted)
-        return;
-    ui::guarded(this, [this] {
-        DBGrid1->setQuery(m_findElse->condition().gridQuery(QStringLiteral("租赁商品"), QStringLiteral("\"商品编号\""),
-                                                             QStringLiteral("\"id\"")));
-    });
+    m_box->advancedSearch();
 }

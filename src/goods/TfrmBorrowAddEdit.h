@@ -1,9 +1,11 @@
 #pragma once
 // "租赁商品入库" / "租赁商品修改": enters copies (single or a series) and changes one copy.
 
+#include "goods/GoodsEntryBox.h"
 #include "goods/RentalGoods.h"
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QDateEdit;
@@ -11,11 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TfrmFindElse;
 struct AppContext;
-namespace ui {
-class DataGrid;
-}
 
 class TfrmBorrowAddEdit : public QDialog {
     Q_OBJECT
@@ -67,7 +65,6 @@ private:
     void newCopy();
     void loadCopy(const RentalCopy &copy, bool withNumber);
     RentalCopy formCopy() const;
-    void showPicture();
     void showRecentTen();
     // Enter in a field (null: the date) moves on, through the pick-list of a list field.
     void pickNext(QLineEdit *field);
@@ -75,7 +72,6 @@ private:
     AppContext &m_ctx;
     Mode m_mode;
     qint64 m_id;
-    QString m_picture;
     bool m_storedAny = false;
-    TfrmFindElse *m_findElse = nullptr;
+    std::unique_ptr<GoodsEntryBox> m_box;
 };

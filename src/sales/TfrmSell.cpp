@@ -165,46 +165,25 @@ void TfrmSell::restockClick()
     statusTotal();
 }
 
+ui::CatalogueWindow::RemoveRows TfrmSell::removeRows()
+{
+    RemoveRows how;
+    how.allowed = context().session.删除销售库存;
+    how.deniedMessage = QStringLiteral("您没有删除销售库存的权限！");
+    how.remove = [this](const QList<qint64> &ids) { SaleStock::remove(context().db(), context().operatorName(), ids); };
+    return how;
+}
+
 void TfrmSell::deleteClick()
 {
-    if (!context().session.删除销售库存) {
-        ui::Prompts::error(this, QStringLiteral("您没有删除销售库存的权限！"));
-        return;
-    }
-    const QVariant key = currentKey();
-    if (!key.isValid())
-        return;
-    if (!ui::Prompts::question(this, QStringLiteral("确实要删除当前商品记录吗？")))
-        return;
-    if (!ui::guarded(this, [&] { SaleStock::remove(context().db(), context().operatorName(), {key.toLongLong()}); }))
-        return;
-    grid()->refresh();
-    statusTotal();
+    if (deleteCurrent(removeRows()))
+        statusTotal();
 }
 
 void TfrmSell::batchDeleteClick()
 {
-    if (!context().session.删除销售库存) {
-        ui::Prompts::error(this, QStringLiteral("您没有删除销售库存的权限！"));
-        return;
-    }
-    if (grid()->isEmpty())
-        return;
-    const QList<int> rows = grid()->selectedRows();
-    if (rows.size() < 2) {
-        ui::Prompts::warning(this, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"));
-        return;
-    }
-    QList<qint64> ids;
-    for (int row : rows)
-        ids << grid()->model()->value(row, QStringLiteral("id")).toLongLong();
-    if (!ui::Prompts::question(this, QStringLiteral("是否确定删除所选择的记录？"), QStringLiteral("删除")))
-        return;
-    if (!ui::guarded(this, [&] { SaleStock::remove(context().db(), context().operatorName(), ids); }))
-        return;
-    grid()->view()->clearSelection();
-    grid()->refresh();
-    statusTotal();
+    if (deleteSelected(removeRows()))
+        statusTotal();
 }
 
 void TfrmSell::printClick()

@@ -32,5 +32,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    RemoveRows removeRows();
     std::optional<QString> m_type; // the goods type the tree shows; none: all
 };

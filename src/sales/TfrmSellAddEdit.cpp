@@ -1,7 +1,6 @@
 #include "sales/TfrmSellAddEdit.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "core/PhotoStore.h"
 #include "core/ShopSettings.h"
 #include "goods/NameCode.h"
 #include "goods/TfrmSelectArea.h"
@@ -14,7 +13,6 @@
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/ShowError.h"
-#include "ui/TfrmFindElse.h"
 
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -25,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,69 +87,30 @@ TfrmSellAddEdit::TfrmSellAddEdit(AppContext &ctx, Mode mode, qint64 id, QWidget 
     ui::addRow(grid, 15, QStringLiteral("登记日期："), DateTimePicker1);
     ui::addRow(grid, 16, QStringLiteral("内容简介："), Memo1);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("图片"));
-    Image1->setFixedSize(180, 180);
-    Image1->setAlignment(Qt::AlignCenter);
-    BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("选择图片"));
-    BitBtn4 = ui::button(this, "BitBtn4", QStringLiteral("取消图片"));
-    auto *pictureColumn = new QVBoxLayout;
-    pictureColumn->addWidget(Image1);
-    pictureColumn->addWidget(BitBtn3);
-    pictureColumn->addWidget(BitBtn4);
-    pictureColumn->addStretch();
-
-    auto *lower = new QGroupBox(QStringLiteral("库存商品信息"), this);
-    Edit16 = ui::lineEdit(lower, "Edit16");
-    BitBtn6 = ui::button(lower, "BitBtn6", QStringLiteral("点此高级查询"));
-    BitBtn5 = ui::button(lower, "BitBtn5", QStringLiteral("复制选中商品"));
-    DBGrid2 = new ui::DataGrid(ctx.db(), lower);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     QVector<GridColumn> columns;
     for (const char *f : {"商品编号", "商品名称", "商品类型", "库存总量", "销售价格", "会员售价", "区域类型", "存放位置", "导演",
                           "主演"})
         columns << GridColumn(QString::fromUtf8(f));
-    DBGrid2->setColumns(columns);
-    auto *lowerLayout = new QVBoxLayout(lower);
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(ui::caption(QStringLiteral("输入商品编号、名称、拼音后按回车查询："), Edit16));
-    searchRow->addWidget(Edit16, 1);
-    searchRow->addWidget(BitBtn6);
-    searchRow->addWidget(BitBtn5);
-    lowerLayout->addWidget(new QLabel(QStringLiteral("显示最近录入的１０个商品"), lower));
-    lowerLayout->addLayout(searchRow);
-    lowerLayout->addWidget(DBGrid2, 1);
+    m_box = std::make_unique<GoodsEntryBox>(
+        ctx, this, form, table, columns, "Edit16", GoodsEntryBox::FindFields{findText, findNumber, findDate},
+        GoodsEntryBox::Actions{[this] { saveClick(); }, [this] { copySelectedClick(); }, [this] { searchLower(); }});
+    Image1 = m_box->image;
+    BitBtn3 = m_box->choosePictureButton;
+    BitBtn4 = m_box->clearPictureButton;
+    Edit16 = m_box->search;
+    BitBtn6 = m_box->advancedButton;
+    BitBtn5 = m_box->copyButton;
+    DBGrid2 = m_box->grid;
+    BitBtn1 = m_box->saveButton;
+    BitBtn2 = m_box->cancelButton;
 
-    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存【F3】"));
-    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消【F5】"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(form, 1);
-    top->addLayout(pictureColumn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lower, 1);
-    layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
-
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSellAddEdit::saveClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmSellAddEdit::choosePictureClick);
-    connect(BitBtn4, &QPushButton::clicked, this, &TfrmSellAddEdit::clearPictureClick);
-    connect(BitBtn5, &QPushButton::clicked, this, &TfrmSellAddEdit::copySelectedClick);
-    connect(BitBtn6, &QPushButton::clicked, this, &TfrmSellAddEdit::advancedSearch);
     connect(BitBtn7, &QPushButton::clicked, this, &TfrmSellAddEdit::autoNumberClick);
     connect(BitBtn8, &QPushButton::clicked, this, &TfrmSellAddEdit::numberSettingsClick);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         TfrmSelectCbs list(m_ctx.db(), this);
         ui::PickList::pickInto(list, Edit15);
     });
-    connect(DBGrid2, &ui::DataGrid::rowActivated, this, &TfrmSellAddEdit::copySelectedClick);
-    connect(Edit16, &QLineEdit::returnPressed, this, &TfrmSellAddEdit::searchLower);
     connect(Edit2, &QLineEdit::textChanged, this, [this](const QString &name) { m_code = NameCode::of(name.trimmed()); });
-    for (auto [key, button] : {std::pair{Qt::Key_F3, BitBtn1}, std::pair{Qt::Key_F5, BitBtn2}}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    }
     for (QLineEdit *field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
                              Edit13, Edit14})
         connect(field, &QLineEdit::returnPressed, this, [this, field] { enterPressed(field); });
@@ -221,11 +179,7 @@ void TfrmSellAddEdit::showEvent(QShowEvent *event)
 
 void TfrmSellAddEdit::showRecentTen()
 {
-    ui::guarded(this, [this] {
-        DBGrid2->setQuery({QStringLiteral(R"(select * from "销售商品" where "id" in
-                                             (select "id" from "销售商品" order by "id" desc limit 10))"),
-                           {}, QStringLiteral("\"id\" desc"), QStringLiteral("\"id\"")});
-    });
+    m_box->showRecentTen();
 }
 
 void TfrmSellAddEdit::newArticle()
@@ -257,8 +211,7 @@ void TfrmSellAddEdit::loadArticle(const SaleArticle &a, bool withNumber)
     Edit15->setText(a.publisher);
     DateTimePicker1->setDate(a.entered.isValid() ? a.entered : Clock::today());
     Memo1->setPlainText(a.description);
-    m_picture = a.picture;
-    showPicture();
+    m_box->setPicture(a.picture);
 }
 
 SaleArticle TfrmSellAddEdit::formArticle() const
@@ -283,19 +236,8 @@ SaleArticle TfrmSellAddEdit::formArticle() const
     a.supplier = m_supplier;
     a.entered = DateTimePicker1->date();
     a.description = Memo1->toPlainText();
-    a.picture = m_picture;
+    a.picture = m_box->picture();
     return a;
-}
-
-void TfrmSellAddEdit::showPicture()
-{
-    const QString path = PhotoStore::pathOf(m_ctx.folder().photoDir(), m_picture);
-    const QPixmap pixmap = path.isEmpty() ? QPixmap() : QPixmap(path);
-    if (pixmap.isNull()) {
-        Image1->clear();
-        return;
-    }
-    Image1->setPixmap(pixmap.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TfrmSellAddEdit::purchaseDiscountLeft()
@@ -352,24 +294,12 @@ void TfrmSellAddEdit::saveClick()
 
 void TfrmSellAddEdit::choosePictureClick()
 {
-    const QString path = ui::Prompts::openFile(this, QStringLiteral("选择图片"), m_ctx.folder().photoDir(),
-                                               QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp *.gif)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    const QString name = PhotoStore::store(m_ctx.folder().photoDir(), path, &error);
-    if (name.isEmpty()) {
-        ui::Prompts::warning(this, error);
-        return;
-    }
-    m_picture = name;
-    showPicture();
+    m_box->choosePicture();
 }
 
 void TfrmSellAddEdit::clearPictureClick()
 {
-    m_picture.clear();
-    showPicture();
+    m_box->clearPicture();
 }
 
 void TfrmSellAddEdit::copySelectedClick()
@@ -381,29 +311,14 @@ void TfrmSellAddEdit::copySelectedClick()
 
 void TfrmSellAddEdit::searchLower()
 {
-    const QString t = Edit16->text().trimmed();
     const Dialect &dialect = m_ctx.db().dialect();
-    ui::guarded(this, [&] {
-        for (const char *field : {"商品编号", "商品名称", "名称拼音"}) {
-            const QString column = QString::fromUtf8(field);
-            const SqlCondition where = dialect.contains(table, QStringLiteral("rowid"), column, Dialect::quote(column), t);
-            DBGrid2->setQuery({QStringLiteral(R"(select * from "销售商品" where %1)").arg(where.sql), where.params,
-                               QStringLiteral("\"商品编号\""), QStringLiteral("\"id\"")});
-            if (!DBGrid2->isEmpty())
-                break;
-        }
-    });
+    m_box->searchLower({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("名称拼音")},
+                       [&](const QString &column, const QString &text) {
+                           return dialect.contains(table, QStringLiteral("rowid"), column, Dialect::quote(column), text);
+                       });
 }
 
 void TfrmSellAddEdit::advancedSearch()
 {
-    if (!m_findElse)
-        m_findElse = new TfrmFindElse(m_ctx, this);
-    m_findElse->setFields(table, findText, findNumber, findDate, findText + findNumber + findDate);
-    ui::ModalRunner::exec(*m_findElse);
-    if (!m_findElse->accepted)
-        return;
-    ui::guarded(this, [this] {
-        DBGrid2->setQuery(m_findElse->condition().gridQuery(table, QStringLiteral("\"商品编号\""), QStringLiteral("\"id\"")));
-    });
+    m_box->advancedSearch();
 }

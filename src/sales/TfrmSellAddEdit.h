@@ -3,9 +3,11 @@
 // and changes one, with the automatic goods number, the purchase price from the purchase
 // discount, the pick-lists, the picture and the ten articles entered last to copy from.
 
+#include "goods/GoodsEntryBox.h"
 #include "sales/SaleStock.h"
 
 #include <QDialog>
+#include <memory>
 
 class QDateEdit;
 class QLabel;
@@ -13,11 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class TfrmFindElse;
 struct AppContext;
-namespace ui {
-class DataGrid;
-}
 
 class TfrmSellAddEdit : public QDialog {
     Q_OBJECT
@@ -79,7 +77,6 @@ private:
     void newArticle();
     void loadArticle(const SaleArticle &article, bool withNumber);
     SaleArticle formArticle() const;
-    void showPicture();
     void showRecentTen();
     void enterPressed(QLineEdit *field);
 
@@ -87,9 +84,8 @@ private:
     Mode m_mode;
     qint64 m_id;
     QString m_code;    // 名称拼音
-    QString m_picture;
     QString m_supplier;
     bool m_storedAny = false;
     bool m_checkingDiscount = false;
-    TfrmFindElse *m_findElse = nullptr;
+    std::unique_ptr<GoodsEntryBox> m_box;
 };

@@ -234,4 +234,52 @@ void CatalogueWindow::currentRowChanged(int row)
     m_picture->show();
 }
 
+
+bool CatalogueWindow::deleteCurrent(const RemoveRows &how)
+{
+    if (!how.allowed) {
+        Prompts::error(this, how.deniedMessage);
+        return false;
+    }
+    const QVariant key = currentKey();
+    if (!key.isValid())
+        return false;
+    const QList<qint64> ids{key.toLongLong()};
+    if (how.check && !guarded(this, [&] { how.check(ids); }))
+        return false;
+    if (!Prompts::question(this, QStringLiteral("确实要删除当前商品记录吗？")))
+        return false;
+    if (!guarded(this, [&] { how.remove(ids); }))
+        return false;
+    m_grid->refresh();
+    return true;
+}
+
+bool CatalogueWindow::deleteSelected(const RemoveRows &how)
+{
+    if (!how.allowed) {
+        Prompts::error(this, how.deniedMessage);
+        return false;
+    }
+    if (m_grid->isEmpty())
+        return false;
+    const QList<int> rows = m_grid->selectedRows();
+    if (rows.size() < 2) {
+        Prompts::warning(this, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"));
+        return false;
+    }
+    QList<qint64> ids;
+    for (int row : rows)
+        ids << m_grid->model()->value(row, m_setup.keyField).toLongLong();
+    if (how.check && !guarded(this, [&] { how.check(ids); }))
+        return false;
+    if (!Prompts::question(this, QStringLiteral("是否确定删除所选择的记录？"), QStringLiteral("删除")))
+        return false;
+    if (!guarded(this, [&] { how.remove(ids); }))
+        return false;
+    m_grid->view()->clearSelection();
+    m_grid->refresh();
+    return true;
+}
+
 } // namespace ui

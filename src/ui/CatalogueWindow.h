@@ -64,6 +64,17 @@ public:
     // The key of the current row, or an invalid value.
     QVariant currentKey() const;
 
+    // Delete and batch delete: the right (refused with `deniedMessage`), an optional `check` of the
+    // rows that may refuse, the question, `remove` and the refresh. True when rows were removed.
+    struct RemoveRows {
+        bool allowed = false;
+        QString deniedMessage;
+        std::function<void(const QList<qint64> &ids)> check;
+        std::function<void(const QList<qint64> &ids)> remove;
+    };
+    bool deleteCurrent(const RemoveRows &how);
+    bool deleteSelected(const RemoveRows &how); // two or more selected rows
+
 protected:
     void showEvent(QShowEvent *event) override;
     // Runs a query into the grid, showing a database error.

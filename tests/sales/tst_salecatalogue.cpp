@@ -1,5 +1,5 @@
-// The sale goods catalogue on both engines: the status totals, the editor's numbering, purchase
-// price and save checks, the rights of its commands, the move of one piece to the rental stock
+// The sale goods catalogue on both engines: the status totals, the editor's numbering, lower grid,
+// purchase price and save checks, the rights of its commands, the move of one piece to the rental stock
 // and the restock dialog.
 
 #include "SaleShop.h"
@@ -149,6 +149,47 @@ private slots:
         QCOMPARE(c.db().scalar(R"(select "值" from "系统信息")").toInt(), 1234568);
         QVERIFY(!editor.isVisible());
         QVERIFY(editor.storedAny());
+    }
+
+    // The editor's lower grid: the quick search tries the number, the name and the name code in
+    // turn; a double-click copies the article without its number.
+    void lowerGrid_data() { testdb::addEngineRows(); }
+    void lowerGrid()
+    {
+        QFETCH(QString, engine);
+        Catalogue c(engine);
+        c.db().exec(R"(update "销售商品" set "名称拼音" = 'DHXY' where "id" = ?)", {c.a});
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        TfrmSellAddEdit editor(c.ctx, TfrmSellAddEdit::Mode::Add);
+        testdb::show(editor);
+        const auto listed = [&] {
+            QStringList numbers;
+            for (int row = 0; row < editor.DBGrid2->model()->totalRows(); ++row)
+                numbers << editor.DBGrid2->model()->value(row, "商品编号").toString();
+            return numbers;
+        };
+        const struct {
+            const char *text;
+            QStringList numbers;
+        } searches[] = {
+            {"1", {"A1", "B1"}}, // by number
+            {"红楼", {"B1"}},    // by name
+            {"HXY", {"A1"}},     // by name code
+            {"无此", {}},
+        };
+        for (const auto &search : searches) {
+            editor.Edit16->setText(QString::fromUtf8(search.text));
+            QTest::keyClick(editor.Edit16, Qt::Key_Return);
+            QCOMPARE(listed(), search.numbers);
+        }
+        editor.Edit16->setText("B1");
+        QTest::keyClick(editor.Edit16, Qt::Key_Return);
+        emit editor.DBGrid2->rowActivated(0);
+        QCOMPARE(editor.Edit1->text(), QString());
+        QCOMPARE(editor.Edit2->text(), QString("红楼梦"));
+        QCOMPARE(editor.Edit3->text(), QString("图书"));
+        QVERIFY(prompts.texts().isEmpty());
     }
 
     // The purchase price when the purchase discount is left, and the save checks in their order.
