@@ -5,6 +5,7 @@
 // member counters sending a package card here; the package list's commands.
 
 #include "CounterShop.h"
+#include "CounterTestKit.h"
 #include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
@@ -36,6 +37,9 @@
 
 using namespace countershop;
 using testdb::TestShop;
+using testdb::cells;
+using testdb::enter;
+using testdb::receiptBytes;
 
 namespace {
 
@@ -103,31 +107,9 @@ struct Shop {
     int b = 0;
 };
 
-QByteArray receiptBytes(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += devices::Receipt::encode(l) + "\r\n";
-    return out;
-}
-
 QStringList footer()
 {
     return {"\n", "欢迎再来", "电话: 123", "--------------------------------", "    \u3000 谢谢惠顾  欢迎再来       ", "\n", "\n"};
-}
-
-void enter(QLineEdit *field, const QString &text)
-{
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-QStringList cells(counter::CounterList *list, int line)
-{
-    QStringList out;
-    for (int c = 0; c < list->columnCount(); ++c)
-        out << list->cell(line, c);
-    return out;
 }
 
 // Rents A1 to 2001 on 2024-05-10 through the screen.

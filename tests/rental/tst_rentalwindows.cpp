@@ -3,6 +3,7 @@
 // rows, balances, points and receipts; the lookups and their refusals; the list commands;
 // cancelling; a failing drawer; the function keys inside the main window.
 
+#include "CounterTestKit.h"
 #include "StrictPrompts.h"
 #include "CounterShop.h"
 #include "TestShop.h"
@@ -35,6 +36,9 @@
 
 using namespace countershop;
 using testdb::TestShop;
+using testdb::cells;
+using testdb::enter;
+using testdb::receiptBytes;
 
 namespace {
 
@@ -89,31 +93,9 @@ struct Counter {
     int b = 0;
 };
 
-QByteArray receiptBytes(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += devices::Receipt::encode(l) + "\r\n";
-    return out;
-}
-
 QStringList footer()
 {
     return {"\n", "欢迎再来", "电话: 123", "--------------------------------", "    \u3000 谢谢惠顾  欢迎再来       ", "\n", "\n"};
-}
-
-void enter(QLineEdit *field, const QString &text)
-{
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-QStringList cells(counter::CounterList *list, int line)
-{
-    QStringList out;
-    for (int c = 0; c < list->columnCount(); ++c)
-        out << list->cell(line, c);
-    return out;
 }
 
 // A modal step that answers the yes/no window "提示".

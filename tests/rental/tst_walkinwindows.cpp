@@ -3,6 +3,7 @@
 // both engines; the refusals, questions and list commands; the confirmation's close box; the
 // deposit and rent windows with their right; scanning at the counters inside the main window.
 
+#include "CounterTestKit.h"
 #include "StrictPrompts.h"
 #include "TestShop.h"
 #include "WalkInShop.h"
@@ -33,6 +34,9 @@
 using namespace countershop;
 using namespace walkinshop;
 using testdb::TestShop;
+using testdb::cells;
+using testdb::enter;
+using testdb::receiptBytes;
 
 namespace {
 
@@ -84,31 +88,9 @@ struct Counter {
     int a = 0, b = 0, c = 0;
 };
 
-QByteArray receiptBytes(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += devices::Receipt::encode(l) + "\r\n";
-    return out;
-}
-
 QStringList footer()
 {
     return {"\n", "欢迎再来", "电话: 123", "--------------------------------", "    \u3000 谢谢惠顾  欢迎再来       ", "\n", "\n"};
-}
-
-void enter(QLineEdit *field, const QString &text)
-{
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-QStringList cells(counter::CounterList *list, int line)
-{
-    QStringList out;
-    for (int c = 0; c < list->columnCount(); ++c)
-        out << list->cell(line, c);
-    return out;
 }
 
 // Confirms the rental with the amount paid; `shown` gets 押金总额|顾客支付|找赎金额|操作方式.

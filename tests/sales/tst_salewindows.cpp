@@ -4,6 +4,7 @@
 // the choice window, the line price window, the confirmation's close box.
 
 #include "SaleShop.h"
+#include "CounterTestKit.h"
 #include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
@@ -29,6 +30,9 @@
 
 using namespace saleshop;
 using testdb::TestShop;
+using testdb::cells;
+using testdb::enter;
+using testdb::receiptBytes;
 
 namespace {
 
@@ -87,33 +91,11 @@ struct Counter {
     int a = 0, b = 0, c = 0;
 };
 
-QByteArray receiptBytes(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += devices::Receipt::encode(l) + "\r\n";
-    return out;
-}
-
 QStringList footer(int feeds)
 {
     QStringList out{"\n", "欢迎再来", "电话: 123", "--------------------------------", "    \u3000 谢谢惠顾  欢迎再来       "};
     for (int i = 0; i < feeds; ++i)
         out << "\n";
-    return out;
-}
-
-void enter(QLineEdit *field, const QString &text)
-{
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-QStringList cells(counter::CounterList *list, int line)
-{
-    QStringList out;
-    for (int c = 0; c < list->columnCount(); ++c)
-        out << list->cell(line, c);
     return out;
 }
 
