@@ -333,8 +333,14 @@ QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &tod
                                                      .arg(sizes.historyRows)
                                                      .arg(today.toString(Qt::ISODate))
                                                      .arg(Schema::currentVersion));
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file)) {
+        // Indexes and tables declared since the shop was made.
+        auto db = Db::openSqlite(file);
+        Transaction tx(*db);
+        Schema::addDeclared(*db);
+        tx.commit();
         return file;
+    }
     const QString partial = file + QStringLiteral(".partial");
     QFile::remove(partial);
     {

@@ -88,9 +88,21 @@ QStringList namesOf(Db &db, const QString &sql, const QVariantList &params = {})
     return names;
 }
 
+} // namespace
+
+int decimalDigits(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Money: return Money::digits;
+    case ColumnKind::Factor:
+    case ColumnKind::Percent: return 12;
+    default: return 0;
+    }
+}
+
 // Adds what the description declares and the database lacks: tables, columns, indexes, and
 // search indexes over a changed set of columns.
-void addDeclared(Db &db)
+void Schema::addDeclared(Db &db)
 {
     const Dialect &d = db.dialect();
     const QStringList tables = namesOf(db, d.listTablesSql());
@@ -136,18 +148,6 @@ void addDeclared(Db &db)
         if (fts.isEmpty() || namesOf(db, d.listColumnsSql(), {fts}) != want)
             for (const QString &statement : d.dropSearchIndex(t) + d.searchIndex(t))
                 db.exec(statement);
-    }
-}
-
-} // namespace
-
-int decimalDigits(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::Money: return Money::digits;
-    case ColumnKind::Factor:
-    case ColumnKind::Percent: return 12;
-    default: return 0;
     }
 }
 
@@ -217,8 +217,8 @@ void migrate(Db &db)
         for (const TableDef &t : schemaTables())
             for (const QString &statement : d.searchIndex(t))
                 db.exec(statement);
-    if (from < 4)
-        addDeclared(db);
+    if (from < 5)
+        addDeclared(db); // also what version 5 declares
     db.exec(d.writeVersionSql(currentVersion));
     tx.commit();
     db.clearStatements();

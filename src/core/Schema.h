@@ -47,7 +47,8 @@ namespace Schema {
 // 2: money columns numeric(15,4) on PostgreSQL; exact decimal columns on SQLite.
 // 3: trigram indexes on the searched text columns.
 // 4: every declared table, column and index that a shop lacks is added (sort indexes first).
-constexpr int currentVersion = 4;
+// 5: the same again for what the reports, the book, the transfer and the import declare.
+constexpr int currentVersion = 5;
 
 // True when the database holds none of the shop's tables.
 bool isEmpty(Db &db);
@@ -63,6 +64,10 @@ int version(Db &db);
 // database, or one already current, is left as it is. Throws DbError when a step fails (for
 // example a stored amount that the narrower column cannot hold); nothing is changed then.
 void migrate(Db &db);
+
+// Adds every declared table, column and index that the database lacks (what the upgrade
+// steps from version 4 on run); a second run changes nothing.
+void addDeclared(Db &db);
 
 // The DDL statements that create() runs, in order (for tests and documentation).
 QStringList ddl(const Db &db);

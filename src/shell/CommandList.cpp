@@ -3,6 +3,7 @@
 #include "goods/GoodsCommands.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "members/MemberCommands.h"
+#include "reports/ReportCommands.h"
 #include "rental/RentalCommands.h"
 #include "sales/SalesCommands.h"
 #include "shell/ShellCommands.h"
@@ -18,6 +19,7 @@ void addAllCommands(ui::CommandRegistry &commands)
     SalesCommands::addTo(commands);
     StockCommands::addTo(commands);
     WholesaleCommands::addTo(commands);
+    ReportCommands::addTo(commands);
     MaintenanceCommands::addTo(commands);
     ShellCommands::addTo(commands);
 }

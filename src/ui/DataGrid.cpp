@@ -149,6 +149,12 @@ void DataGrid::refresh()
     afterReset(row < 0 ? 0 : row);
 }
 
+void DataGrid::setRows(const RowSet &rows)
+{
+    m_model->setRows(rows);
+    afterReset(0);
+}
+
 void DataGrid::clear()
 {
     m_model->clear();

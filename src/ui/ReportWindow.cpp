@@ -396,8 +396,31 @@ bool ReportWindow::display(const std::function<GridQuery()> &make)
     return ok;
 }
 
+bool ReportWindow::displayRows(const std::function<RowSet()> &run)
+{
+    const bool ok = guarded(this, [&] {
+        try {
+            m_grid->setRows(run());
+        } catch (...) {
+            m_grid->clear();
+            throw;
+        }
+    });
+    resultChanged();
+    if (ok)
+        afterQuery();
+    return ok;
+}
+
+bool ReportWindow::showRows(const std::function<RowSet()> &run)
+{
+    return displayRows(run);
+}
+
 bool ReportWindow::runQuery()
 {
+    if (m_rowsQuery)
+        return displayRows(m_rowsQuery);
     if (!m_query)
         return false;
     return display(m_query);
@@ -417,7 +440,7 @@ bool ReportWindow::showToday()
 
 bool ReportWindow::refreshResult()
 {
-    if (!m_grid->model()->isActive())
+    if (!m_grid->model()->isActive() || m_grid->model()->holdsRows())
         return runQuery();
     const bool ok = guarded(this, [&] { m_grid->refresh(); });
     resultChanged();

@@ -7,6 +7,7 @@
 
 #include "core/Condition.h"
 #include "core/GridQuery.h"
+#include "core/WorkTable.h"
 #include "ui/ReportColumns.h"
 
 #include <QDialog>
@@ -158,6 +159,9 @@ public:
     void setQuery(std::function<GridQuery()> query) { m_query = std::move(query); }
     // The "today" preset: the rows of a day.
     void setTodayQuery(std::function<GridQuery(const QDate &)> query) { m_todayQuery = std::move(query); }
+    // "开始查询" of a report over work tables: the function runs the report (WorkTable::run)
+    // and gives its rows, which the grid then holds; it wins over setQuery.
+    void setRowsQuery(std::function<RowSet()> run) { m_rowsQuery = std::move(run); }
     void setExportTitle(const QString &title) { m_setup.exportTitle = title; }
     void setPrintTitle(const QString &title) { m_setup.print.title = title; }
 
@@ -170,6 +174,8 @@ public slots:
     bool runQuery();
     // Runs a ready query into the grid (a preset or a mode of the window).
     bool showQuery(const GridQuery &query);
+    // Shows rows read whole by `run` (a mode of a work-table report).
+    bool showRows(const std::function<RowSet()> &run);
     // The today preset: the rows of today.
     bool showToday();
     // Runs the same query again, keeping the order and the row (after rows were changed);
@@ -187,6 +193,7 @@ protected:
 
 private:
     bool display(const std::function<GridQuery()> &make);
+    bool displayRows(const std::function<RowSet()> &run);
     void resultChanged();
     void fillFigures();
     void drawChart();
@@ -199,6 +206,7 @@ private:
     AppContext &m_ctx;
     ReportSetup m_setup;
     std::function<GridQuery()> m_query;
+    std::function<RowSet()> m_rowsQuery;
     std::function<GridQuery(const QDate &)> m_todayQuery;
 
     QBoxLayout *m_top = nullptr;    // tool bar, conditions, widgets above the grid

@@ -10,6 +10,8 @@
 #include <QTime>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -120,15 +122,107 @@ const GridColumn *SqlGridModel::describe(int column) const
 
 void SqlGridModel::setQuery(const GridQuery &query)
 {
+    m_held = false;
     m_query = query;
     m_sortColumn = -1;
     m_sortOrder = Qt::AscendingOrder;
     run(m_query.orderClause(), true);
 }
 
+void SqlGridModel::setRows(const RowSet &set)
+{
+    beginResetModel();
+    m_query = GridQuery{};
+    m_held = true;
+    m_order.clear();
+    m_keys.clear();
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    takeRecord(set.record);
+    m_rows = set.rows;
+    m_total = int(m_rows.size());
+    m_atEnd = true;
+    m_active = true;
+    footersFromRows();
+    endResetModel();
+    emit resultChanged();
+}
+
+void SqlGridModel::takeRecord(const QSqlRecord &record)
+{
+    m_record = record;
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < m_record.count(); ++i) {
+        m_fields << m_record.fieldName(i);
+        if (!m_fieldIndex.contains(m_record.fieldName(i)))
+            m_fieldIndex.insert(m_record.fieldName(i), i);
+    }
+}
+
+// The footers of held rows, as computeTotals gives them for a query.
+void SqlGridModel::footersFromRows()
+{
+    m_footers.clear();
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const GridColumn *d = describe(c);
+        if (!d || fieldIndex(d->field) != c)
+            continue;
+        if (d->footer == FooterKind::Sum) {
+            Money sum;
+            for (const QVector<QVariant> &row : std::as_const(m_rows))
+                sum += Money::fromVariant(row[c]);
+            m_footers.insert(c, d->decimals >= 0 ? sum.toString(d->decimals)
+                                                 : cellText(sum.toString(4), QMetaType::fromType<double>()));
+        } else if (d->footer == FooterKind::Count) {
+            m_footers.insert(c, QString::number(m_total));
+        } else if (d->footer == FooterKind::Text) {
+            m_footers.insert(c, d->footerText);
+        }
+    }
+}
+
+void SqlGridModel::sortHeld(int column, Qt::SortOrder order)
+{
+    // Numbers as numbers: a numeric field, or one whose values all read as numbers (SQLite
+    // hands exact decimals over as text).
+    bool numeric = isNumeric(m_record, column);
+    if (!numeric) {
+        numeric = true;
+        for (const QVector<QVariant> &row : std::as_const(m_rows)) {
+            bool ok = row[column].isNull();
+            if (!ok)
+                row[column].toString().toDouble(&ok);
+            if (!ok) {
+                numeric = false;
+                break;
+            }
+        }
+    }
+    const auto less = [&](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+        const QVariant &x = a[column];
+        const QVariant &y = b[column];
+        if (x.isNull() || y.isNull())
+            return x.isNull() && !y.isNull();
+        if (numeric)
+            return x.toDouble() < y.toDouble();
+        return x.toString() < y.toString();
+    };
+    beginResetModel();
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(m_rows.begin(), m_rows.end(), less);
+    else
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [&](const QVector<QVariant> &a, const QVector<QVariant> &b) { return less(b, a); });
+    m_sortColumn = column;
+    m_sortOrder = order;
+    endResetModel();
+    emit resultChanged();
+}
+
 void SqlGridModel::refresh()
 {
-    if (!m_active)
+    if (!m_active || m_held)
         return;
     run(m_order, true);
 }
@@ -137,6 +231,7 @@ void SqlGridModel::clear()
 {
     beginResetModel();
     m_active = false;
+    m_held = false;
     m_rows.clear();
     m_total = 0;
     m_atEnd = true;
@@ -185,16 +280,8 @@ QVector<QVector<QVariant>> SqlGridModel::readPage(qint64 limit, qint64 offset)
     QVariantList params = m_query.params;
     params << QVariant(limit) << QVariant(offset);
     QSqlQuery q = m_db.exec(sql, params);
-    if (offset == 0) {
-        m_record = q.record();
-        m_fields.clear();
-        m_fieldIndex.clear();
-        for (int i = 0; i < m_record.count(); ++i) {
-            m_fields << m_record.fieldName(i);
-            if (!m_fieldIndex.contains(m_record.fieldName(i)))
-                m_fieldIndex.insert(m_record.fieldName(i), i);
-        }
-    }
+    if (offset == 0)
+        takeRecord(q.record());
     return readRows(q);
 }
 
@@ -377,6 +464,10 @@ void SqlGridModel::sortByField(int column, Qt::SortOrder order)
 {
     if (!m_active || column < 0 || column >= m_fields.size())
         return;
+    if (m_held) {
+        sortHeld(column, order);
+        return;
+    }
     // The field comes from the result itself, so quoting it is enough.
     const QString byField = Dialect::quote(m_fields[column])
                             + (order == Qt::AscendingOrder ? QStringLiteral(" asc nulls first")

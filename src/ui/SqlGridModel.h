@@ -5,6 +5,7 @@
 // query (a sort keeps them). Pages after the first are read after the last row's key.
 
 #include "core/GridQuery.h"
+#include "core/WorkTable.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -36,6 +37,11 @@ public:
     // Runs the query: row count, footers and the first page. The sort goes back to the
     // query's own order. Throws DbError (the model is then empty).
     void setQuery(const GridQuery &query);
+    // Shows a result already read whole (a report's run over its work tables): sorting and
+    // footers work on these rows in memory; refresh() keeps them.
+    void setRows(const RowSet &rows);
+    // True while the grid shows rows given by setRows.
+    bool holdsRows() const { return m_active && m_held; }
     // Runs the same query again with the current sort (after a change of the rows).
     void refresh();
     // Empties the grid (a closed query).
@@ -43,7 +49,8 @@ public:
     bool isActive() const { return m_active; }
     const GridQuery &query() const { return m_query; }
 
-    // Sorts the whole result by a field of the result, asking the database again.
+    // Sorts the whole result by a field of the result, asking the database again (rows given
+    // by setRows are sorted in memory, numbers as numbers, NULLs first going up).
     // Throws DbError when the database cannot order by it (the old order stays).
     void sortByField(int column, Qt::SortOrder order);
     int sortColumn() const { return m_sortColumn; }
@@ -116,12 +123,16 @@ private:
     QVector<QVector<QVariant>> readAfter(const QVector<QVariant> &last, qint64 limit);
     void append(qint64 limit);
     void computeTotals();
+    void takeRecord(const QSqlRecord &record);
+    void footersFromRows();
+    void sortHeld(int column, Qt::SortOrder order);
 
     Db &m_db;
     QVector<GridColumn> m_columns;
     QHash<QString, int> m_columnByField;
     GridQuery m_query;
     bool m_active = false;
+    bool m_held = false;        // rows given whole by setRows
     QString m_order;            // the order of the rows loaded (SQL), tie-break included
     QVector<KeyTerm> m_keys;    // m_order as result fields; empty: pages by offset
     int m_sortColumn = -1;

@@ -66,6 +66,28 @@ QString tooManyRowsMessage(qint64 rows, qint64 limit)
         .arg(limit);
 }
 
+// The rows a grid holds whole (a work-table report), as the grid shows them.
+class HeldRowsSource : public ExportSource {
+public:
+    explicit HeldRowsSource(const SqlGridModel &model) : m_model(model) {}
+    QStringList fieldNames() override { return m_model.fieldNames(); }
+    qint64 rowCount() override { return m_model.totalRows(); }
+    bool next(QStringList &cells) override
+    {
+        if (m_row >= m_model.loadedRows())
+            return false;
+        cells.clear();
+        for (int c = 0; c < m_model.fieldNames().size(); ++c)
+            cells << m_model.text(m_row, c);
+        ++m_row;
+        return true;
+    }
+
+private:
+    const SqlGridModel &m_model;
+    int m_row = 0;
+};
+
 } // namespace
 
 // ---- sources ----
@@ -365,6 +387,10 @@ bool WriteExcel(QWidget *parent, const ShopFolder &folder, const ui::DataGrid &g
     if (!model.isActive()) {
         ModelExportSource empty(*grid.model());
         return WriteExcel(parent, folder, empty, title);
+    }
+    if (model.holdsRows()) {
+        HeldRowsSource held(model);
+        return WriteExcel(parent, folder, held, title);
     }
     QueryExportSource source(model.db(), model.currentQuery(), model.columns());
     return WriteExcel(parent, folder, source, title);

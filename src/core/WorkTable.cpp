@@ -1,0 +1,52 @@
+#include "core/WorkTable.h"
+#include "core/Db.h"
+
+QVariant RowSet::value(int row, const QString &field) const
+{
+    const int c = fieldIndex(field);
+    if (row < 0 || row >= rows.size() || c < 0)
+        return {};
+    return rows[row][c];
+}
+
+namespace WorkTable {
+
+RowSet read(Db &db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = db.exec(sql, params);
+    RowSet set;
+    set.record = q.record();
+    const int columns = set.record.count();
+    while (q.next()) {
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = q.value(c);
+        set.rows.append(std::move(row));
+    }
+    return set;
+}
+
+RowSet read(Db &db, const GridQuery &query)
+{
+    return read(db, query.orderedSql(), query.params);
+}
+
+RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill, const GridQuery &result)
+{
+    Transaction tx(db);
+    if (!db.isEmbedded() && !tables.isEmpty()) {
+        QStringList quoted;
+        for (const QString &t : tables)
+            quoted << Dialect::quote(t);
+        db.exec(QStringLiteral("lock table %1 in exclusive mode").arg(quoted.join(QStringLiteral(", "))));
+    }
+    for (const QString &t : tables)
+        db.exec(QStringLiteral("delete from %1").arg(Dialect::quote(t)));
+    if (fill)
+        fill(db);
+    RowSet set = read(db, result);
+    tx.commit();
+    return set;
+}
+
+} // namespace WorkTable

@@ -1,0 +1,39 @@
+#pragma once
+// Reports over shared work tables, and results held whole in memory.
+
+#include "core/GridQuery.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+#include <functional>
+
+class Db;
+
+// A whole result read into memory: its fields (names and types) and its rows.
+struct RowSet {
+    QSqlRecord record;
+    QVector<QVector<QVariant>> rows;
+
+    int fieldIndex(const QString &field) const { return record.indexOf(field); }
+    QVariant value(int row, const QString &field) const;
+};
+
+namespace WorkTable {
+
+// Reads a query's whole result. Throws DbError.
+RowSet read(Db &db, const QString &sql, const QVariantList &params = {});
+RowSet read(Db &db, const GridQuery &query);
+
+// One run of a report over shared work tables: in one transaction that holds the tables
+// exclusively (a table lock on PostgreSQL, the write lock of `begin immediate` on SQLite), the
+// tables are emptied, `fill` writes the run's rows and `result` is read whole before the
+// commit. Two counters running at once therefore each get exactly their own run; the tables
+// keep the last run's rows. Throws DbError (and whatever `fill` throws), leaving the tables
+// as they were.
+RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill, const GridQuery &result);
+
+} // namespace WorkTable

@@ -1,0 +1,11 @@
+#include "reports/TradeQueryCommands.h"
+#include "ui/CommandRegistry.h"
+
+namespace TradeQueryCommands {
+
+void addTo(ui::CommandRegistry &commands)
+{
+    (void)commands;
+}
+
+} // namespace TradeQueryCommands
