@@ -98,6 +98,7 @@ int runGui(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ui::loadQtTranslations(); // Qt's own dialogs and menus in Chinese
+    ui::preferChineseFont();
     ui::installKeyboardWork();
     app.setApplicationName(QStringLiteral("lanxi"));
     app.setApplicationVersion(QStringLiteral(LANXI_VERSION));

@@ -142,5 +142,9 @@ void TfrmLogin::closeEvent(QCloseEvent *event)
 void TfrmLogin::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawPixmap(rect(), ui::titlePicture(size(), QStringLiteral("管理员登录")));
+    p.drawPixmap(rect(), ui::titlePicture(ui::loginPictureSize(), QStringLiteral("管理员登录")));
+    if (!m_painted) {
+        m_painted = true;
+        emit firstPainted();
+    }
 }

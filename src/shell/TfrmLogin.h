@@ -24,6 +24,10 @@ public:
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
 
+signals:
+    // Once, when the window has painted for the first time.
+    void firstPainted();
+
 public slots:
     void BitBtn1Click();
     void BitBtn2Click();
@@ -38,4 +42,5 @@ private:
     TDataModule1 &m_dm;
     OperatorSession &m_session;
     CardReaderOpener m_openCardReader;
+    bool m_painted = false;
 };

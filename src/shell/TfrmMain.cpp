@@ -70,6 +70,8 @@ TfrmMain::TfrmMain(TDataModule1 &dm, QWidget *parent)
     m_cardReader = devices::createCardReader(m_dm.initIni(), m_dm.folder());
     m_ctx.cardReader = m_cardReader.get();
     m_login = new TfrmLogin(m_dm, m_session, this);
+    // The login comes first on screen; the main window's pictures follow behind it.
+    connect(m_login, &TfrmLogin::firstPainted, this, [this] { QTimer::singleShot(0, this, [this] { decorate(); }); });
     m_login->setCardReaderOpener([reader = m_cardReader.get()](int port) { return reader->open(port); });
     qApp->installEventFilter(this);
     ui::setRemedyOpener(this);
@@ -117,23 +119,13 @@ void TfrmMain::buildToolBar()
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_DriveCDIcon, QStyle::SP_DriveDVDIcon, QStyle::SP_DirHomeIcon, QStyle::SP_DialogSaveButton,
-        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogInfoView,
-        QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogContentsView, QStyle::SP_FileIcon,
-        QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton};
-    // Each icon is read once; the buttons share them.
-    QIcon loaded[std::size(icons)];
     int i = 0;
     for (const ToolButtonDef &tool : toolButtons()) {
         const QString caption = S(tool.caption);
         auto *button = new QToolButton(bar);
         button->setObjectName(caption);
         button->setText(caption);
-        const std::size_t which = i++ % std::size(icons);
-        if (loaded[which].isNull())
-            loaded[which] = style()->standardIcon(icons[which]);
-        button->setIcon(loaded[which]);
+        m_iconOf.append({button, i++});
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         if (tool.kind == ToolKind::DropDown) {
             auto *menu = new QMenu(button);
@@ -169,7 +161,7 @@ void TfrmMain::buildPanels()
     top->setFixedHeight(56);
     top->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     top->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    top->setPixmap(ui::bannerPicture(QSize(1600, 56)));
+    m_banner = top;
     outer->addWidget(top);
 
     auto *row = new QHBoxLayout;
@@ -206,7 +198,6 @@ void TfrmMain::buildPanels()
     picture->setScaledContents(true);
     picture->setMinimumSize(200, 150);
     picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    picture->setPixmap(ui::titlePicture(QSize(800, 500)));
     picture->onDoubleClick = [this] { setBackgroundCommand(); };
     m_picture = picture;
     row->addWidget(picture, 1);
@@ -224,6 +215,35 @@ void TfrmMain::buildPanels()
     m_statusPanels[1]->setText(m_dm.oemName);
     m_statusPanels[2]->setText(m_dm.oemNet);
     m_statusPanels[3]->setText(m_dm.oemPhone);
+}
+
+QList<QWidget *> TfrmMain::contentParts()
+{
+    return {menuBar(), findChild<QToolBar *>(QStringLiteral("ToolBar1")), centralWidget(), statusBar()};
+}
+
+void TfrmMain::decorate()
+{
+    if (m_decorated)
+        return;
+    m_decorated = true;
+    const QStyle::StandardPixmap icons[] = {
+        QStyle::SP_DriveCDIcon, QStyle::SP_DriveDVDIcon, QStyle::SP_DirHomeIcon, QStyle::SP_DialogSaveButton,
+        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogInfoView,
+        QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogContentsView, QStyle::SP_FileIcon,
+        QStyle::SP_DialogHelpButton, QStyle::SP_DialogCloseButton};
+    // Each icon is read once; the buttons share them.
+    QIcon loaded[std::size(icons)];
+    for (const auto &[button, n] : std::as_const(m_iconOf)) {
+        const std::size_t which = std::size_t(n) % std::size(icons);
+        if (loaded[which].isNull())
+            loaded[which] = style()->standardIcon(icons[which]);
+        button->setIcon(loaded[which]);
+    }
+    m_banner->setPixmap(ui::bannerPicture(QSize(1600, 56)));
+    m_picture->setPixmap(ui::titlePicture(QSize(800, 500))); // until afterLogin loads a background
+    for (QWidget *part : contentParts())
+        part->setUpdatesEnabled(true);
 }
 
 void TfrmMain::setCommand(const QString &caption, std::function<void()> handler)
@@ -384,8 +404,13 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (m_shownOnce || event->spontaneous())
         return;
     m_shownOnce = true;
-    if (m_session.loginOk)
+    if (m_session.loginOk) {
+        decorate();
         return;
+    }
+    // Only the window's plain background until the login window has painted.
+    for (QWidget *part : contentParts())
+        part->setUpdatesEnabled(false);
     // Log in once the window is on screen.
     QTimer::singleShot(0, this, [this] {
         if (!runLogin()) {
@@ -410,6 +435,7 @@ void TfrmMain::showOperator()
 
 void TfrmMain::afterLogin()
 {
+    decorate();
     updateItems();
     loadBackground(QFileInfo(m_session.pathstr).fileName());
     showOperator();

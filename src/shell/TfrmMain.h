@@ -86,6 +86,9 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildPanels();
+    // The tool bar's icons and the pictures, drawn once the login window is on screen.
+    void decorate();
+    QList<QWidget *> contentParts();
     void notBuilt(const QString &caption);
     bool itemAvailable(const QString &caption) const;
     void showOperator();
@@ -105,6 +108,9 @@ private:
     QHash<QString, QToolButton *> m_toolButtons;
 
     QLabel *m_picture = nullptr; // Image1
+    QLabel *m_banner = nullptr;  // Image3
+    QList<QPair<QToolButton *, int>> m_iconOf; // a button and its style icon
+    bool m_decorated = false;
     QList<QLabel *> m_statusPanels;
     QPointer<CounterWindow> m_counter;
     QHash<QString, QPointer<CounterWindow>> m_persistentCounters;

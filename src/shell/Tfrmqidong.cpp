@@ -17,5 +17,5 @@ Tfrmqidong::Tfrmqidong(QWidget *parent)
 void Tfrmqidong::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawPixmap(rect(), ui::titlePicture(size(), QStringLiteral("正在启动，请稍候……")));
+    p.drawPixmap(rect(), ui::titlePicture(ui::loginPictureSize(), QStringLiteral("正在启动，请稍候……")));
 }

@@ -7,16 +7,27 @@
 
 namespace ui {
 
-QPixmap titlePicture(const QSize &size, const QString &subtitle)
+QSize loginPictureSize()
+{
+    return QSize(503, 354);
+}
+
+namespace {
+
+QPixmap drawTitlePicture(const QSize &size, const QString &subtitle)
 {
     QPixmap pixmap(size);
     QPainter p(&pixmap);
     // The faint stripes need no antialiasing (the text is smoothed anyway), and drawing them
     // smoothed was a good part of the start-up.
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0.0, QColor(46, 104, 150));
-    g.setColorAt(1.0, QColor(140, 190, 215));
-    p.fillRect(pixmap.rect(), g);
+    // A top-to-bottom gradient, filled a row at a time (a gradient brush costs far more).
+    const QColor from(46, 104, 150), to(140, 190, 215);
+    const int h = qMax(1, size.height() - 1);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto mix = [&](int a, int b) { return a + (b - a) * y / h; };
+        p.fillRect(0, y, size.width(), 1,
+                   QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())));
+    }
 
     p.setPen(QColor(255, 255, 255, 40));
     for (int i = -size.height(); i < size.width(); i += 24)
@@ -35,6 +46,26 @@ QPixmap titlePicture(const QSize &size, const QString &subtitle)
         p.setFont(sub);
         p.drawText(QRect(0, top.bottom(), size.width(), size.height() / 8), Qt::AlignCenter, subtitle);
     }
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap titlePicture(const QSize &size, const QString &subtitle)
+{
+    struct Drawn {
+        QSize size;
+        QString subtitle;
+        QPixmap pixmap;
+    };
+    static QList<Drawn> drawn; // the GUI thread's only
+    for (const Drawn &d : std::as_const(drawn))
+        if (d.size == size && d.subtitle == subtitle)
+            return d.pixmap;
+    QPixmap pixmap = drawTitlePicture(size, subtitle);
+    drawn.prepend({size, subtitle, pixmap});
+    if (drawn.size() > 4)
+        drawn.removeLast();
     return pixmap;
 }
 

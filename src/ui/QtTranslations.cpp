@@ -1,5 +1,8 @@
 #include "ui/QtTranslations.h"
 
+#include <QApplication>
+#include <QFont>
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -28,3 +31,10 @@ bool loadQtTranslations()
 }
 
 } // namespace ui
+
+void ui::preferChineseFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
+    QApplication::setFont(font);
+}

@@ -7,4 +7,8 @@ namespace ui {
 // Installs Qt's Chinese translations into the application once; false when none is installed.
 bool loadQtTranslations();
 
+// Makes a Chinese font the application's first choice, so that Chinese text needs no search
+// for a fallback font; the platform's font stays the next choice.
+void preferChineseFont();
+
 } // namespace ui

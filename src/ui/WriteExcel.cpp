@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlField>
@@ -191,6 +192,64 @@ bool ModelExportSource::next(QStringList &cells)
 
 // ---- writer ----
 
+namespace {
+
+// libxlsxwriter (and the crypto library it needs) is loaded at the first export, not at start-up.
+struct Xlsx {
+    decltype(&::workbook_new_opt) workbook_new_opt = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::format_set_font_size) format_set_font_size = nullptr;
+    decltype(&::lxw_workbook_free) lxw_workbook_free = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    bool ok = false;
+    QString error;
+};
+
+Xlsx loadXlsx()
+{
+    static QLibrary library;
+    Xlsx x;
+    library.setFileNameAndVersion(QStringLiteral("xlsxwriter"), 4);
+    if (!library.load()) {
+        library.setFileName(QStringLiteral("xlsxwriter"));
+        if (!library.load()) {
+            x.error = library.errorString();
+            return x;
+        }
+    }
+    x.ok = true;
+    const auto resolve = [&](auto &fn, const char *symbol) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library.resolve(symbol));
+        if (!fn && x.ok) {
+            x.ok = false;
+            x.error = QStringLiteral("%1: %2").arg(QString::fromLatin1(symbol), library.errorString());
+        }
+    };
+    resolve(x.workbook_new_opt, "workbook_new_opt");
+    resolve(x.workbook_add_worksheet, "workbook_add_worksheet");
+    resolve(x.workbook_add_format, "workbook_add_format");
+    resolve(x.format_set_font_size, "format_set_font_size");
+    resolve(x.lxw_workbook_free, "lxw_workbook_free");
+    resolve(x.worksheet_write_string, "worksheet_write_string");
+    resolve(x.lxw_strerror, "lxw_strerror");
+    resolve(x.worksheet_set_column, "worksheet_set_column");
+    resolve(x.workbook_close, "workbook_close");
+    return x;
+}
+
+const Xlsx &xlsx()
+{
+    static const Xlsx x = loadXlsx();
+    return x;
+}
+
+} // namespace
+
+
 qint64 ExcelWriter::sheetRowLimit()
 {
     return qint64(LXW_ROW_MAX) - firstDataRow;
@@ -239,34 +298,39 @@ ExcelResult ExcelWriter::write(const QString &path, const QString &title, Export
     const QString tempPath = temp.fileName();
     temp.close();
 
+    const Xlsx &x = xlsx();
+    if (!x.ok) {
+        result.message = QStringLiteral("导出失败：%1").arg(x.error);
+        return result;
+    }
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = total > 200000 ? LXW_TRUE : LXW_FALSE;
-    lxw_workbook *book = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
+    lxw_workbook *book = x.workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
     if (!book) {
         result.message = QStringLiteral("导出失败，无法写入文件：%1").arg(QDir::toNativeSeparators(path));
         return result;
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *titleFormat = workbook_add_format(book);
-    format_set_font_size(titleFormat, 14);
-    lxw_format *cellFormat = workbook_add_format(book);
-    format_set_font_size(cellFormat, 10);
+    lxw_worksheet *sheet = x.workbook_add_worksheet(book, nullptr);
+    lxw_format *titleFormat = x.workbook_add_format(book);
+    x.format_set_font_size(titleFormat, 14);
+    lxw_format *cellFormat = x.workbook_add_format(book);
+    x.format_set_font_size(cellFormat, 10);
 
     const auto fail = [&](const QString &message, ExcelResult::Status status = ExcelResult::Status::Failed) {
-        lxw_workbook_free(book);
+        x.lxw_workbook_free(book);
         result.status = status;
         result.message = message;
         return result;
     };
 
     // The sheet streams: rows go out in order, so the title comes first.
-    lxw_error error = worksheet_write_string(sheet, titleRow, titleColumn, cellBytes(title).constData(), titleFormat);
+    lxw_error error = x.worksheet_write_string(sheet, titleRow, titleColumn, cellBytes(title).constData(), titleFormat);
     QVector<int> widths(kept.size(), 0);
     for (int j = 0; j < kept.size() && error == LXW_NO_ERROR; ++j) {
         const QString &name = fields[kept[j]];
         widths[j] = textWidth(name);
-        error = worksheet_write_string(sheet, headerRow, lxw_col_t(j), cellBytes(name).constData(), cellFormat);
+        error = x.worksheet_write_string(sheet, headerRow, lxw_col_t(j), cellBytes(name).constData(), cellFormat);
     }
 
     QStringList cells;
@@ -280,25 +344,25 @@ ExcelResult ExcelWriter::write(const QString &path, const QString &title, Export
             if (text.isEmpty())
                 continue;
             widths[j] = qMax(widths[j], textWidth(text));
-            error = worksheet_write_string(sheet, row, lxw_col_t(j), cellBytes(text).constData(), cellFormat);
+            error = x.worksheet_write_string(sheet, row, lxw_col_t(j), cellBytes(text).constData(), cellFormat);
         }
         ++written;
         if (progress && written % 500 == 0 && !progress(written, total))
             return fail({}, ExcelResult::Status::Cancelled);
     }
     if (error != LXW_NO_ERROR)
-        return fail(QStringLiteral("导出失败：%1").arg(QString::fromUtf8(lxw_strerror(error))));
+        return fail(QStringLiteral("导出失败：%1").arg(QString::fromUtf8(x.lxw_strerror(error))));
     if (progress)
         progress(written, qMax(total, written));
 
     // Columns fitted to the header and the values; the title does not widen column D.
     for (int j = 0; j < kept.size(); ++j)
-        worksheet_set_column(sheet, lxw_col_t(j), lxw_col_t(j), qBound(4, widths[j] + 2, 100), nullptr);
+        x.worksheet_set_column(sheet, lxw_col_t(j), lxw_col_t(j), qBound(4, widths[j] + 2, 100), nullptr);
 
-    error = workbook_close(book);
+    error = x.workbook_close(book);
     if (error != LXW_NO_ERROR) {
         result.message = QStringLiteral("导出失败，无法写入文件：%1（%2）")
-                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(error)));
+                             .arg(QDir::toNativeSeparators(path), QString::fromUtf8(x.lxw_strerror(error)));
         return result;
     }
     if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
