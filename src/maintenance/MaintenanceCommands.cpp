@@ -1,9 +1,21 @@
 #include "maintenance/MaintenanceCommands.h"
 #include "core/OperationLog.h"
+#include "core/Clock.h"
 #include "maintenance/DatabaseBackup.h"
+#include "maintenance/ScheduledBackup.h"
+#include "maintenance/TfrmAutoBackup.h"
+#include "maintenance/TfrmDataClear.h"
+#include "maintenance/TfrmInitTable.h"
 #include "maintenance/Tfrmkaoqin.h"
+#include "maintenance/Tfrmsz.h"
+#include "maintenance/TfrmSztype.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Prompts.h"
+
+#include <QTimer>
+#include <QtGlobal>
+
+#include <algorithm>
 
 namespace MaintenanceCommands {
 
@@ -51,6 +63,81 @@ void restoreDatabase(ui::CommandRegistry &commands)
     ui::Prompts::information(parent, QStringLiteral("数据库恢复成功！"));
 }
 
+// The daily backup runs on a timer of the main window. The timer is armed for the next copy
+// due (at most ten minutes ahead, then it looks again, so a changed clock or setting is seen);
+// a day whose copy failed is not tried again until the next day.
+const char *const timerName = "scheduledBackupTimer";
+const char *const triedDay = "triedDay";
+
+void armBackup(ui::CommandRegistry &commands);
+
+// When the next copy is due: after the newest copy in the folder or the day last tried.
+QDateTime nextBackup(AppContext &ctx, Db &db, const ScheduledBackup::Plan &plan, const QTimer *timer)
+{
+    std::optional<QDate> last = ScheduledBackup::lastCopyDay(db, ctx.folder());
+    const QDate tried = timer->property(triedDay).toDate();
+    if (tried.isValid() && (!last || tried > *last))
+        last = tried;
+    return ScheduledBackup::nextDue(plan, Clock::current(), last);
+}
+
+void backupIfDue(ui::CommandRegistry &commands, QTimer *timer)
+{
+    AppContext &ctx = commands.context();
+    Db *db = ctx.dm.db();
+    if (!db)
+        return;
+    const ScheduledBackup::Plan plan = ScheduledBackup::readPlan(ctx.initIni());
+    const QDateTime due = nextBackup(ctx, *db, plan, timer);
+    if (!due.isValid())
+        return;
+    if (due > Clock::current()) {
+        armBackup(commands);
+        return;
+    }
+    timer->setProperty(triedDay, Clock::today());
+    try {
+        const ScheduledBackup::Result result = ScheduledBackup::run(*db, ctx.folder(), plan, ctx.operatorName());
+        if (!result.notRemoved.isEmpty())
+            ui::Prompts::warning(commands.parent(), QStringLiteral("定时备份已完成，但以下旧备份无法删除：\n")
+                                                        + result.notRemoved.join(QLatin1Char('\n')));
+    } catch (const DbError &e) {
+        qWarning("scheduled backup failed: %s", qPrintable(e.message()));
+        const bool logged = ScheduledBackup::noteFailure(*db, ctx.operatorName());
+        ui::Prompts::error(commands.parent(), QStringLiteral("定时备份失败：") + e.message()
+                                                  + (logged ? QString() : QStringLiteral("\n（操作日志也无法写入）")));
+    }
+    armBackup(commands);
+}
+
+QTimer *backupTimer(ui::CommandRegistry &commands)
+{
+    QWidget *owner = commands.parent();
+    auto *timer = owner->findChild<QTimer *>(QLatin1String(timerName), Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        timer = new QTimer(owner);
+        timer->setObjectName(QLatin1String(timerName));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, owner, [&commands, timer] { backupIfDue(commands, timer); });
+    }
+    return timer;
+}
+
+void armBackup(ui::CommandRegistry &commands)
+{
+    QTimer *timer = backupTimer(commands);
+    timer->stop();
+    AppContext &ctx = commands.context();
+    Db *db = ctx.dm.db();
+    if (!db)
+        return;
+    const QDateTime due = nextBackup(ctx, *db, ScheduledBackup::readPlan(ctx.initIni()), timer);
+    if (!due.isValid())
+        return;
+    constexpr qint64 lookAgain = 10 * 60 * 1000;
+    timer->start(int(std::clamp<qint64>(Clock::current().msecsTo(due), 0, lookAgain)));
+}
+
 } // namespace
 
 void addTo(ui::CommandRegistry &commands)
@@ -58,6 +145,16 @@ void addTo(ui::CommandRegistry &commands)
     commands.addWindow<Tfrmkaoqin>(QStringLiteral("查看历史操作日志"));
     commands.add(QStringLiteral("备份数据库"), [&commands] { backupDatabase(commands); });
     commands.add(QStringLiteral("恢复数据库"), [&commands] { restoreDatabase(commands); });
+    commands.add(QStringLiteral("定时备份设置"), [&commands] {
+        TfrmAutoBackup w(commands.context().initIni(), commands.parent());
+        if (ui::ModalRunner::exec(w) == QDialog::Accepted)
+            armBackup(commands);
+    });
+    commands.addAfterLogin([&commands] { armBackup(commands); });
+    commands.addWindow<TfrmSztype>(QStringLiteral("收支类型设置"));
+    commands.addWindow<Tfrmsz>(QStringLiteral("收支金额管理"));
+    commands.addWindow<TfrmDataClear>(QStringLiteral("旧数据清理"));
+    commands.addWindow<TfrmInitTable>(QStringLiteral("数据初始化"));
 }
 
 } // namespace MaintenanceCommands
