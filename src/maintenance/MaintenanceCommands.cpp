@@ -71,14 +71,12 @@ const char *const triedDay = "triedDay";
 
 void armBackup(ui::CommandRegistry &commands);
 
-// When the next copy is due: after the newest copy in the folder or the day last tried.
+// When the next copy is due: tomorrow once today's copy is in the folder or was tried.
 QDateTime nextBackup(AppContext &ctx, Db &db, const ScheduledBackup::Plan &plan, const QTimer *timer)
 {
-    std::optional<QDate> last = ScheduledBackup::lastCopyDay(db, ctx.folder());
-    const QDate tried = timer->property(triedDay).toDate();
-    if (tried.isValid() && (!last || tried > *last))
-        last = tried;
-    return ScheduledBackup::nextDue(plan, Clock::current(), last);
+    const QDate today = Clock::today();
+    const bool done = timer->property(triedDay).toDate() == today || ScheduledBackup::copyMadeOn(db, ctx.folder(), today);
+    return ScheduledBackup::nextDue(plan, Clock::current(), done);
 }
 
 void backupIfDue(ui::CommandRegistry &commands, QTimer *timer)

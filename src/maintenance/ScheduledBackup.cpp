@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -76,22 +77,11 @@ std::optional<QDate> dayOf(const QString &name, const QString &suffix)
     return day;
 }
 
-QDateTime nextDue(const Plan &plan, const QDateTime &now, const std::optional<QDate> &lastDay)
+QDateTime nextDue(const Plan &plan, const QDateTime &now, bool doneToday)
 {
     if (!plan.on || !plan.time.isValid())
         return {};
-    QDate day = now.date();
-    if (lastDay && *lastDay >= day)
-        day = lastDay->addDays(1);
-    return QDateTime(day, plan.time);
-}
-
-std::optional<QDate> newestDay(const QStringList &names, const QString &suffix)
-{
-    const auto copies = copiesOf(names, suffix);
-    if (copies.isEmpty())
-        return std::nullopt;
-    return copies.first().first;
+    return QDateTime(now.date().addDays(doneToday ? 1 : 0), plan.time);
 }
 
 QStringList toRemove(const QStringList &names, const QString &suffix, int keep)
@@ -138,10 +128,9 @@ bool noteFailure(Db &db, const QString &operatorName) noexcept
     }
 }
 
-std::optional<QDate> lastCopyDay(const Db &db, const ShopFolder &folder)
+bool copyMadeOn(const Db &db, const ShopFolder &folder, const QDate &day)
 {
-    const QString suffix = DatabaseBackup::fileSuffix(db);
-    return newestDay(backupFiles(folder, suffix), suffix);
+    return QFileInfo::exists(folder.backupDir() + QLatin1Char('/') + fileName(day, DatabaseBackup::fileSuffix(db)));
 }
 
 } // namespace ScheduledBackup

@@ -39,13 +39,10 @@ QString fileName(const QDate &day, const QString &suffix);
 // The day of a copy's file name; nullopt for any other file.
 std::optional<QDate> dayOf(const QString &fileName, const QString &suffix);
 
-// When the next copy is due: the plan's time on the day after `lastDay` (the newest day with a
-// copy or an attempt), but not before today; so a copy missed earlier today is due at once.
-// Invalid when the plan is off.
-QDateTime nextDue(const Plan &plan, const QDateTime &now, const std::optional<QDate> &lastDay);
-
-// The newest day among the copies in `names`.
-std::optional<QDate> newestDay(const QStringList &names, const QString &suffix);
+// When the next copy is due: the plan's time today, or tomorrow when today's copy was made
+// (or tried) already; a copy missed earlier today is thus due at once. Invalid when the plan
+// is off.
+QDateTime nextDue(const Plan &plan, const QDateTime &now, bool doneToday);
 
 // The copies among `names` beyond the newest `keep`, oldest first.
 QStringList toRemove(const QStringList &names, const QString &suffix, int keep);
@@ -65,7 +62,7 @@ Result run(Db &db, const ShopFolder &folder, const Plan &plan, const QString &op
 // that could not be written.
 bool noteFailure(Db &db, const QString &operatorName) noexcept;
 
-// The newest day with a copy in the backup folder.
-std::optional<QDate> lastCopyDay(const Db &db, const ShopFolder &folder);
+// True when the backup folder holds the copy of that day.
+bool copyMadeOn(const Db &db, const ShopFolder &folder, const QDate &day);
 
 } // namespace ScheduledBackup
