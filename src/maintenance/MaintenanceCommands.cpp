@@ -152,7 +152,11 @@ void addTo(ui::CommandRegistry &commands)
     commands.addWindow<TfrmSztype>(QStringLiteral("收支类型设置"));
     commands.addWindow<Tfrmsz>(QStringLiteral("收支金额管理"));
     commands.addWindow<TfrmDataClear>(QStringLiteral("旧数据清理"));
-    commands.addWindow<TfrmInitTable>(QStringLiteral("数据初始化"));
+    commands.add(QStringLiteral("数据初始化"), [&commands] {
+        TfrmInitTable w(commands.context(), commands.parent());
+        if (ui::ModalRunner::exec(w) == QDialog::Accepted)
+            commands.closeCounters(); // their goods and members are gone
+    });
 }
 
 } // namespace MaintenanceCommands

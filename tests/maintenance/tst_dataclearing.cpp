@@ -2,7 +2,7 @@
 // question, the log row, all or nothing, and keys that are never handed out again.
 
 #include "StrictPrompts.h"
-#include "TestShop.h"
+#include "MaintenanceShop.h"
 #include "core/Clock.h"
 #include "core/Schema.h"
 #include "maintenance/DataClearing.h"
@@ -18,12 +18,8 @@ namespace {
 
 using testdb::show;
 
-struct Shop : testdb::TestShop {
-    explicit Shop(const QString &engine) : TestShop(engine)
-    {
-        create();
-        session.operatorName = QStringLiteral("admin");
-    }
+struct Shop : MaintenanceShop {
+    using MaintenanceShop::MaintenanceShop;
     void sale(const QDate &day, const QString &goods = QStringLiteral("A1"))
     {
         db().exec(R"(insert into "会员销售" ("商品编号", "销售日期") values (?, ?))", {goods, day});
@@ -34,10 +30,6 @@ struct Shop : testdb::TestShop {
         for (const QVariantMap &r : db().rows(R"(select "销售日期" from "会员销售" order by "销售日期")"))
             days << r.value("销售日期").toDate().toString("yyyy-MM-dd");
         return days;
-    }
-    int logRows(const QString &operation)
-    {
-        return db().scalar(R"(select count(*) from "考勤日志" where "操作内容" = ? and "结果" = '成功')", {operation}).toInt();
     }
 };
 

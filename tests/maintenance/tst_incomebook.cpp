@@ -2,7 +2,7 @@
 // checks, the tree, deleting, searching and the footer sum.
 
 #include "StrictPrompts.h"
-#include "TestShop.h"
+#include "MaintenanceShop.h"
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "maintenance/IncomeBook.h"
@@ -27,12 +27,8 @@ namespace {
 
 using testdb::show;
 
-struct Shop : testdb::TestShop {
-    explicit Shop(const QString &engine) : TestShop(engine)
-    {
-        create();
-        session.operatorName = QStringLiteral("admin");
-    }
+struct Shop : MaintenanceShop {
+    using MaintenanceShop::MaintenanceShop;
     void item(const QString &name, const QString &direction)
     {
         db().exec(R"(insert into "收支类型" ("类型名称", "所属项目") values (?, ?))", {name, direction});

@@ -2,7 +2,7 @@
 // engines, and the timer that the main window runs after login (success, failure, re-arming).
 
 #include "StrictPrompts.h"
-#include "TestShop.h"
+#include "MaintenanceShop.h"
 #include "core/Clock.h"
 #include "core/InitSettings.h"
 #include "maintenance/MaintenanceCommands.h"
@@ -30,13 +30,8 @@ struct NoCounters : ui::CounterHost {
     void closeCounters() override {}
 };
 
-struct Shop : testdb::TestShop {
-    explicit Shop(const QString &engine) : TestShop(engine)
-    {
-        create();
-        session.operatorName = QStringLiteral("admin");
-        QDir().mkpath(folder.backupDir());
-    }
+struct Shop : MaintenanceShop {
+    explicit Shop(const QString &engine) : MaintenanceShop(engine) { QDir().mkpath(folder.backupDir()); }
     void touch(const QString &name)
     {
         QFile f(folder.backupDir() + "/" + name);
@@ -44,10 +39,7 @@ struct Shop : testdb::TestShop {
         f.write("old");
     }
     QStringList backups() { return QDir(folder.backupDir()).entryList(QDir::Files, QDir::Name); }
-    int logRows(const QString &result)
-    {
-        return db().scalar(R"(select count(*) from "考勤日志" where "操作内容" = '定时备份' and "结果" = ?)", {result}).toInt();
-    }
+    int logRows(const QString &result) { return MaintenanceShop::logRows("定时备份", result); }
     QString suffix() { return fresh.engine() == "sqlite" ? ".db" : ".dump"; }
 };
 
