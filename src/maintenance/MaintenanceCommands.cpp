@@ -93,6 +93,12 @@ void backupIfDue(ui::CommandRegistry &commands, QTimer *timer)
         armBackup(commands);
         return;
     }
+    if (db->inTransaction()) {
+        // A booking waits for an answer inside its transaction: the copy (and its log row)
+        // must not join it. Look again in a minute.
+        timer->start(60 * 1000);
+        return;
+    }
     timer->setProperty(triedDay, Clock::today());
     try {
         const ScheduledBackup::Result result = ScheduledBackup::run(*db, ctx.folder(), plan, ctx.operatorName());

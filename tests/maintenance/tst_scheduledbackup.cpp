@@ -211,6 +211,28 @@ private slots:
         QVERIFY(main.timer()->remainingTime() > 60 * 1000);
     }
 
+    // A copy never joins a booking's open transaction: it waits until the booking is over.
+    void waitsForOpenTransaction()
+    {
+        Shop shop("sqlite");
+        QVERIFY(ScheduledBackup::writePlan(shop.ctx.initIni(), Plan{true, QTime(9, 0), 7}));
+        PinnedClock clock(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+        testdb::StrictPrompts prompts;
+        Main main(shop);
+        const QString copy = shop.folder.backupDir() + "/scheduled-2026-06-10.db";
+        {
+            Transaction booking(shop.db());
+            main.registry.runAfterLogin();
+            QTest::qWait(50);
+            QVERIFY(!QFileInfo::exists(copy));
+            QVERIFY(main.timer()->isActive());
+        }
+        QCOMPARE(shop.logRows("成功"), 0);
+        main.registry.runAfterLogin();
+        QTRY_VERIFY(QFileInfo::exists(copy));
+        QCOMPARE(shop.logRows("成功"), 1);
+    }
+
     // The settings window writes the plan and the timer follows it; off, nothing is armed.
     void settingsWindowArmsTimer()
     {
