@@ -68,6 +68,7 @@ void restoreDatabase(ui::CommandRegistry &commands)
 // a day whose copy failed is not tried again until the next day.
 const char *const timerName = "scheduledBackupTimer";
 const char *const triedDay = "triedDay";
+constexpr int lookAgain = 10 * 60 * 1000;
 
 void armBackup(ui::CommandRegistry &commands);
 
@@ -83,8 +84,10 @@ void backupIfDue(ui::CommandRegistry &commands, QTimer *timer)
 {
     AppContext &ctx = commands.context();
     Db *db = ctx.dm.db();
-    if (!db)
+    if (!db) {
+        timer->start(lookAgain); // the connection may come back (after a restore, say)
         return;
+    }
     const ScheduledBackup::Plan plan = ScheduledBackup::readPlan(ctx.initIni());
     const QDateTime due = nextBackup(ctx, *db, plan, timer);
     if (!due.isValid())
@@ -138,7 +141,6 @@ void armBackup(ui::CommandRegistry &commands)
     const QDateTime due = nextBackup(ctx, *db, ScheduledBackup::readPlan(ctx.initIni()), timer);
     if (!due.isValid())
         return;
-    constexpr qint64 lookAgain = 10 * 60 * 1000;
     timer->start(int(std::clamp<qint64>(Clock::current().msecsTo(due), 0, lookAgain)));
 }
 
