@@ -136,8 +136,10 @@ void armBackup(ui::CommandRegistry &commands)
     timer->stop();
     AppContext &ctx = commands.context();
     Db *db = ctx.dm.db();
-    if (!db)
+    if (!db) {
+        timer->start(lookAgain);
         return;
+    }
     const QDateTime due = nextBackup(ctx, *db, ScheduledBackup::readPlan(ctx.initIni()), timer);
     if (!due.isValid())
         return;
