@@ -1,9 +1,21 @@
 #include "maintenance/MaintenanceCommands.h"
 #include "core/OperationLog.h"
+#include "core/Clock.h"
 #include "maintenance/DatabaseBackup.h"
+#include "maintenance/ScheduledBackup.h"
+#include "maintenance/TfrmAutoBackup.h"
+#include "maintenance/TfrmDataClear.h"
+#include "maintenance/TfrmInitTable.h"
 #include "maintenance/Tfrmkaoqin.h"
+#include "maintenance/Tfrmsz.h"
+#include "maintenance/TfrmSztype.h"
 #include "ui/CommandRegistry.h"
 #include "ui/Prompts.h"
+
+#include <QTimer>
+#include <QtGlobal>
+
+#include <algorithm>
 
 namespace MaintenanceCommands {
 
@@ -51,6 +63,89 @@ void restoreDatabase(ui::CommandRegistry &commands)
     ui::Prompts::information(parent, QStringLiteral("数据库恢复成功！"));
 }
 
+// The daily backup runs on a timer of the main window. The timer is armed for the next copy
+// due (at most ten minutes ahead, then it looks again, so a changed clock or setting is seen);
+// a day whose copy failed is not tried again until the next day.
+const char *const timerName = "scheduledBackupTimer";
+const char *const triedDay = "triedDay";
+constexpr int lookAgain = 10 * 60 * 1000;
+
+void armBackup(ui::CommandRegistry &commands);
+
+// When the next copy is due: tomorrow once today's copy is in the folder or was tried.
+QDateTime nextBackup(AppContext &ctx, Db &db, const ScheduledBackup::Plan &plan, const QTimer *timer)
+{
+    const QDate today = Clock::today();
+    const bool done = timer->property(triedDay).toDate() == today || ScheduledBackup::copyMadeOn(db, ctx.folder(), today);
+    return ScheduledBackup::nextDue(plan, Clock::current(), done);
+}
+
+void backupIfDue(ui::CommandRegistry &commands, QTimer *timer)
+{
+    AppContext &ctx = commands.context();
+    Db *db = ctx.dm.db();
+    if (!db) {
+        timer->start(lookAgain); // the connection may come back (after a restore, say)
+        return;
+    }
+    const ScheduledBackup::Plan plan = ScheduledBackup::readPlan(ctx.initIni());
+    const QDateTime due = nextBackup(ctx, *db, plan, timer);
+    if (!due.isValid())
+        return;
+    if (due > Clock::current()) {
+        armBackup(commands);
+        return;
+    }
+    if (db->inTransaction()) {
+        // A booking waits for an answer inside its transaction: the copy (and its log row)
+        // must not join it. Look again in a minute.
+        timer->start(60 * 1000);
+        return;
+    }
+    timer->setProperty(triedDay, Clock::today());
+    try {
+        const ScheduledBackup::Result result = ScheduledBackup::run(*db, ctx.folder(), plan, ctx.operatorName());
+        if (!result.notRemoved.isEmpty())
+            ui::Prompts::warning(commands.parent(), QStringLiteral("定时备份已完成，但以下旧备份无法删除：\n")
+                                                        + result.notRemoved.join(QLatin1Char('\n')));
+    } catch (const DbError &e) {
+        qWarning("scheduled backup failed: %s", qPrintable(e.message()));
+        const bool logged = ScheduledBackup::noteFailure(*db, ctx.operatorName());
+        ui::Prompts::error(commands.parent(), QStringLiteral("定时备份失败：") + e.message()
+                                                  + (logged ? QString() : QStringLiteral("\n（操作日志也无法写入）")));
+    }
+    armBackup(commands);
+}
+
+QTimer *backupTimer(ui::CommandRegistry &commands)
+{
+    QWidget *owner = commands.parent();
+    auto *timer = owner->findChild<QTimer *>(QLatin1String(timerName), Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        timer = new QTimer(owner);
+        timer->setObjectName(QLatin1String(timerName));
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, owner, [&commands, timer] { backupIfDue(commands, timer); });
+    }
+    return timer;
+}
+
+void armBackup(ui::CommandRegistry &commands)
+{
+    QTimer *timer = backupTimer(commands);
+    timer->stop();
+    AppContext &ctx = commands.context();
+    Db *db = ctx.dm.db();
+    if (!db) {
+        timer->start(lookAgain);
+        return;
+    }
+    const QDateTime due = nextBackup(ctx, *db, ScheduledBackup::readPlan(ctx.initIni()), timer);
+    if (!due.isValid())
+        return;
+    timer->start(int(std::clamp<qint64>(Clock::current().msecsTo(due), 0, lookAgain)));
+}
+
 } // namespace
 
 void addTo(ui::CommandRegistry &commands)
@@ -58,6 +153,20 @@ void addTo(ui::CommandRegistry &commands)
     commands.addWindow<Tfrmkaoqin>(QStringLiteral("查看历史操作日志"));
     commands.add(QStringLiteral("备份数据库"), [&commands] { backupDatabase(commands); });
     commands.add(QStringLiteral("恢复数据库"), [&commands] { restoreDatabase(commands); });
+    commands.add(QStringLiteral("定时备份设置"), [&commands] {
+        TfrmAutoBackup w(commands.context().initIni(), commands.parent());
+        if (ui::ModalRunner::exec(w) == QDialog::Accepted)
+            armBackup(commands);
+    });
+    commands.addAfterLogin([&commands] { armBackup(commands); });
+    commands.addWindow<TfrmSztype>(QStringLiteral("收支类型设置"));
+    commands.addWindow<Tfrmsz>(QStringLiteral("收支金额管理"));
+    commands.addWindow<TfrmDataClear>(QStringLiteral("旧数据清理"));
+    commands.add(QStringLiteral("数据初始化"), [&commands] {
+        TfrmInitTable w(commands.context(), commands.parent());
+        if (ui::ModalRunner::exec(w) == QDialog::Accepted)
+            commands.closeCounters(); // their goods and members are gone
+    });
 }
 
 } // namespace MaintenanceCommands

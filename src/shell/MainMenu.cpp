@@ -150,6 +150,7 @@ std::vector<MenuDef> buildMenus()
          {
              {"备份数据库", "database backup", A},
              {"恢复数据库", "database restore", A},
+             {"定时备份设置", "TfrmAutoBackup", M},
              {"数据初始化", "TfrmInitTable", M},
              {"旧数据清理", "TfrmDataClear", M},
              {"更改口令", "TfrmChangePass", M},

@@ -1,0 +1,80 @@
+#include "maintenance/DataClearing.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/OperationLog.h"
+#include "core/Refusal.h"
+#include "core/Utf8.h"
+
+namespace DataClearing {
+
+const std::vector<ClearTable> &clearTables()
+{
+    static const std::vector<ClearTable> tables = {
+        {"会员销售表", "会员销售", "销售日期", "销售日期 从"},
+        {"会员归还表", "会员归还", "归还日期", "归还日期 从"},
+        {"会员充值表", "会员充值", "充值日期", "充值日期 从"},
+        {"顾客零售表", "顾客零售", "销售日期", "零售日期 从"},
+        {"零租归还表", "零租归还", "归还日期", "归还日期 从"},
+        {"会员退卡表", "会员退卡", "退卡日期", "退卡日期 从"},
+        {"顾客退货表", "顾客退货", "退货日期", "退货日期 从"},
+        {"退回厂家表", "退回厂家", "退货日期", "退货日期 从"},
+        {"会员扣费表", "会员扣费", "扣费日期", "退货日期 从"},
+        {"批发销售表", "批发销售", "销售日期", "销售日期 从"},
+        {"销售进货表", "采购进货", "进货日期", "销售日期 从"},
+    };
+    return tables;
+}
+
+void checkRanges(const std::vector<ClearRange> &ranges)
+{
+    const auto &tables = clearTables();
+    for (const ClearRange &r : ranges) {
+        if (r.table < 0 || r.table >= int(tables.size()))
+            throw Refusal(S("未知的数据表，未清理任何数据。"));
+        if (!r.from.isValid() || !r.to.isValid() || r.from > r.to)
+            throw Refusal(S("“%1”的开始日期晚于结束日期，未清理任何数据，请重新选择日期！")
+                              .arg(QString::fromUtf8(tables[r.table].box)),
+                          Refusal::Box::Warning);
+    }
+}
+
+int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ranges)
+{
+    const auto &tables = clearTables();
+    checkRanges(ranges); // every range before the first row goes
+    if (ranges.empty())
+        return 0;
+    Transaction tx(db);
+    int removed = 0;
+    for (const ClearRange &r : ranges) {
+        const ClearTable &t = tables[r.table];
+        const QString column = Dialect::quote(QString::fromUtf8(t.dateColumn));
+        removed += db.execCount(S("delete from %1 where %2 >= ? and %2 <= ?")
+                                    .arg(Dialect::quote(QString::fromUtf8(t.table)), column),
+                                {r.from, r.to});
+    }
+    kaoqinNote(db, operatorName, S("旧数据清理"));
+    tx.commit();
+    return removed;
+}
+
+const QStringList &initTables()
+{
+    static const QStringList tables = {
+        S("包月会员"), S("存放位置"), S("供应商"),   S("会员归还"), S("顾客零售"), S("顾客零租"), S("会员充值"),
+        S("会员管理"), S("会员类型"), S("会员设置"), S("会员销售"), S("会员租赁"), S("零租归还"), S("区域类型"),
+        S("商品类型"), S("销售商品"), S("租赁商品"), S("零租押金"), S("会员升级"), S("会员退卡"),
+    };
+    return tables;
+}
+
+void initialise(Db &db, const QString &operatorName)
+{
+    Transaction tx(db);
+    for (const QString &table : initTables())
+        db.exec(S("delete from %1").arg(Dialect::quote(table)));
+    kaoqinNote(db, operatorName, S("数据初始化"));
+    tx.commit();
+}
+
+} // namespace DataClearing

@@ -1,0 +1,136 @@
+#include "maintenance/ScheduledBackup.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/InitSettings.h"
+#include "core/OperationLog.h"
+#include "core/ShopFolder.h"
+#include "core/Utf8.h"
+#include "maintenance/DatabaseBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace ScheduledBackup {
+
+namespace {
+
+const QString prefix = QStringLiteral("scheduled-");
+const QString dayFormat = QStringLiteral("yyyy-MM-dd");
+const QString section = QStringLiteral("AutoBackup");
+
+// The copies among names, newest first.
+QList<std::pair<QDate, QString>> copiesOf(const QStringList &names, const QString &suffix)
+{
+    QList<std::pair<QDate, QString>> copies;
+    for (const QString &name : names)
+        if (const auto day = dayOf(name, suffix))
+            copies.append({*day, name});
+    std::sort(copies.begin(), copies.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    return copies;
+}
+
+QStringList backupFiles(const ShopFolder &folder, const QString &suffix)
+{
+    return QDir(folder.backupDir()).entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files);
+}
+
+} // namespace
+
+Plan readPlan(const InitSettings &settings)
+{
+    const Profile &p = settings.profile();
+    Plan plan;
+    plan.on = p.readBool(section, QStringLiteral("On"), false);
+    const QTime time = QTime::fromString(p.readString(section, QStringLiteral("Time")).trimmed(), QStringLiteral("hh:mm"));
+    if (time.isValid())
+        plan.time = time;
+    plan.keep = std::clamp(p.readInteger(section, QStringLiteral("Keep"), plan.keep), 1, maxKeep);
+    return plan;
+}
+
+bool writePlan(InitSettings &settings, const Plan &plan)
+{
+    Profile &p = settings.profile();
+    return p.writeBool(section, QStringLiteral("On"), plan.on)
+           && p.writeString(section, QStringLiteral("Time"), plan.time.toString(QStringLiteral("hh:mm")))
+           && p.writeInteger(section, QStringLiteral("Keep"), std::clamp(plan.keep, 1, maxKeep));
+}
+
+QString fileName(const QDate &day, const QString &suffix)
+{
+    return prefix + day.toString(dayFormat) + suffix;
+}
+
+std::optional<QDate> dayOf(const QString &name, const QString &suffix)
+{
+    if (!name.startsWith(prefix) || !name.endsWith(suffix))
+        return std::nullopt;
+    const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (middle.size() != dayFormat.size())
+        return std::nullopt;
+    const QDate day = QDate::fromString(middle, dayFormat);
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
+QDateTime nextDue(const Plan &plan, const QDateTime &now, bool doneToday)
+{
+    if (!plan.on || !plan.time.isValid())
+        return {};
+    return QDateTime(now.date().addDays(doneToday ? 1 : 0), plan.time);
+}
+
+QStringList toRemove(const QStringList &names, const QString &suffix, int keep)
+{
+    const auto copies = copiesOf(names, suffix);
+    QStringList out;
+    for (qsizetype i = copies.size() - 1; i >= std::max(keep, 1); --i)
+        out << copies[i].second;
+    return out;
+}
+
+Result run(Db &db, const ShopFolder &folder, const Plan &plan, const QString &operatorName)
+{
+    const QString suffix = DatabaseBackup::fileSuffix(db);
+    if (!QDir().mkpath(folder.backupDir()))
+        throw DbError(S("无法创建备份文件夹 %1").arg(folder.backupDir()));
+    Result result;
+    result.path = folder.backupDir() + QLatin1Char('/') + fileName(Clock::today(), suffix);
+    try {
+        DatabaseBackup::backup(db, result.path);
+    } catch (const DbError &) {
+        if (!db.isEmbedded())
+            QFile::remove(result.path); // pg_dump may leave a partial file
+        throw;
+    }
+    for (const QString &name : toRemove(backupFiles(folder, suffix), suffix, plan.keep)) {
+        if (QFile::remove(folder.backupDir() + QLatin1Char('/') + name))
+            result.removed << name;
+        else
+            result.notRemoved << name;
+    }
+    kaoqinNote(db, operatorName, S("定时备份"));
+    return result;
+}
+
+bool noteFailure(Db &db, const QString &operatorName) noexcept
+{
+    try {
+        db.exec(S(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果") values (?, ?, ?, ?, ?))"),
+                {Clock::today(), Clock::now(), operatorName, S("定时备份"), S("失败")});
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool copyMadeOn(const Db &db, const ShopFolder &folder, const QDate &day)
+{
+    return QFileInfo::exists(folder.backupDir() + QLatin1Char('/') + fileName(day, DatabaseBackup::fileSuffix(db)));
+}
+
+} // namespace ScheduledBackup

@@ -1,0 +1,32 @@
+#pragma once
+// "数据清理": deletes the rows of chosen history tables dated within a range per table.
+
+#include <QDialog>
+#include <QVector>
+
+class QCheckBox;
+class QDateEdit;
+class QPushButton;
+struct AppContext;
+
+class TfrmDataClear : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDataClear(AppContext &ctx, QWidget *parent = nullptr);
+
+    // One per table, in the order of DataClearing::clearTables(): CheckBox1.., and the
+    // DateTimePicker1.. pairs ("从", "到").
+    QVector<QCheckBox *> boxes;
+    QVector<QDateEdit *> fromDates;
+    QVector<QDateEdit *> toDates;
+    QPushButton *Button1 = nullptr; // 确定
+    QPushButton *Button2 = nullptr; // 关闭
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void okClick();
+
+    AppContext &m_ctx;
+};
