@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "goods/RentalGoods.h"
 #include "goods/TfrmBorrowAddEdit.h"
+#include "goods/LabelWindow.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/ShowError.h"
@@ -68,7 +69,7 @@ TfrmBorrow::TfrmBorrow(AppContext &ctx, QWidget *parent)
     addCommand("ToolButton7", QStringLiteral("Excel"), 0, [this] { exportExcel(); });
     addCommand("ToolButton8", QStringLiteral("打印【F8】"), Qt::Key_F8, [this] { printClick(); });
     addCommand("ToolButton9", QStringLiteral("打印条码"), 0, [this] {
-        ui::Prompts::information(this, QStringLiteral("条码标签打印还没有完成，请等待以后的版本。"));
+        goods::previewLabels(this, context().db(), goods::LabelStock::Rental, grid()->model()->currentQuery());
     });
     addCommand("ToolButton10", QStringLiteral("转到销售"), 0, [this] { transferClick(); });
     addCommand("ToolButton11", QStringLiteral("退出【F9】"), Qt::Key_F9, [this] { close(); });
