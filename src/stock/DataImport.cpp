@@ -4,6 +4,7 @@
 #include "core/Refusal.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -78,9 +79,10 @@ std::optional<QVariant> date(const QVariant &cell)
             d = QDate(1899, 12, 30).addDays(qint64(std::floor(serial)));
     } else {
         QString text = cellText(cell).trimmed();
-        const qsizetype space = text.indexOf(QLatin1Char(' '));
-        if (space > 0)
-            text.truncate(space); // a date and time: the date
+        // A date and time ("2024-03-01 10:00", "2024-03-01T10:00:00"): the date.
+        const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[ T]")));
+        if (cut > 0)
+            text.truncate(cut);
         for (const char *format : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
             d = QDate::fromString(text, QString::fromLatin1(format));
             if (d.isValid())

@@ -1,5 +1,6 @@
 #include "stock/TfrmHz.h"
 #include "core/NameLists.h"
+#include "goods/GoodsColumns.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
@@ -71,21 +72,7 @@ TfrmHz::TfrmHz(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     });
     DBGridEh2 = new ui::DataGrid(ctx.db(), this);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    DBGridEh2->setColumns({
-        {QStringLiteral("状态"), {}, FooterKind::Text, QStringLiteral("合计")},
-        {QStringLiteral("商品编号"), {}, FooterKind::Count},
-        {QStringLiteral("商品名称")},
-        {QStringLiteral("商品类型")},
-        {QStringLiteral("区域类型")},
-        {QStringLiteral("存放位置")},
-        {QStringLiteral("商品价格"), {}, FooterKind::Sum, {}, 2},
-        {QStringLiteral("租出次数"), {}, FooterKind::Sum},
-        {QStringLiteral("主演")},
-        {QStringLiteral("导演")},
-        {QStringLiteral("供货商")},
-        {QStringLiteral("进货日期")},
-        {QStringLiteral("操作员")},
-    });
+    DBGridEh2->setColumns(goods::rentalStockColumns());
     m_grids = new QStackedWidget(this);
     m_grids->addWidget(DBGridEh1);
     m_grids->addWidget(DBGridEh2);

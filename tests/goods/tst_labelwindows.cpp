@@ -6,6 +6,7 @@
 
 #include "StrictPrompts.h"
 #include "TestShop.h"
+#include "WindowControls.h"
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "goods/GoodsConditions.h"
@@ -26,25 +27,10 @@ Q_DECLARE_METATYPE(goods::GoodsConditionInputs)
 
 using namespace goods;
 using testdb::TestShop;
+using testdb::button;
+using testdb::child;
 
 namespace {
-
-template <class T = QWidget>
-T *child(QWidget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-QPushButton *button(QWidget &w, const QString &text)
-{
-    for (QPushButton *b : w.findChildren<QPushButton *>())
-        if (b->text() == text)
-            return b;
-    qFatal("no button %s", qPrintable(text));
-}
 
 struct Shop {
     explicit Shop(const QString &engine) : shop(engine), clock(QDateTime(QDate(2024, 6, 3), QTime(9, 0)))

@@ -283,6 +283,7 @@ private slots:
         row("amount from text", QStringLiteral("-3.5"), ColumnKind::Money, "-3.5000");
         row("date from a serial day", 45352.0, ColumnKind::Date, "2024-03-01");
         row("date with a time", QStringLiteral("2024/3/1 10:00"), ColumnKind::Date, "2024-03-01");
+        row("date and time joined by T", QStringLiteral("2024-03-01T10:00:00"), ColumnKind::Date, "2024-03-01");
         row("time", QStringLiteral("9:05"), ColumnKind::Time, "09:05:00");
         row("yes", QStringLiteral("是"), ColumnKind::YesNo, "true");
         row("yes-no refused", QStringLiteral("也许"), ColumnKind::YesNo, "!");

@@ -6,6 +6,7 @@
 #include "StockShop.h"
 #include "StrictPrompts.h"
 #include "TestShop.h"
+#include "WindowControls.h"
 #include "stock/DataImport.h"
 #include "stock/SpreadsheetReader.h"
 #include "stock/TfrmDr.h"
@@ -24,25 +25,10 @@
 
 using namespace stockshop;
 using testdb::TestShop;
+using testdb::button;
+using testdb::child;
 
 namespace {
-
-template <class T = QWidget>
-T *child(QWidget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-QPushButton *button(QWidget &w, const QString &text)
-{
-    for (QPushButton *b : w.findChildren<QPushButton *>())
-        if (b->text() == text)
-            return b;
-    qFatal("no button %s", qPrintable(text));
-}
 
 QString goodsXlsx(const QString &path, int rows)
 {
