@@ -1,7 +1,9 @@
 #include "goods/TfrmBorrow.h"
 #include "core/AppContext.h"
+#include "goods/GoodsColumns.h"
 #include "goods/RentalGoods.h"
 #include "goods/TfrmBorrowAddEdit.h"
+#include "goods/LabelWindow.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/ShowError.h"
@@ -18,21 +20,7 @@ ui::CatalogueSetup borrowSetup()
     s.caption = QStringLiteral("租赁库存管理");
     s.table = QStringLiteral("租赁商品");
     s.defaultOrder = QStringLiteral("商品编号");
-    s.columns = {
-        {QStringLiteral("状态"), {}, FooterKind::Text, QStringLiteral("合计")},
-        {QStringLiteral("商品编号"), {}, FooterKind::Count},
-        {QStringLiteral("商品名称")},
-        {QStringLiteral("商品类型")},
-        {QStringLiteral("区域类型")},
-        {QStringLiteral("存放位置")},
-        {QStringLiteral("商品价格"), {}, FooterKind::Sum, {}, 2},
-        {QStringLiteral("租出次数"), {}, FooterKind::Sum},
-        {QStringLiteral("主演")},
-        {QStringLiteral("导演")},
-        {QStringLiteral("供货商")},
-        {QStringLiteral("进货日期")},
-        {QStringLiteral("操作员")},
-    };
+    s.columns = goods::rentalStockColumns();
     s.treeRootTitle = QStringLiteral("商品类型");
     s.categoryField = QStringLiteral("商品类型");
     s.categorySql = QStringLiteral(R"(select "类型名称" from "商品类型" order by "类型名称")");
@@ -68,7 +56,7 @@ TfrmBorrow::TfrmBorrow(AppContext &ctx, QWidget *parent)
     addCommand("ToolButton7", QStringLiteral("Excel"), 0, [this] { exportExcel(); });
     addCommand("ToolButton8", QStringLiteral("打印【F8】"), Qt::Key_F8, [this] { printClick(); });
     addCommand("ToolButton9", QStringLiteral("打印条码"), 0, [this] {
-        ui::Prompts::information(this, QStringLiteral("条码标签打印还没有完成，请等待以后的版本。"));
+        goods::previewLabels(this, context().db(), goods::LabelStock::Rental, grid()->model()->currentQuery());
     });
     addCommand("ToolButton10", QStringLiteral("转到销售"), 0, [this] { transferClick(); });
     addCommand("ToolButton11", QStringLiteral("退出【F9】"), Qt::Key_F9, [this] { close(); });

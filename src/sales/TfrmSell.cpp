@@ -3,6 +3,7 @@
 #include "sales/SaleStock.h"
 #include "sales/TfrmSellAddEdit.h"
 #include "sales/TfrmSellIn.h"
+#include "goods/LabelWindow.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/ReportColumns.h"
@@ -79,7 +80,7 @@ TfrmSell::TfrmSell(AppContext &ctx, QWidget *parent) : ui::CatalogueWindow(ctx, 
     addCommand("ToolButton7", QStringLiteral("Excel"), 0, [this] { exportExcel(); });
     addCommand("ToolButton8", QStringLiteral("报表【F8】"), Qt::Key_F8, [this] { printClick(); });
     addCommand("ToolButton9", QStringLiteral("打印条码"), 0, [this] {
-        ui::Prompts::information(this, QStringLiteral("条码标签打印还没有完成，请等待以后的版本。"));
+        goods::previewLabels(this, context().db(), goods::LabelStock::Sale, grid()->model()->currentQuery());
     });
     addCommand("ToolButton10", QStringLiteral("转到租赁"), 0, [this] { transferClick(); });
     addCommand("ToolButton11", QStringLiteral("退出【F9】"), Qt::Key_F9, [this] { close(); });

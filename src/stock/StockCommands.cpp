@@ -1,6 +1,8 @@
 #include "stock/StockCommands.h"
 #include "stock/TfrmCusBack.h"
+#include "stock/TfrmDr.h"
 #include "stock/TfrmGkth.h"
+#include "stock/TfrmHz.h"
 #include "stock/TfrmSelth.h"
 #include "stock/TfrmselJh.h"
 #include "stock/Tfrmseljhfind.h"
@@ -64,6 +66,8 @@ void addTo(ui::CommandRegistry &commands)
     addKept<Tfrmselthfind>(commands, QStringLiteral("采购退货查询"), QStringLiteral("今日采购退货盘点"));
     addKept<TfrmCusBack>(commands, QStringLiteral("顾客退货"));
     addKept<TfrmGkth>(commands, QStringLiteral("顾客退货查询"), QStringLiteral("今日顾客退货查询"));
+    commands.addWindow<TfrmHz>(QStringLiteral("销售租赁互转"));
+    commands.addWindow<TfrmDr>(QStringLiteral("数据导入管理"));
 }
 
 } // namespace StockCommands

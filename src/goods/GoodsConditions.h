@@ -1,0 +1,42 @@
+#pragma once
+// The conditions of the label windows' condition windows: each non-empty input adds its piece
+// (a number, name, actor or director contained in the column, the lists and the state equal,
+// the stock count equal, the purchase date in a range), every value bound.
+
+#include "core/GridQuery.h"
+#include "goods/GoodsLabels.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Db;
+
+namespace goods {
+
+struct GoodsConditionInputs {
+    QString number;   // 商品编号, contained
+    QString name;     // 商品名称, contained
+    QString type;     // 商品类型
+    QString area;     // 区域类型
+    QString place;    // 存放位置
+    QString supplier; // 供货商
+    QString operatorName; // 操作员 (rental goods)
+    QString actors;   // 主演, contained
+    QString director; // 导演, contained
+    QString state;    // 状态 (rental goods)
+    QString stock;    // 库存总量 (sale goods), a whole number
+    std::optional<std::pair<QDate, QDate>> dates; // 进货日期 from .. to
+};
+
+class GoodsConditions {
+public:
+    // The rows of the stock's table that meet the inputs, ordered by goods number. Texts are
+    // trimmed. Throws a Refusal (field "Edit5") when the stock count is not a whole number.
+    static GridQuery query(Db &db, LabelStock stock, const GoodsConditionInputs &inputs);
+    // Every row of the stock's table, ordered by goods number.
+    static GridQuery all(LabelStock stock);
+    static QString table(LabelStock stock);
+};
+
+} // namespace goods
