@@ -96,6 +96,8 @@ int runConsole(int argc, char **argv)
 
 int runGui(int argc, char **argv)
 {
+    // The menus stay in the window (no search for a desktop-wide menu bar at start-up).
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     ui::loadQtTranslations(); // Qt's own dialogs and menus in Chinese
     ui::preferChineseFont();
