@@ -63,9 +63,9 @@ Figures figures(Db &db, Sale sale, const QDate &from, const QDate &to)
 GridQuery lines(Sale sale, const QDate &from, const QDate &to)
 {
     GridQuery q;
-    q.sql = QStringLiteral("select ") + lineColumns + QStringLiteral(",s.\"id\" as \"id\"") + linesFrom(sale);
+    q.sql = QStringLiteral("select ") + lineColumns + linesFrom(sale);
     q.params = {from, to};
-    q.tieBreak = QStringLiteral("\"id\"");
+    q.orderBy = QStringLiteral("s.\"id\"");
     return q;
 }
 
