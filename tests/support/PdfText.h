@@ -26,6 +26,13 @@ inline QString text(const QString &path, int first = 0, int last = 0)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Whether the text holds the piece. Both are compared in compatibility form (NFKC): the PDF's
+// fonts map some ideographs to their radical code points (目 as ⽬; 页 as ⻚ stays apart).
+inline bool contains(const QString &text, const QString &piece)
+{
+    return text.normalized(QString::NormalizationForm_KC).contains(piece.normalized(QString::NormalizationForm_KC));
+}
+
 inline int pages(const QString &path)
 {
     QProcess p;
