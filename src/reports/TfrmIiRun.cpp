@@ -1,9 +1,9 @@
 #include "reports/TfrmIiRun.h"
 #include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Db.h"
 #include "reports/ProfitTable.h"
 #include "ui/DataGrid.h"
+#include "reports/DateField.h"
 #include "ui/FormKit.h"
 #include "ui/ShowError.h"
 #include "ui/WriteExcel.h"
@@ -23,16 +23,6 @@ const QStringList tabCaptions{QStringLiteral("全部销售记录"), QStringLiter
                               QStringLiteral("会员销售记录"), QStringLiteral("批发销售记录")};
 const QStringList figureCaptions{QStringLiteral("商品零售总额:￥"), QStringLiteral("会员销售总额:￥"),
                                  QStringLiteral("批发销售总额:￥"), QStringLiteral("共计销售总额:￥")};
-
-QDateEdit *datePicker(QWidget *parent, const char *objectName, const QString &name)
-{
-    auto *edit = new QDateEdit(Clock::today(), parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    edit->setAccessibleName(name);
-    return edit;
-}
 
 } // namespace
 
@@ -56,8 +46,8 @@ TfrmIiRun::TfrmIiRun(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(
         }
     }
 
-    DateTimePicker1 = datePicker(this, "DateTimePicker1", QStringLiteral("时间段从"));
-    DateTimePicker2 = datePicker(this, "DateTimePicker2", QStringLiteral("时间段到"));
+    DateTimePicker1 = reports::dateField(this, "DateTimePicker1", QStringLiteral("时间段从"));
+    DateTimePicker2 = reports::dateField(this, "DateTimePicker2", QStringLiteral("时间段到"));
     btnRun = ui::button(this, "btnRun", QStringLiteral("统计"), ui::ButtonRole::Default);
     btnPrint = ui::button(this, "btnPrint", QStringLiteral("报表打印"));
     btnExcel = ui::button(this, "btnExcel", QStringLiteral("导出Excel"));

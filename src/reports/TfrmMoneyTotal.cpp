@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "core/OperatorSession.h"
 #include "core/Operators.h"
+#include "reports/DateField.h"
 #include "ui/FormKit.h"
 #include "ui/ShowError.h"
 
@@ -23,16 +24,6 @@ const QStringList columnHeads{QStringLiteral("现金金额"), QStringLiteral("�
 const QString subtotalCaption = QStringLiteral("小  计");
 const QString netCaption = QStringLiteral("合  计");
 
-QDateEdit *datePicker(QWidget *parent, const char *objectName, const QString &name)
-{
-    auto *edit = new QDateEdit(Clock::today(), parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    edit->setAccessibleName(name);
-    return edit;
-}
-
 QString yuan(const QString &figure)
 {
     return QStringLiteral("￥") + figure;
@@ -51,8 +42,8 @@ TfrmMoneyTotal::TfrmMoneyTotal(AppContext &ctx, QWidget *parent, Mode mode, cons
     setObjectName(QStringLiteral("frmMoneyTotal"));
     setWindowTitle(QStringLiteral("资金汇总"));
 
-    DateTimePicker1 = datePicker(this, "DateTimePicker1", QStringLiteral("从"));
-    DateTimePicker2 = datePicker(this, "DateTimePicker2", QStringLiteral("到"));
+    DateTimePicker1 = reports::dateField(this, "DateTimePicker1", QStringLiteral("从"));
+    DateTimePicker2 = reports::dateField(this, "DateTimePicker2", QStringLiteral("到"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);

@@ -1,6 +1,7 @@
 #include "reports/TfrmSelectDate.h"
 #include "core/Clock.h"
 #include "reports/TfrmMoneyTotal.h"
+#include "reports/DateField.h"
 #include "ui/FormKit.h"
 
 #include <QDateEdit>
@@ -9,26 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit *datePicker(QWidget *parent, const char *objectName)
-{
-    auto *edit = new QDateEdit(Clock::today(), parent);
-    edit->setObjectName(QLatin1String(objectName));
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-} // namespace
-
 TfrmSelectDate::TfrmSelectDate(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmSelectDate"));
     setWindowTitle(QStringLiteral("请选择时间段"));
     auto *group = new QGroupBox(QStringLiteral("选择时间段"), this);
-    DateTimePicker1 = datePicker(group, "DateTimePicker1");
-    DateTimePicker2 = datePicker(group, "DateTimePicker2");
+    DateTimePicker1 = reports::dateField(group, "DateTimePicker1", {});
+    DateTimePicker2 = reports::dateField(group, "DateTimePicker2", {});
     auto *grid = new QGridLayout(group);
     ui::addRow(grid, 0, QStringLiteral("从："), DateTimePicker1);
     ui::addRow(grid, 1, QStringLiteral("到："), DateTimePicker2);
