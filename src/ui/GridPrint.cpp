@@ -1,13 +1,10 @@
 #include "ui/GridPrint.h"
+#include "ui/ReportPrinter.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTableView>
 
 namespace ui {
@@ -94,121 +91,55 @@ PrintedColumns fitColumns(const QStringList &heads, const QList<QStringList> &ro
     return fit;
 }
 
+namespace {
+
+PrintedReport gridReport(const QAbstractItemModel &model, const GridPrintOptions &options, const QTableView *view)
+{
+    PrintedReport report;
+    report.title = options.title;
+    report.landscape = options.landscape;
+    if (!options.footer.isEmpty())
+        report.footLines << options.footer;
+    const QList<int> cols = visibleColumns(model, view);
+    for (int c : cols) {
+        report.heads << model.headerData(c, Qt::Horizontal).toString();
+        report.alignments << int(Qt::AlignLeft);
+    }
+    report.rows.reserve(model.rowCount());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int i = 0; i < cols.size(); ++i) {
+            cells << cellText(model, r, cols[i]);
+            // Alignment of the column from its first row (numbers right).
+            if (r == 0) {
+                const QVariant align = model.data(model.index(r, cols[i]), Qt::TextAlignmentRole);
+                if (align.isValid())
+                    report.alignments[i] = align.toInt() & Qt::AlignHorizontal_Mask;
+            }
+        }
+        report.rows << cells;
+    }
+    return report;
+}
+
+} // namespace
+
 void renderGrid(QPrinter &printer, const QAbstractItemModel &model, const GridPrintOptions &options,
                 const QTableView *view)
 {
-    printer.setPageOrientation(options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPainter p;
-    if (!p.begin(&printer))
-        return;
-    const QList<int> cols = visibleColumns(model, view);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect area(0, 0, page.width(), page.height());
-
-    QStringList heads;
-    for (int c : cols)
-        heads << model.headerData(c, Qt::Horizontal).toString();
-    QList<QStringList> rows;
-    rows.reserve(model.rowCount());
-    for (int r = 0; r < model.rowCount(); ++r) {
-        QStringList cells;
-        for (int c : cols)
-            cells << cellText(model, r, c);
-        rows << cells;
-    }
-    const PrintedColumns fit = fitColumns(heads, rows, &printer, area.width());
-    const QList<int> &widths = fit.widths;
-    const int pad = fit.padding;
-
-    QFont titleFont = fit.body;
-    titleFont.setPointSizeF(14);
-    titleFont.setBold(true);
-    p.setFont(fit.body);
-    const int lineHeight = QFontMetrics(fit.body, &printer).height() + pad / 2;
-
-    int pageNo = 1;
-    int y = 0;
-    const auto header = [&] {
-        y = 0;
-        if (pageNo == 1 && !options.title.isEmpty()) {
-            p.setFont(titleFont);
-            const int h = QFontMetrics(titleFont, &printer).height() * 3 / 2;
-            p.drawText(QRect(0, 0, area.width(), h), Qt::AlignCenter, options.title);
-            y += h;
-        }
-        p.setFont(fit.head());
-        const int h = fit.rowHeight(heads, true, &printer);
-        int x = 0;
-        for (int i = 0; i < cols.size(); ++i) {
-            const QRect cell(x, y, widths[i], h);
-            p.drawRect(cell);
-            p.drawText(cell.adjusted(pad, 0, -pad, 0), fit.textFlags() | Qt::AlignLeft, heads[i]);
-            x += widths[i];
-        }
-        y += h;
-        p.setFont(fit.body);
-    };
-    const auto footerLine = [&] {
-        p.drawText(QRect(0, area.height() - lineHeight, area.width(), lineHeight), Qt::AlignCenter,
-                   QStringLiteral("第 %1 页").arg(pageNo));
-    };
-
-    header();
-    for (int r = 0; r < rows.size(); ++r) {
-        const int h = fit.rowHeight(rows[r], false, &printer);
-        if (y + h + lineHeight > area.height() && y > 0) {
-            footerLine();
-            printer.newPage();
-            ++pageNo;
-            header();
-        }
-        int x = 0;
-        for (int i = 0; i < cols.size(); ++i) {
-            const QRect cell(x, y, widths[i], h);
-            p.drawRect(cell);
-            const QVariant align = model.data(model.index(r, cols[i]), Qt::TextAlignmentRole);
-            const int horizontal = (align.isValid() ? align.toInt() : int(Qt::AlignLeft)) & Qt::AlignHorizontal_Mask;
-            p.drawText(cell.adjusted(pad, 0, -pad, 0), fit.textFlags() | horizontal, rows[r][i]);
-            x += widths[i];
-        }
-        y += h;
-    }
-    if (!options.footer.isEmpty()) {
-        if (y + 2 * lineHeight > area.height()) {
-            footerLine();
-            printer.newPage();
-            ++pageNo;
-            y = 0;
-        }
-        p.drawText(QRect(0, y + pad, area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, options.footer);
-    }
-    footerLine();
-    p.end();
+    renderReport(printer, gridReport(model, options, view));
 }
 
 void printGrid(QWidget *parent, const QAbstractItemModel &model, const GridPrintOptions &options,
                const QTableView *view)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(options.title);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(options.title.isEmpty() ? QStringLiteral("打印预览")
-                                                   : QStringLiteral("打印预览 - ") + options.title);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter *pr) { renderGrid(*pr, model, options, view); });
-    preview.exec();
+    previewReport(parent, gridReport(model, options, view));
 }
 
 bool writeGridPdf(const QString &path, const QAbstractItemModel &model, const GridPrintOptions &options,
                   const QTableView *view)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(options.title);
-    renderGrid(printer, model, options, view);
-    QFile f(path);
-    return f.exists() && f.size() > 0;
+    return writeReportPdf(path, gridReport(model, options, view));
 }
 
 } // namespace ui

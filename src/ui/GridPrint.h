@@ -1,6 +1,7 @@
 #pragma once
 // Printing a grid: a print preview of the model's rows under a title, from which the operator
-// prints or writes a PDF. Every query window prints through this.
+// prints or writes a PDF. Every query window prints through this; the pages are drawn by the
+// report renderer (ui/ReportPrinter.h), with the print date and page numbers.
 
 #include <QFont>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "ui/ReportColumns.h"
-#include "core/Clock.h"
 #include "ui/GridPrint.h"
+#include "ui/ReportPrinter.h"
 #include "ui/SqlGridModel.h"
 
 namespace ui {
@@ -40,14 +40,14 @@ QVariant ReportColumnsModel::headerData(int section, Qt::Orientation orientation
 
 QString printDateLine()
 {
-    return QStringLiteral("打印日期：") + Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    return printDateText();
 }
 
 void printReport(QWidget *parent, SqlGridModel &source, const QVector<ReportColumn> &columns, const QString &title)
 {
     source.fetchAll();
     const ReportColumnsModel report(source, columns);
-    printGrid(parent, report, {title, printDateLine(), false});
+    printGrid(parent, report, {title, {}, false});
 }
 
 bool writeReportPdf(const QString &path, SqlGridModel &source, const QVector<ReportColumn> &columns,
@@ -55,7 +55,7 @@ bool writeReportPdf(const QString &path, SqlGridModel &source, const QVector<Rep
 {
     source.fetchAll();
     const ReportColumnsModel report(source, columns);
-    return writeGridPdf(path, report, {title, printDateLine(), false});
+    return writeGridPdf(path, report, {title, {}, false});
 }
 
 } // namespace ui

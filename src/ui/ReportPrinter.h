@@ -1,0 +1,41 @@
+#pragma once
+// The one renderer of printed reports and lists: a title with lines under it and the print date
+// on the first page, column heads repeated on every page, the rows in ruled cells, lines after
+// the rows, and "第 n 页，共 m 页" at the foot of each page. Shown in a print preview, from which
+// the operator prints or writes a PDF, or written straight to a PDF.
+
+#include "ui/GridPrint.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+namespace ui {
+
+struct PrintedReport {
+    QString title;
+    QStringList subtitle;       // lines under the title (period, operator, ...)
+    bool printDate = true;      // "打印日期：" with today's date under them
+    QStringList heads;          // column heads; none: the rows print without a head row
+    QList<QStringList> rows;
+    QList<int> alignments;      // horizontal Qt alignment per column; left when missing
+    QStringList footLines;      // lines after the rows (totals)
+    bool landscape = false;
+};
+
+// "打印日期：yyyy-MM-dd" of today.
+QString printDateText();
+
+// Renders the report to the printer; returns the number of pages.
+int renderReport(QPrinter &printer, const PrintedReport &report);
+
+// Shows the print preview (modal).
+void previewReport(QWidget *parent, const PrintedReport &report);
+
+// Writes the report to a PDF file; false when the file cannot be written.
+bool writeReportPdf(const QString &path, const PrintedReport &report);
+
+} // namespace ui

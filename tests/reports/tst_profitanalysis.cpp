@@ -1,0 +1,213 @@
+// The profit analysis: the figures of each kind of sale and the lines of the work table against
+// the fixture's hand-worked values on both engines; two counters running it for different
+// periods at once each get their own period's lines; the window's tabs, footers and export title.
+
+#include "FundFixture.h"
+#include "StrictPrompts.h"
+#include "TestShop.h"
+#include "core/Clock.h"
+#include "core/Schema.h"
+#include "reports/ProfitTable.h"
+#include "reports/TfrmIiRun.h"
+#include "ui/DataGrid.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QMutex>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+using fundfixture::day;
+using fundfixture::earlier;
+const QDate firstOfMonth(2026, 3, 1);
+
+QString figure(const ProfitTable::Figures &f)
+{
+    return f.takings.toString(2) + '|' + f.cost.toString(2) + '|' + f.profit.toString(2);
+}
+
+// Each line as "商品编号|数量|合计|成本|利润".
+template <class Value>
+QStringList lineTexts(int rows, Value value)
+{
+    QStringList out;
+    for (int r = 0; r < rows; ++r)
+        out << value(r, "商品编号").toString() + '|' + QString::number(value(r, "数量").toLongLong()) + '|'
+                   + Money::fromVariant(value(r, "合计")).toString(2) + '|'
+                   + Money::fromVariant(value(r, "成本")).toString(2) + '|'
+                   + Money::fromVariant(value(r, "利润")).toString(2);
+    return out;
+}
+
+QStringList lines(const RowSet &set)
+{
+    return lineTexts(int(set.rows.size()), [&](int r, const char *f) { return set.value(r, QString::fromUtf8(f)); });
+}
+
+QStringList lines(const ui::DataGrid &grid)
+{
+    return lineTexts(grid.model()->rowCount(),
+                     [&](int r, const char *f) { return grid.model()->value(r, QString::fromUtf8(f)); });
+}
+
+const QStringList dayByGoods{"A001|2|30.00|24.00|6.00",   "A001|1|16.00|12.00|4.00", "A001|1|14.50|12.00|2.50",
+                             "A001|5|70.00|60.00|10.00",  "B002|1|5.00|3.50|1.50",   "B002|3|12.00|10.50|1.50",
+                             "B002|10|40.00|35.00|5.00"};
+const QStringList dayAsFilled{"A001|2|30.00|24.00|6.00",  "B002|1|5.00|3.50|1.50",   "A001|1|16.00|12.00|4.00",
+                              "B002|3|12.00|10.50|1.50",  "A001|1|14.50|12.00|2.50", "A001|5|70.00|60.00|10.00",
+                              "B002|10|40.00|35.00|5.00"};
+const QStringList earlierLines{"A001|1|20.00|12.00|8.00"};
+
+} // namespace
+
+class TestProfitAnalysis : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Per kind of sale: takings, cost at today's purchase price, profit; deleted goods drop out.
+    void figuresPerKindOfSale_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QStringList>("expected"); // retail, member, wholesale
+        for (const QString &engine : testdb::engines()) {
+            QTest::newRow(qPrintable(engine + ": day")) << engine << day
+                << QStringList{"35.00|27.50|7.50", "42.50|34.50|8.00", "110.00|95.00|15.00"};
+            QTest::newRow(qPrintable(engine + ": month")) << engine << firstOfMonth
+                << QStringList{"55.00|39.50|15.50", "42.50|34.50|8.00", "110.00|95.00|15.00"};
+        }
+    }
+    void figuresPerKindOfSale()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QDate, from);
+        QFETCH(QStringList, expected);
+        testdb::Fresh fresh(engine);
+        Schema::create(fresh.db());
+        fundfixture::fill(fresh.db());
+        QStringList actual;
+        for (ProfitTable::Sale sale : ProfitTable::allSales)
+            actual << figure(ProfitTable::figures(fresh.db(), sale, from, day));
+        QCOMPARE(actual, expected);
+    }
+
+    // The work table holds the period's lines: by goods number for the analysis, as filled
+    // (retail, member, wholesale) for the combined query; a kind's lines alone for its tab.
+    void workTableLines_data() { testdb::addEngineRows(); }
+    void workTableLines()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        fundfixture::fill(db);
+        QCOMPARE(lines(ProfitTable::run(db, day, day)), dayByGoods);
+        QCOMPARE(lines(ProfitTable::run(db, day, day, ProfitTable::Order::ByRow)), dayAsFilled);
+        QCOMPARE(lines(ProfitTable::run(db, earlier, earlier)), earlierLines);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from \"利润分析\"")).toInt(), 1); // the last run stays
+        QCOMPARE(lines(WorkTable::read(db, ProfitTable::lines(ProfitTable::Sale::Member, day, day))),
+                 QStringList({"A001|1|16.00|12.00|4.00", "B002|3|12.00|10.50|1.50", "A001|1|14.50|12.00|2.50"}));
+        QVERIFY(ProfitTable::run(db, QDate(2025, 1, 1), QDate(2025, 1, 2)).rows.isEmpty());
+    }
+
+    // Two counters analysing different periods at the same time each get exactly their own lines.
+    void concurrentRunsKeepTheirPeriods_data() { testdb::addEngineRows(); }
+    void concurrentRunsKeepTheirPeriods()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Schema::create(fresh.db());
+        fundfixture::fill(fresh.db());
+        std::atomic<int> wrong{0};
+        QStringList errors;
+        QMutex errorLock;
+        const auto counter = [&](QDate from, QDate to, QStringList expected) {
+            return QThread::create([&, from, to, expected] {
+                try {
+                    std::unique_ptr<Db> db = fresh.connectAgain();
+                    for (int i = 0; i < 25; ++i)
+                        if (lines(ProfitTable::run(*db, from, to)) != expected)
+                            ++wrong;
+                } catch (const DbError &e) {
+                    QMutexLocker lock(&errorLock);
+                    errors << e.message();
+                }
+            });
+        };
+        QThread *first = counter(day, day, dayByGoods);
+        QThread *second = counter(earlier, earlier, earlierLines);
+        first->start();
+        second->start();
+        first->wait();
+        second->wait();
+        delete first;
+        delete second;
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(wrong.load(), 0);
+    }
+
+    // The window: figures of the three kinds and their total, the tab's lines with footers,
+    // every tab change running the whole analysis again.
+    void windowTabs_data() { testdb::addEngineRows(); }
+    void windowTabs()
+    {
+        QFETCH(QString, engine);
+        PinnedClock clock(QDateTime(day, QTime(9, 0)));
+        testdb::TestShop shop(engine);
+        shop.create();
+        fundfixture::fill(shop.db());
+        testdb::StrictPrompts prompts;
+        TfrmIiRun w(shop.ctx);
+        QCOMPARE(w.windowTitle(), QStringLiteral("利润分析"));
+        w.analyse(day, day);
+        const auto panel = [&] {
+            QStringList rows;
+            for (const auto &r : w.figures)
+                rows << r[0]->text() + '|' + r[1]->text() + '|' + r[2]->text();
+            return rows;
+        };
+        QCOMPARE(panel(), QStringList({"35.00|27.50|7.50", "42.50|34.50|8.00", "110.00|95.00|15.00",
+                                       "187.50|157.00|30.50"}));
+        QCOMPARE(lines(*w.DBGrid1), dayByGoods);
+        QCOMPARE(w.DBGrid1->footerText("商品编号"), QStringLiteral("合计"));
+        QCOMPARE(w.DBGrid1->footerText("数量"), QStringLiteral("23"));
+        QCOMPARE(w.DBGrid1->footerText("合计"), QStringLiteral("187.50"));
+        QCOMPARE(w.DBGrid1->footerText("成本"), QStringLiteral("157.00"));
+        QCOMPARE(w.DBGrid1->footerText("利润"), QStringLiteral("30.50"));
+        QCOMPARE(w.exportTitle(), QStringLiteral("全部销售记录利润分析"));
+
+        // A sale added meanwhile shows on the next tab change, in the figures too.
+        fundfixture::insert(shop.db(), "批发销售", {"商品编号", "mainid", "数量", "合计", "销售日期", "操作员"},
+                            {"B002", 2, 1, "4.00", day, "甲"});
+        w.TabControl1->setCurrentIndex(2);
+        QCOMPARE(w.exportTitle(), QStringLiteral("会员销售记录利润分析"));
+        QCOMPARE(lines(*w.DBGrid1),
+                 QStringList({"A001|1|16.00|12.00|4.00", "B002|3|12.00|10.50|1.50", "A001|1|14.50|12.00|2.50"}));
+        QCOMPARE(w.figures[2][0]->text(), QStringLiteral("114.00"));
+        QCOMPARE(w.figures[3][2]->text(), QStringLiteral("31.00"));
+
+        // The month through "统计".
+        w.TabControl1->setCurrentIndex(1);
+        w.DateTimePicker1->setDate(firstOfMonth);
+        w.btnRun->click();
+        QCOMPARE(w.figures[0][0]->text(), QStringLiteral("55.00"));
+        QCOMPARE(lines(*w.DBGrid1), QStringList({"A001|2|30.00|24.00|6.00", "B002|1|5.00|3.50|1.50",
+                                                 "A001|1|20.00|12.00|8.00"}));
+
+        // A period without sales: 0.00 everywhere, an empty grid, and "导出Excel" does nothing.
+        w.TabControl1->setCurrentIndex(0);
+        w.analyse(QDate(2025, 1, 1), QDate(2025, 1, 1));
+        QCOMPARE(panel(), QStringList(4, QStringLiteral("0.00|0.00|0.00")));
+        QVERIFY(w.DBGrid1->isEmpty());
+        w.btnExcel->click();
+        QVERIFY(prompts.asked().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestProfitAnalysis)
+#include "tst_profitanalysis.moc"
