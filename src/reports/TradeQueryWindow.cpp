@@ -1,6 +1,7 @@
 #include "reports/TradeQueryWindow.h"
 #include "core/AppContext.h"
 #include "core/Utf8.h"
+#include "ui/DataGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +175,15 @@ TradeQueryWindow::TradeQueryWindow(AppContext &ctx, Trade trade, QWidget *parent
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowState(Qt::WindowMaximized);
 
-    setQuery([this] { return tradeQuery(context().db().dialect(), m_trade, conditions()); });
+    setQuery([this] {
+        // A refused condition leaves the grid empty, as a failed query does.
+        try {
+            return tradeQuery(context().db().dialect(), m_trade, conditions());
+        } catch (...) {
+            DBGrid1->clear();
+            throw;
+        }
+    });
 }
 
 TradeConditions TradeQueryWindow::conditions() const
