@@ -101,12 +101,25 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
         terms << S("%1 %2 ?").arg(S(column), dialect.likeOperator());
         params << S("%") + t + S("%");
     };
+    // "Contains" on a column with a trigram index: the index gives the candidate rows.
+    const auto contains = [&](const QString &table, const char *alias, const char *rowExpr, const char *column,
+                              const QString &typed) {
+        const QString t = typed.trimmed();
+        if (t.isEmpty())
+            return;
+        const SqlCondition c = dialect.contains(table, S(rowExpr), S(column),
+                                                S(alias) + S(".") + Dialect::quote(S(column)), t);
+        terms << c.sql;
+        params << c.params;
+    };
+    const QString members = S("会员管理");
     for (Field f : shape.fields) {
         switch (f) {
-        case Field::Card: like(R"(t."会员卡号")", c.card); break;
-        case Field::GoodsNumber: like(R"(t."商品编号")", c.goodsNumber); break;
-        case Field::MemberName: like(R"(m."会员姓名")", c.memberName); break;
-        case Field::GoodsName: like(R"(g."商品名称")", c.goodsName); break;
+        // The member's card equals the line's by the join; the member table's index finds it.
+        case Field::Card: contains(members, "m", "m.rowid", "会员卡号", c.card); break;
+        case Field::GoodsNumber: contains(S(shape.table), "t", "t.rowid", "商品编号", c.goodsNumber); break;
+        case Field::MemberName: contains(members, "m", "m.rowid", "会员姓名", c.memberName); break;
+        case Field::GoodsName: contains(S(shape.goods), "g", R"(g."id")", "商品名称", c.goodsName); break;
         case Field::Payment: like(R"(t."付款方式")", c.payment); break;
         case Field::CustomerName: like(R"(t."顾客姓名")", c.customerName); break;
         case Field::Operator: like(R"(t."操作员")", c.operatorName); break;

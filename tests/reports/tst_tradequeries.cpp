@@ -48,7 +48,7 @@ QVariant money(const char *text)
     return Money::parse(QString::fromUtf8(text)).value().toVariant();
 }
 
-// Sale goods A1 红楼梦 (25, cost 15) and B2 西游记 (12.5, cost 8); rental copies R1..R3;
+// Sale goods A101 红楼梦 (25, cost 15) and B202 西游记 (12.5, cost 8); rental copies R101..R303;
 // members 1001 and 1002 (with passwords), operators 张三 and 李四. Member sale 4 belongs to
 // card 9999, which is no longer on file.
 struct TradeShop {
@@ -56,9 +56,9 @@ struct TradeShop {
     {
         shop.create();
         Db &db = shop.db();
-        const int a1 = addGoods("A1", "红楼梦", "25", "15");
-        const int b2 = addGoods("B2", "西游记", "12.5", "8");
-        const int r1 = addCopy("R1", "英雄"), r2 = addCopy("R2", "卧虎藏龙"), r3 = addCopy("R3", "十面埋伏");
+        const int a1 = addGoods("A101", "红楼梦", "25", "15");
+        const int b2 = addGoods("B202", "西游记", "12.5", "8");
+        const int r1 = addCopy("R101", "英雄"), r2 = addCopy("R202", "卧虎藏龙"), r3 = addCopy("R303", "十面埋伏");
         for (const char *card : {"1001", "1002"})
             db.exec(R"(insert into "会员管理" ("会员卡号", "会员姓名", "会员类型", "卡内金额", "密码", "状态")
                        values (?, ?, '普通', 100, 'secret', '正常'))",
@@ -69,45 +69,45 @@ struct TradeShop {
         const QString memberSale = QStringLiteral(
             R"(insert into "会员销售" ("会员卡号", "商品编号", "mainid", "定价", "会员折扣", "折扣", "会员价", "数量", "合计",
                "销售日期", "时间", "操作员", "付款方式") values (?, ?, ?, ?, 1, 1, ?, ?, ?, ?, '10:00:00', ?, ?))");
-        db.exec(memberSale, {"1001", "A1", a1, money("25"), money("20"), 2, money("40"), day, "张三", "现金支付"});
-        db.exec(memberSale, {"1002", "B2", b2, money("12.5"), money("12.5"), 1, money("12.5"), day, "李四", "卡内扣除"});
-        db.exec(memberSale, {"1001", "B2", b2, money("12.5"), money("12.5"), 3, money("37.5"), day.addDays(-1), "张三", "卡内扣除"});
-        db.exec(memberSale, {"9999", "A1", a1, money("25"), money("20"), 1, money("20"), day, "张三", "现金支付"});
+        db.exec(memberSale, {"1001", "A101", a1, money("25"), money("20"), 2, money("40"), day, "张三", "现金支付"});
+        db.exec(memberSale, {"1002", "B202", b2, money("12.5"), money("12.5"), 1, money("12.5"), day, "李四", "卡内扣除"});
+        db.exec(memberSale, {"1001", "B202", b2, money("12.5"), money("12.5"), 3, money("37.5"), day.addDays(-1), "张三", "卡内扣除"});
+        db.exec(memberSale, {"9999", "A101", a1, money("25"), money("20"), 1, money("20"), day, "张三", "现金支付"});
 
         const QString retail = QStringLiteral(
             R"(insert into "顾客零售" ("商品编号", "mainid", "定价", "数量", "折扣", "合计", "销售日期", "操作员", "时间")
                values (?, ?, ?, ?, 1, ?, ?, ?, '11:00:00'))");
-        db.exec(retail, {"A1", a1, money("25"), 5, money("100"), day, "张三"});
-        db.exec(retail, {"B2", b2, money("12.5"), 1, money("12.5"), day, "李四"});
-        db.exec(retail, {"A1", a1, money("25"), 15, money("300"), day.addDays(-2), "张三"});
+        db.exec(retail, {"A101", a1, money("25"), 5, money("100"), day, "张三"});
+        db.exec(retail, {"B202", b2, money("12.5"), 1, money("12.5"), day, "李四"});
+        db.exec(retail, {"A101", a1, money("25"), 15, money("300"), day.addDays(-2), "张三"});
 
         db.exec(R"(insert into "批发销售" ("商品编号", "定价", "数量", "折扣", "合计", "mainid", "操作员", "销售日期", "批发商",
-                   "时间", "是否付款") values ('A1', ?, 10, ?, ?, ?, '张三', ?, '甲商行', '12:00:00', '是'))",
+                   "时间", "是否付款") values ('A101', ?, 10, ?, ?, ?, '张三', ?, '甲商行', '12:00:00', '是'))",
                 {money("25"), money("0.8"), money("200"), a1, day});
 
         const QString rental = QStringLiteral(
             R"(insert into "会员租赁" ("会员卡号", "商品编号", "mainid", "租出日期", "应还日期", "押金", "租金", "每天租金",
                "超期租金", "付款方式", "操作员", "时间") values (?, ?, ?, ?, ?, ?, 0, 1, 2, '卡内扣除', ?, '09:00:00'))");
-        db.exec(rental, {"1002", "R2", r2, day.addDays(-1), day.addDays(2), money("30"), "李四"});
-        db.exec(rental, {"1001", "R1", r1, day, day.addDays(3), money("20"), "张三"});
+        db.exec(rental, {"1002", "R202", r2, day.addDays(-1), day.addDays(2), money("30"), "李四"});
+        db.exec(rental, {"1001", "R101", r1, day, day.addDays(3), money("20"), "张三"});
 
         const QString memberReturn = QStringLiteral(
             R"(insert into "会员归还" ("会员卡号", "商品编号", "mainid", "租出日期", "归还日期", "应收租金", "退还押金",
                "付款方式", "操作员", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?, '16:00:00'))");
-        db.exec(memberReturn, {"1002", "R1", r1, day.addDays(-4), day.addDays(-1), money("4.5"), money("20"), "现金支付", "李四"});
-        db.exec(memberReturn, {"1001", "R3", r3, day.addDays(-2), day, money("3"), money("30"), "卡内扣除", "张三"});
+        db.exec(memberReturn, {"1002", "R101", r1, day.addDays(-4), day.addDays(-1), money("4.5"), money("20"), "现金支付", "李四"});
+        db.exec(memberReturn, {"1001", "R303", r3, day.addDays(-2), day, money("3"), money("30"), "卡内扣除", "张三"});
 
         const QString walkInRental = QStringLiteral(
             R"(insert into "顾客零租" ("商品编号", "mainid", "顾客姓名", "证件", "租出日期", "押金", "随机号", "操作员", "时间")
                values (?, ?, ?, '身份证', ?, ?, ?, ?, '13:00:00'))");
-        db.exec(walkInRental, {"R3", r3, "李女士", day.addDays(-3), money("30"), 1, "李四"});
-        db.exec(walkInRental, {"R2", r2, "张先生", day, money("50"), 2, "张三"});
+        db.exec(walkInRental, {"R303", r3, "李女士", day.addDays(-3), money("30"), 1, "李四"});
+        db.exec(walkInRental, {"R202", r2, "张先生", day, money("50"), 2, "张三"});
 
         const QString walkInReturn = QStringLiteral(
             R"(insert into "零租归还" ("商品编号", "mainid", "租出日期", "归还日期", "租借天数", "应收租金", "退还押金", "操作员",
                "时间") values (?, ?, ?, ?, ?, ?, ?, ?, '17:00:00'))");
-        db.exec(walkInReturn, {"R2", r2, day.addDays(-3), day.addDays(-1), 2, money("3"), money("47"), "李四"});
-        db.exec(walkInReturn, {"R1", r1, day.addDays(-1), day, 1, money("2"), money("48"), "张三"});
+        db.exec(walkInReturn, {"R202", r2, day.addDays(-3), day.addDays(-1), 2, money("3"), money("47"), "李四"});
+        db.exec(walkInReturn, {"R101", r1, day.addDays(-1), day, 1, money("2"), money("48"), "张三"});
     }
 
     int addGoods(const char *number, const char *name, const char *price, const char *cost)
@@ -232,6 +232,8 @@ private slots:
              {"会员卡号=合计", "会员姓名=3", "数量=6", "合计=90.00"}},
             {"member sale, card", Trade::MemberSale, {"Edit1=1001"}, {"1", "3"}, {"数量=5", "合计=77.50"}},
             {"member sale, goods number", Trade::MemberSale, {"Edit2=b2"}, {"2", "3"}, {}},
+            {"member sale, goods number by its index", Trade::MemberSale, {"Edit2=b20"}, {"2", "3"}, {}},
+            {"member sale, card by its index", Trade::MemberSale, {"Edit1=002"}, {"2"}, {}},
             {"member sale, member name", Trade::MemberSale, {"Edit3=会员1002"}, {"2"}, {}},
             {"member sale, goods name", Trade::MemberSale, {"Edit4=红楼"}, {"1"}, {}},
             {"member sale, payment", Trade::MemberSale, {"ComboBox2=卡内"}, {"2", "3"}, {}},
@@ -241,24 +243,28 @@ private slots:
             {"member sale, all together", Trade::MemberSale,
              {"Edit1=1001", "Edit2=B", "ComboBox2=卡内扣除", "ComboBox1=张", "dates=-1..0"}, {"3"}, {}},
             {"member sale, quoted text", Trade::MemberSale, {"Edit1=1' or '1'='1"}, {}, {}},
-            {"member rental, all", Trade::MemberRental, {}, {"1001 R1", "1002 R2"}, {"会员姓名=2", "押金=50.00"}},
-            {"member rental, day", Trade::MemberRental, {"dates=-1..-1"}, {"1002 R2"}, {"押金=30.00"}},
-            {"member rental, goods name", Trade::MemberRental, {"Edit4=英雄"}, {"1001 R1"}, {}},
-            {"member return, all", Trade::MemberReturn, {}, {"1001 R3", "1002 R1"},
+            {"member rental, all", Trade::MemberRental, {}, {"1001 R101", "1002 R202"}, {"会员姓名=2", "押金=50.00"}},
+            {"member rental, day", Trade::MemberRental, {"dates=-1..-1"}, {"1002 R202"}, {"押金=30.00"}},
+            {"member rental, goods name", Trade::MemberRental, {"Edit4=英雄"}, {"1001 R101"}, {}},
+            {"member return, all", Trade::MemberReturn, {}, {"1001 R303", "1002 R101"},
              {"应收租金=7.50", "退还押金=50.00"}},
-            {"member return, payment", Trade::MemberReturn, {"ComboBox2=现金"}, {"1002 R1"}, {}},
-            {"member return, day", Trade::MemberReturn, {"dates=0..0"}, {"1001 R3"}, {}},
+            {"member return, payment", Trade::MemberReturn, {"ComboBox2=现金"}, {"1002 R101"}, {}},
+            {"member return, goods number and name", Trade::MemberReturn, {"Edit2=R30", "Edit4=十面埋伏"}, {"1001 R303"}, {}},
+            {"member return, day", Trade::MemberReturn, {"dates=0..0"}, {"1001 R303"}, {}},
             {"retail, all", Trade::WalkInSale, {}, {"1", "2", "3"},
              {"商品编号=合计", "商品名称=3", "数量=21", "合计=412.50"}},
             // The quantity is compared whole: 5 does not find 15.
+            {"retail, goods name", Trade::WalkInSale, {"Edit2=西游记"}, {"2"}, {}},
+            {"retail, goods number", Trade::WalkInSale, {"Edit1=A10"}, {"1", "3"}, {}},
             {"retail, quantity", Trade::WalkInSale, {"Edit3=5"}, {"1"}, {}},
             {"retail, quantity 15", Trade::WalkInSale, {"Edit3= 15 "}, {"3"}, {}},
-            {"retail, goods and day", Trade::WalkInSale, {"Edit1=A1", "dates=-2..0"}, {"1", "3"}, {}},
-            {"walk-in rental, all", Trade::WalkInRental, {}, {"R2", "R3"}, {"商品编号=合计 ", "押金=80.00"}},
-            {"walk-in rental, customer", Trade::WalkInRental, {"Edit1=张"}, {"R2"}, {}},
-            {"walk-in rental, day", Trade::WalkInRental, {"dates=-3..-1"}, {"R3"}, {}},
-            {"walk-in return, all", Trade::WalkInReturn, {}, {"R1", "R2"}, {"应收租金=5.00", "退还押金=95.00"}},
-            {"walk-in return, operator and day", Trade::WalkInReturn, {"ComboBox1=李", "dates=-1..0"}, {"R2"}, {}},
+            {"retail, goods and day", Trade::WalkInSale, {"Edit1=A101", "dates=-2..0"}, {"1", "3"}, {}},
+            {"walk-in rental, all", Trade::WalkInRental, {}, {"R202", "R303"}, {"商品编号=合计 ", "押金=80.00"}},
+            {"walk-in rental, customer", Trade::WalkInRental, {"Edit1=张"}, {"R202"}, {}},
+            {"walk-in rental, day", Trade::WalkInRental, {"dates=-3..-1"}, {"R303"}, {}},
+            {"walk-in return, goods number", Trade::WalkInReturn, {"Edit1=r10"}, {"R101"}, {}},
+            {"walk-in return, all", Trade::WalkInReturn, {}, {"R101", "R202"}, {"应收租金=5.00", "退还押金=95.00"}},
+            {"walk-in return, operator and day", Trade::WalkInReturn, {"ComboBox1=李", "dates=-1..0"}, {"R202"}, {}},
         };
         for (const QString &engine : testdb::engines())
             for (const Case &c : cases)
@@ -302,7 +308,7 @@ private slots:
         testdb::show(w);
         QCOMPARE(w.ComboBox1->count(), 3);
         QCOMPARE(w.ComboBox1->itemText(1), QStringLiteral("张三"));
-        w.Edit1->setText("A1");
+        w.Edit1->setText("A101");
         w.actQuery->trigger();
         QCOMPARE(keys(w.DBGrid1, Trade::WalkInSale), QStringList({"1", "3"}));
         w.Edit3->setText("5 or 1=1");
@@ -339,11 +345,11 @@ private slots:
         const QVector<Case> cases = {
             // The figures count the sale of card 9999 that the listing leaves out.
             {"member sale", Trade::MemberSale, 0, {"1", "2"}, {"3", "4", "72.5"}, "2024-06-03 会员销售盘点"},
-            {"member rental", Trade::MemberRental, 0, {"1001 R1"}, {"1", "20"}, "2024-06-03 会员租赁盘点"},
-            {"member return", Trade::MemberReturn, 0, {"1001 R3"}, {"1", "3"}, "2024-06-03 会员归还盘点"},
+            {"member rental", Trade::MemberRental, 0, {"1001 R101"}, {"1", "20"}, "2024-06-03 会员租赁盘点"},
+            {"member return", Trade::MemberReturn, 0, {"1001 R303"}, {"1", "3"}, "2024-06-03 会员归还盘点"},
             {"retail", Trade::WalkInSale, 0, {"1", "2"}, {"2", "6", "112.5"}, "2024-06-03 商品零售盘点"},
-            {"walk-in rental", Trade::WalkInRental, 0, {"R2"}, {"1", "50"}, "2024-06-03 商品零租盘点"},
-            {"walk-in return", Trade::WalkInReturn, 0, {"R1"}, {"1", "2"}, "2024-06-03 零租归还盘点"},
+            {"walk-in rental", Trade::WalkInRental, 0, {"R202"}, {"1", "50"}, "2024-06-03 商品零租盘点"},
+            {"walk-in return", Trade::WalkInReturn, 0, {"R101"}, {"1", "2"}, "2024-06-03 零租归还盘点"},
             {"retail, a day before", Trade::WalkInSale, -2, {"3"}, {"1", "15", "300"}, "2024-06-01 商品零售盘点"},
             {"member sale, empty day", Trade::MemberSale, 5, {}, {"0", "0", "0"}, "2024-06-08 会员销售盘点"},
             {"walk-in return, empty day", Trade::WalkInReturn, 5, {}, {"0", "0"}, "2024-06-08 零租归还盘点"},
@@ -410,7 +416,7 @@ private slots:
         testdb::show(w);
         QCOMPARE(w.DateTimePicker1->date(), day);
         QCOMPARE(w.DateTimePicker2->date(), day);
-        QCOMPARE(column(w.DBGrid1, "商品编号"), QStringList({"A1", "B2", "A1", "B2", "A1", "A1"}));
+        QCOMPARE(column(w.DBGrid1, "商品编号"), QStringList({"A101", "B202", "A101", "B202", "A101", "A101"}));
         QCOMPARE(column(w.DBGrid1, "数量"), QStringList({"5", "1", "2", "1", "1", "10"}));
         QCOMPARE(w.DBGrid1->footerText("数量"), QStringLiteral("20"));
         QCOMPARE(w.DBGrid1->footerText("合计"), QStringLiteral("385.00"));
@@ -420,7 +426,7 @@ private slots:
         w.DateTimePicker1->setDate(day.addDays(-2));
         w.DateTimePicker2->setDate(day.addDays(-1));
         QTest::mouseClick(w.Button1, Qt::LeftButton);
-        QCOMPARE(column(w.DBGrid1, "商品编号"), QStringList({"A1", "B2"}));
+        QCOMPARE(column(w.DBGrid1, "商品编号"), QStringList({"A101", "B202"}));
         QCOMPARE(column(w.DBGrid1, "数量"), QStringList({"15", "3"}));
         QCOMPARE(w.DBGrid1->footerText("合计"), QStringLiteral("337.50"));
 
