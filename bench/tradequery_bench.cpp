@@ -128,121 +128,74 @@ int main(int argc, char **argv)
     const QList<int> copies = bench::distinctIndexes(rng, 2 * n, ShopGenerator::sizesFromEnvironment().rentalCopies);
     const auto card = [&](int i) { return ShopGenerator::memberCard(members[i]); };
 
+    // "开始查询" in a condition window, as the operator presses it.
+    const auto query = [&](reports::TradeQueryWindow &w) {
+        w.actQuery->trigger();
+        QApplication::processEvents();
+    };
+    // Texts typed into one condition box, against the bare SQL bound with the other half.
+    const auto measureText = [&](const QString &name, reports::TradeQueryWindow &w, QLineEdit *box, Bare &b,
+                                 const std::function<QString(int)> &text) {
+        measure(
+            name,
+            [&](int i) {
+                box->setText(text(i));
+                query(w);
+            },
+            [&](int i) { runBare(b, pattern(text(n + i))); });
+        box->clear();
+    };
+    // Months chosen in the date condition.
+    const auto measureMonths = [&](const QString &name, reports::TradeQueryWindow &w, Bare &b,
+                                   const QVariantList &before = {}) {
+        w.CheckBox1->setChecked(true);
+        measure(
+            name,
+            [&](int i) {
+                w.DateTimePicker1->setDate(month(i));
+                w.DateTimePicker2->setDate(month(i).addMonths(1).addDays(-1));
+                query(w);
+            },
+            [&](int i) {
+                const QDate m = month(n + i);
+                runBare(b, before + QVariantList{m, m.addMonths(1).addDays(-1)});
+            });
+        w.CheckBox1->setChecked(false);
+    };
+    const auto containsOn = [&](const char *rowExpr, const char *table, const char *column, const char *expr) {
+        return contains(QString::fromUtf8(rowExpr), QString::fromUtf8(table), QString::fromUtf8(column), QString::fromUtf8(expr));
+    };
+    const QString saleOrder = QStringLiteral(R"( order by t."id")");
+
     {
         TfrmCusSellQuery w(ctx);
         w.show();
         QApplication::processEvents();
-        const auto query = [&] {
-            w.actQuery->trigger();
-            QApplication::processEvents();
-        };
-        {
-            Bare b = bare(saleColumns, saleTotals, saleFrom,
-                          contains(QStringLiteral("m.rowid"), QStringLiteral("会员管理"), QStringLiteral("会员卡号"),
-                                   QStringLiteral(R"(m."会员卡号")")),
-                          QStringLiteral(R"( order by t."id")"));
-            measure(
-                QStringLiteral("member sale query, a card"),
-                [&](int i) {
-                    w.Edit1->setText(card(i));
-                    query();
-                },
-                [&](int i) { runBare(b, pattern(card(n + i))); });
-            w.Edit1->clear();
-        }
-        {
-            QStringList names;
-            for (int i = 0; i < 2 * n; ++i)
-                names << db.scalar(QStringLiteral(R"(select "会员姓名" from "会员管理" where "会员卡号" = ?)"), {card(2 * n + i)})
-                             .toString();
-            Bare b = bare(saleColumns, saleTotals, saleFrom,
-                          contains(QStringLiteral("m.rowid"), QStringLiteral("会员管理"), QStringLiteral("会员姓名"),
-                                   QStringLiteral(R"(m."会员姓名")")),
-                          QStringLiteral(R"( order by t."id")"));
-            measure(
-                QStringLiteral("member sale query, a member name"),
-                [&](int i) {
-                    w.Edit3->setText(names[i]);
-                    query();
-                },
-                [&](int i) { runBare(b, pattern(names[n + i])); });
-            w.Edit3->clear();
-        }
-        {
-            Bare b = bare(saleColumns, saleTotals, saleFrom,
-                          contains(QStringLiteral("t.rowid"), QStringLiteral("会员销售"), QStringLiteral("商品编号"),
-                                   QStringLiteral(R"(t."商品编号")")),
-                          QStringLiteral(R"( order by t."id")"));
-            measure(
-                QStringLiteral("member sale query, a goods number"),
-                [&](int i) {
-                    w.Edit2->setText(ShopGenerator::saleNumber(goods[i]));
-                    query();
-                },
-                [&](int i) { runBare(b, pattern(ShopGenerator::saleNumber(goods[n + i]))); });
-            w.Edit2->clear();
-        }
-        {
-            Bare b = bare(saleColumns, saleTotals, saleFrom, QStringLiteral(R"(t."销售日期" >= ? and t."销售日期" <= ?)"),
-                          QStringLiteral(R"( order by t."id")"));
-            w.CheckBox1->setChecked(true);
-            measure(
-                QStringLiteral("member sale query, a month"),
-                [&](int i) {
-                    w.DateTimePicker1->setDate(month(i));
-                    w.DateTimePicker2->setDate(month(i).addMonths(1).addDays(-1));
-                    query();
-                },
-                [&](int i) {
-                    const QDate m = month(n + i);
-                    runBare(b, {m, m.addMonths(1).addDays(-1)});
-                });
-            w.CheckBox1->setChecked(false);
-        }
-        {
-            Bare b = bare(saleColumns, saleTotals, saleFrom, QStringLiteral("1 = 1"), QStringLiteral(R"( order by t."id")"));
-            measure(QStringLiteral("member sale query, no condition (700,000 lines)"), [&](int) { query(); },
-                    [&](int) { runBare(b, {}); }, 3, 1);
-        }
+        Bare byCard = bare(saleColumns, saleTotals, saleFrom, containsOn("m.rowid", "会员管理", "会员卡号", R"(m."会员卡号")"), saleOrder);
+        measureText(QStringLiteral("member sale query, a card"), w, w.Edit1, byCard, card);
+        QStringList names;
+        for (int i = 0; i < 2 * n; ++i)
+            names << db.scalar(QStringLiteral(R"(select "会员姓名" from "会员管理" where "会员卡号" = ?)"), {card(2 * n + i)})
+                         .toString();
+        Bare byName = bare(saleColumns, saleTotals, saleFrom, containsOn("m.rowid", "会员管理", "会员姓名", R"(m."会员姓名")"), saleOrder);
+        measureText(QStringLiteral("member sale query, a member name"), w, w.Edit3, byName, [&](int i) { return names[i]; });
+        Bare byGoods = bare(saleColumns, saleTotals, saleFrom, containsOn("t.rowid", "会员销售", "商品编号", R"(t."商品编号")"), saleOrder);
+        measureText(QStringLiteral("member sale query, a goods number"), w, w.Edit2, byGoods,
+                    [&](int i) { return ShopGenerator::saleNumber(goods[i]); });
+        Bare byMonth = bare(saleColumns, saleTotals, saleFrom, QStringLiteral(R"(t."销售日期" >= ? and t."销售日期" <= ?)"), saleOrder);
+        measureMonths(QStringLiteral("member sale query, a month"), w, byMonth);
+        Bare all = bare(saleColumns, saleTotals, saleFrom, QStringLiteral("1 = 1"), saleOrder);
+        measure(QStringLiteral("member sale query, no condition (700,000 lines)"), [&](int) { query(w); },
+                [&](int) { runBare(all, {}); }, 3, 1);
     }
     {
         TfrmCusReturnQuery w(ctx);
         w.show();
         QApplication::processEvents();
-        const auto query = [&] {
-            w.actQuery->trigger();
-            QApplication::processEvents();
-        };
-        {
-            Bare b = bare(returnColumns, returnTotals, returnFrom,
-                          contains(QStringLiteral("m.rowid"), QStringLiteral("会员管理"), QStringLiteral("会员卡号"),
-                                   QStringLiteral(R"(m."会员卡号")")),
-                          returnOrder);
-            measure(
-                QStringLiteral("member return query, a card"),
-                [&](int i) {
-                    w.Edit1->setText(card(i));
-                    query();
-                },
-                [&](int i) { runBare(b, pattern(card(n + i))); });
-            w.Edit1->clear();
-        }
-        {
-            Bare b = bare(returnColumns, returnTotals, returnFrom,
-                          QStringLiteral(R"(t."归还日期" >= ? and t."归还日期" <= ?)"), returnOrder);
-            w.CheckBox1->setChecked(true);
-            measure(
-                QStringLiteral("member return query, a month"),
-                [&](int i) {
-                    w.DateTimePicker1->setDate(month(i));
-                    w.DateTimePicker2->setDate(month(i).addMonths(1).addDays(-1));
-                    query();
-                },
-                [&](int i) {
-                    const QDate m = month(n + i);
-                    runBare(b, {m, m.addMonths(1).addDays(-1)});
-                });
-        }
+        Bare byCard = bare(returnColumns, returnTotals, returnFrom, containsOn("m.rowid", "会员管理", "会员卡号", R"(m."会员卡号")"), returnOrder);
+        measureText(QStringLiteral("member return query, a card"), w, w.Edit1, byCard, card);
+        Bare byMonth = bare(returnColumns, returnTotals, returnFrom, QStringLiteral(R"(t."归还日期" >= ? and t."归还日期" <= ?)"), returnOrder);
+        measureMonths(QStringLiteral("member return query, a month"), w, byMonth);
     }
     {
         TfrmLingSellQuery w(ctx);
@@ -252,22 +205,9 @@ int main(int argc, char **argv)
                                              t."销售日期", t."时间", t."操作员")"),
                       QStringLiteral(R"(select count(*), sum(t."数量"), sum(t."合计"))"),
                       QStringLiteral(R"( from "顾客零售" t join "销售商品" g on t."mainid" = g."id")"),
-                      QStringLiteral(R"(t."数量" = ? and t."销售日期" >= ? and t."销售日期" <= ?)"),
-                      QStringLiteral(R"( order by t."id")"));
-        w.CheckBox1->setChecked(true);
-        measure(
-            QStringLiteral("retail query, a quantity in a month"),
-            [&](int i) {
-                w.Edit3->setText(QStringLiteral("2"));
-                w.DateTimePicker1->setDate(month(i));
-                w.DateTimePicker2->setDate(month(i).addMonths(1).addDays(-1));
-                w.actQuery->trigger();
-                QApplication::processEvents();
-            },
-            [&](int i) {
-                const QDate m = month(n + i);
-                runBare(b, {2, m, m.addMonths(1).addDays(-1)});
-            });
+                      QStringLiteral(R"(t."数量" = ? and t."销售日期" >= ? and t."销售日期" <= ?)"), saleOrder);
+        w.Edit3->setText(QStringLiteral("2"));
+        measureMonths(QStringLiteral("retail query, a quantity in a month"), w, b, {2});
     }
     {
         TfrmLingQuery w(ctx);
@@ -277,17 +217,10 @@ int main(int argc, char **argv)
                                              t."应收租金", t."退还押金", t."操作员")"),
                       QStringLiteral(R"(select count(*), sum(t."应收租金"), sum(t."退还押金"))"),
                       QStringLiteral(R"( from "零租归还" t join "租赁商品" g on t."mainid" = g."id")"),
-                      contains(QStringLiteral("t.rowid"), QStringLiteral("零租归还"), QStringLiteral("商品编号"),
-                               QStringLiteral(R"(t."商品编号")")),
+                      containsOn("t.rowid", "零租归还", "商品编号", R"(t."商品编号")"),
                       QStringLiteral(R"( order by t."商品编号", t."归还日期", t."时间", t."租出日期", t."操作员")"));
-        measure(
-            QStringLiteral("walk-in return query, a goods number"),
-            [&](int i) {
-                w.Edit1->setText(ShopGenerator::copyNumber(copies[i]));
-                w.actQuery->trigger();
-                QApplication::processEvents();
-            },
-            [&](int i) { runBare(b, pattern(ShopGenerator::copyNumber(copies[n + i]))); });
+        measureText(QStringLiteral("walk-in return query, a goods number"), w, w.Edit1, b,
+                    [&](int i) { return ShopGenerator::copyNumber(copies[i]); });
     }
 
     // A busy day: the last day with member sales.

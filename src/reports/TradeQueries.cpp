@@ -66,15 +66,9 @@ const Shape &shapeOf(Trade trade)
            t."操作员")",
         {F::GoodsNumber, F::GoodsName, F::Operator, F::Date},
         R"("商品编号")", R"("归还日期", "时间", "租出日期", "操作员")", {"应收租金"}};
-    switch (trade) {
-    case Trade::MemberSale: return memberSale;
-    case Trade::MemberRental: return memberRental;
-    case Trade::MemberReturn: return memberReturn;
-    case Trade::WalkInSale: return walkInSale;
-    case Trade::WalkInRental: return walkInRental;
-    case Trade::WalkInReturn: return walkInReturn;
-    }
-    return memberSale;
+    // In the order of Trade.
+    static const Shape *const all[] = {&memberSale, &memberRental, &memberReturn, &walkInSale, &walkInRental, &walkInReturn};
+    return *all[int(trade)];
 }
 
 } // namespace

@@ -62,15 +62,9 @@ const QueryDef &queryDef(Trade trade)
     static const QueryDef walkInReturn{"frmLingQuery", "零租归还查询",
                                        {goods, goodsName, op, {Input::Date, "归还日期："}},
                                        "零租归还查询结果", "报表打印", {}};
-    switch (trade) {
-    case Trade::MemberSale: return memberSale;
-    case Trade::MemberRental: return memberRental;
-    case Trade::MemberReturn: return memberReturn;
-    case Trade::WalkInSale: return walkInSale;
-    case Trade::WalkInRental: return walkInRental;
-    case Trade::WalkInReturn: return walkInReturn;
-    }
-    return memberSale;
+    // In the order of Trade.
+    static const QueryDef *const all[] = {&memberSale, &memberRental, &memberReturn, &walkInSale, &walkInRental, &walkInReturn};
+    return *all[int(trade)];
 }
 
 GridColumn timeColumn()

@@ -38,15 +38,9 @@ const TodayDef &todayDef(Trade trade)
                                        {"商品编号", "租出日期", "顾客姓名", "押金", "证件", "操作员"}};
     static const TodayDef walkInReturn{"frmTodayLingReturn", "今日零租归还盘点", {"查找数量：", "租金总额："},
                                        "零租归还盘点", "报表打印 ", {}};
-    switch (trade) {
-    case Trade::MemberSale: return memberSale;
-    case Trade::MemberRental: return memberRental;
-    case Trade::MemberReturn: return memberReturn;
-    case Trade::WalkInSale: return walkInSale;
-    case Trade::WalkInRental: return walkInRental;
-    case Trade::WalkInReturn: return walkInReturn;
-    }
-    return memberSale;
+    // In the order of Trade.
+    static const TodayDef *const all[] = {&memberSale, &memberRental, &memberReturn, &walkInSale, &walkInRental, &walkInReturn};
+    return *all[int(trade)];
 }
 
 ui::ReportSetup todaySetup(Trade trade)
