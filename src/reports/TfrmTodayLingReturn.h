@@ -1,0 +1,10 @@
+#pragma once
+// "今日零租归还盘点": today's walk-in returns with their count and rents.
+
+#include "reports/TradeTodayWindow.h"
+
+class TfrmTodayLingReturn : public reports::TradeTodayWindow {
+    Q_OBJECT
+public:
+    explicit TfrmTodayLingReturn(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeTodayWindow(ctx, reports::Trade::WalkInReturn, parent) {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// "今日零售盘点": today's walk-in sale lines with their count, quantity and amount.
+
+#include "reports/TradeTodayWindow.h"
+
+class TfrmTodayLingSell : public reports::TradeTodayWindow {
+    Q_OBJECT
+public:
+    explicit TfrmTodayLingSell(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeTodayWindow(ctx, reports::Trade::WalkInSale, parent) {}
+};

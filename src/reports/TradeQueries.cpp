@@ -1,0 +1,182 @@
+#include "reports/TradeQueries.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Money.h"
+#include "core/Utf8.h"
+#include "counter/Amounts.h"
+
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace reports {
+
+namespace {
+
+// A condition's column: t is the transaction, g its goods, m its member.
+enum class Field { Card, GoodsNumber, MemberName, GoodsName, Payment, Quantity, CustomerName, Operator, Date };
+
+struct Shape {
+    const char *table;
+    const char *goods;      // the goods table joined on mainid = id
+    bool member;            // joined with 会员管理 on 会员卡号
+    const char *dateColumn;
+    const char *select;     // the columns read, as the result names them
+    QVector<Field> fields;  // the conditions, in the order they are joined
+    const char *order;
+    const char *tieBreak;   // makes the order unique, so that pages never overlap
+    QVector<const char *> sums; // the day's figures after the row count
+};
+
+const Shape &shapeOf(Trade trade)
+{
+    using F = Field;
+    static const Shape memberSale{
+        "会员销售", "销售商品", true, "销售日期",
+        R"(t."id", t."会员卡号", m."会员姓名", t."商品编号", g."商品名称", t."定价", t."会员折扣", t."折扣",
+           t."会员价", t."数量", t."合计", t."付款方式", t."销售日期", t."时间", t."操作员")",
+        {F::Card, F::GoodsNumber, F::MemberName, F::GoodsName, F::Payment, F::Operator, F::Date},
+        R"("id")", R"("id")", {"数量", "合计"}};
+    static const Shape memberRental{
+        "会员租赁", "租赁商品", true, "租出日期",
+        R"(t."会员卡号", m."会员姓名", t."商品编号", g."商品名称", t."租出日期", t."时间", t."应还日期", t."押金",
+           t."租金", t."付款方式", t."操作员")",
+        {F::Card, F::GoodsNumber, F::MemberName, F::GoodsName, F::Operator, F::Date},
+        R"("会员卡号")", R"("商品编号", "租出日期", "时间", "应还日期", "操作员")", {"押金"}};
+    static const Shape memberReturn{
+        "会员归还", "租赁商品", true, "归还日期",
+        R"(t."会员卡号", m."会员姓名", t."商品编号", g."商品名称", t."应收租金", t."退还押金", t."租出日期",
+           t."归还日期", t."时间", t."付款方式", t."操作员")",
+        {F::Card, F::GoodsNumber, F::MemberName, F::GoodsName, F::Payment, F::Operator, F::Date},
+        R"("会员卡号")", R"("商品编号", "归还日期", "时间", "租出日期", "操作员")", {"应收租金"}};
+    static const Shape walkInSale{
+        "顾客零售", "销售商品", false, "销售日期",
+        R"(t."id", t."商品编号", g."商品名称", t."定价", t."数量", t."折扣", t."合计", t."销售日期", t."时间",
+           t."操作员")",
+        {F::GoodsNumber, F::GoodsName, F::Quantity, F::Operator, F::Date},
+        R"("id")", R"("id")", {"数量", "合计"}};
+    static const Shape walkInRental{
+        "顾客零租", "租赁商品", false, "租出日期",
+        R"(t."商品编号", g."商品名称", t."顾客姓名", t."租出日期", t."时间", t."押金", t."证件", t."随机号",
+           t."操作员")",
+        {F::CustomerName, F::GoodsNumber, F::GoodsName, F::Operator, F::Date},
+        R"("商品编号")", R"("随机号", "租出日期", "时间", "顾客姓名")", {"押金"}};
+    static const Shape walkInReturn{
+        "零租归还", "租赁商品", false, "归还日期",
+        R"(t."商品编号", g."商品名称", t."租出日期", t."归还日期", t."时间", t."租借天数", t."应收租金", t."退还押金",
+           t."操作员")",
+        {F::GoodsNumber, F::GoodsName, F::Operator, F::Date},
+        R"("商品编号")", R"("归还日期", "时间", "租出日期", "操作员")", {"应收租金"}};
+    // In the order of Trade.
+    static const Shape *const all[] = {&memberSale, &memberRental, &memberReturn, &walkInSale, &walkInRental, &walkInReturn};
+    return *all[int(trade)];
+}
+
+} // namespace
+
+QString tradeTable(Trade trade)
+{
+    return S(shapeOf(trade).table);
+}
+
+QString tradeDateColumn(Trade trade)
+{
+    return S(shapeOf(trade).dateColumn);
+}
+
+GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions &c)
+{
+    const Shape &shape = shapeOf(trade);
+    QStringList terms;
+    QVariantList params;
+    const auto like = [&](const char *column, const QString &typed) {
+        const QString t = typed.trimmed();
+        if (t.isEmpty())
+            return;
+        terms << S("%1 %2 ?").arg(S(column), dialect.likeOperator());
+        params << S("%") + t + S("%");
+    };
+    // "Contains" on a column with a trigram index: the index gives the candidate rows.
+    const auto contains = [&](const QString &table, const char *alias, const char *rowExpr, const char *column,
+                              const QString &typed) {
+        const QString t = typed.trimmed();
+        if (t.isEmpty())
+            return;
+        const SqlCondition c = dialect.contains(table, S(rowExpr), S(column),
+                                                S(alias) + S(".") + Dialect::quote(S(column)), t);
+        terms << c.sql;
+        params << c.params;
+    };
+    const QString members = S("会员管理");
+    for (Field f : shape.fields) {
+        switch (f) {
+        // The member's card equals the line's by the join; the member table's index finds it.
+        case Field::Card: contains(members, "m", "m.rowid", "会员卡号", c.card); break;
+        case Field::GoodsNumber: contains(S(shape.table), "t", "t.rowid", "商品编号", c.goodsNumber); break;
+        case Field::MemberName: contains(members, "m", "m.rowid", "会员姓名", c.memberName); break;
+        case Field::GoodsName: contains(S(shape.goods), "g", R"(g."id")", "商品名称", c.goodsName); break;
+        case Field::Payment: like(R"(t."付款方式")", c.payment); break;
+        case Field::CustomerName: like(R"(t."顾客姓名")", c.customerName); break;
+        case Field::Operator: like(R"(t."操作员")", c.operatorName); break;
+        case Field::Quantity:
+            if (!c.quantity.trimmed().isEmpty()) {
+                terms << S(R"(t."数量" = ?)");
+                params << counter::Amounts::whole(c.quantity.trimmed());
+            }
+            break;
+        case Field::Date:
+            if (c.dated) {
+                const QString column = S(R"(t.)") + Dialect::quote(S(shape.dateColumn));
+                terms << S("%1 >= ? and %1 <= ?").arg(column);
+                params << c.from << c.to;
+            }
+            break;
+        }
+    }
+    QString join = S("select %1 from %2 t join %3 g on t.\"mainid\" = g.\"id\"")
+                       .arg(S(shape.select), Dialect::quote(S(shape.table)), Dialect::quote(S(shape.goods)));
+    if (shape.member)
+        join += S(R"( join "会员管理" m on t."会员卡号" = m."会员卡号")");
+    if (!terms.isEmpty())
+        join += S(" where ") + terms.join(S(" and "));
+    GridQuery q;
+    // The join inside a select of its own, so that sorting and totals name the result's columns.
+    q.sql = S("select * from (%1) as trades").arg(join);
+    q.params = params;
+    q.orderBy = S(shape.order);
+    q.tieBreak = S(shape.tieBreak);
+    return q;
+}
+
+GridQuery tradeDay(const Dialect &dialect, Trade trade, const QDate &day)
+{
+    TradeConditions c;
+    c.dated = true;
+    c.from = day;
+    c.to = day;
+    return tradeQuery(dialect, trade, c);
+}
+
+QStringList dayTotals(Db &db, Trade trade, const QDate &day)
+{
+    const Shape &shape = shapeOf(trade);
+    QStringList parts{S("count(*)")};
+    for (const char *column : shape.sums)
+        parts << S("sum(%1)").arg(Dialect::quote(S(column)));
+    QSqlQuery q = db.exec(S("select %1 from %2 where %3 = ?")
+                              .arg(parts.join(S(", ")), Dialect::quote(S(shape.table)), Dialect::quote(S(shape.dateColumn))),
+                          {day});
+    q.next();
+    QStringList figures{QString::number(q.value(0).toLongLong())};
+    for (int i = 0; i < shape.sums.size(); ++i) {
+        const QVariant v = q.value(i + 1);
+        if (v.isNull())
+            figures << QString();
+        else if (qstrcmp(shape.sums[i], "数量") == 0)
+            figures << QString::number(v.toLongLong());
+        else
+            figures << Money::fromVariant(v).plainText();
+    }
+    return figures;
+}
+
+} // namespace reports

@@ -1,0 +1,198 @@
+#include "reports/TradeQueryWindow.h"
+#include "core/AppContext.h"
+#include "core/Utf8.h"
+#include "ui/DataGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace reports {
+
+namespace {
+
+enum class Input { Text, Payment, Operator, Date };
+
+struct ConditionDef {
+    Input input;
+    const char *caption;
+    QString TradeConditions::*field = nullptr; // for text inputs
+};
+
+struct QueryDef {
+    const char *objectName;
+    const char *caption;
+    QVector<ConditionDef> conditions;
+    const char *exportTitle;
+    const char *printText;
+    QVector<const char *> printFields; // a page report of these fields; empty: the grid
+};
+
+using C = TradeConditions;
+
+const QueryDef &queryDef(Trade trade)
+{
+    static const ConditionDef card{Input::Text, "会员卡号：", &C::card};
+    static const ConditionDef goods{Input::Text, "商品编号：", &C::goodsNumber};
+    static const ConditionDef member{Input::Text, "会员姓名：", &C::memberName};
+    static const ConditionDef goodsName{Input::Text, "商品名称：", &C::goodsName};
+    static const ConditionDef payment{Input::Payment, "付款方式："};
+    static const ConditionDef op{Input::Operator, "操作员："};
+    static const QueryDef memberSale{"frmCusSellQuery", "会员销售查询",
+                                     {card, goods, member, goodsName, payment, op, {Input::Date, "销售日期："}},
+                                     "会员销售查询结果", "打印",
+                                     {"会员卡号", "商品编号", "商品名称", "数量", "折扣", "合计", "销售日期", "操作员"}};
+    static const QueryDef memberRental{"frmCusBorrowQuery", "会员租赁查询",
+                                       {card, goods, member, goodsName, op, {Input::Date, "租借日期："}},
+                                       "会员租赁查询结果", "打印",
+                                       {"会员卡号", "商品编号", "租出日期", "应还日期", "押金", "租金", "付款方式", "操作员"}};
+    static const QueryDef memberReturn{"frmCusReturnQuery", "会员归还查询",
+                                       {card, goods, member, goodsName, payment, op, {Input::Date, "归还日期："}},
+                                       "会员归还查询结果", "打印",
+                                       {"会员卡号", "会员姓名", "商品编号", "商品名称", "租出日期", "归还日期", "应收租金", "操作员"}};
+    static const QueryDef walkInSale{"frmLingSellQuery", "商品零售查询",
+                                     {goods, goodsName, {Input::Text, "商品数量：", &C::quantity}, op, {Input::Date, "销售日期："}},
+                                     "商品零售查询结果", "报表打印",
+                                     {"商品编号", "商品名称", "定价", "数量", "折扣", "合计", "销售日期", "操作员"}};
+    static const QueryDef walkInRental{"frmLingBorrowQuery", "商品零租查询",
+                                       {{Input::Text, "顾客姓名：", &C::customerName}, goods, goodsName, op, {Input::Date, "租借日期："}},
+                                       "商品零租查询结果", "报表打印",
+                                       {"商品编号", "商品名称", "租出日期", "顾客姓名", "押金", "证件", "操作员"}};
+    static const QueryDef walkInReturn{"frmLingQuery", "零租归还查询",
+                                       {goods, goodsName, op, {Input::Date, "归还日期："}},
+                                       "零租归还查询结果", "报表打印", {}};
+    // In the order of Trade.
+    static const QueryDef *const all[] = {&memberSale, &memberRental, &memberReturn, &walkInSale, &walkInRental, &walkInReturn};
+    return *all[int(trade)];
+}
+
+GridColumn timeColumn()
+{
+    GridColumn time(S("时间"));
+    time.timeFormat = S("hh:mm:ss");
+    return time;
+}
+
+GridColumn money(const char *field, FooterKind footer = FooterKind::None)
+{
+    return {S(field), {}, footer, {}, 2};
+}
+
+ui::ReportSetup querySetup(Trade trade)
+{
+    const QueryDef &d = queryDef(trade);
+    ui::ReportSetup s;
+    s.objectName = S(d.objectName);
+    s.caption = S(d.caption);
+    s.columns = tradeColumns(trade);
+    s.conditionColumns = 3;
+    s.onShow = ui::ReportSetup::OnShow::Clear;
+    s.clearEmptiesGrid = true;
+    s.exportTitle = S(d.exportTitle);
+    for (const char *field : d.printFields)
+        s.print.columns.append({S(field), S(field)});
+    s.modal = true;
+    return s;
+}
+
+} // namespace
+
+QVector<GridColumn> tradeColumns(Trade trade)
+{
+    using F = FooterKind;
+    switch (trade) {
+    case Trade::MemberSale:
+        return {{S("id"), S("销售序号")}, {S("会员卡号"), S("会员卡号"), F::Text, S("合计")},
+                {S("会员姓名"), {}, F::Count}, {S("商品编号"), S("商品编号")}, {S("商品名称")},
+                money("定价"), {S("会员折扣")}, {S("折扣"), S("零售折扣")}, money("会员价"),
+                {S("数量"), {}, F::Sum}, money("合计", F::Sum), {S("付款方式")}, {S("销售日期")}, timeColumn(),
+                {S("操作员"), S("操作员")}};
+    case Trade::MemberRental:
+        return {{S("会员卡号"), S("会员卡号"), F::Text, S("合计")}, {S("会员姓名"), {}, F::Count},
+                {S("商品编号"), S("商品编号")}, {S("商品名称")}, {S("租出日期")}, timeColumn(), {S("应还日期")},
+                money("押金", F::Sum), money("租金"), {S("付款方式")}, {S("操作员"), S("操作员")}};
+    case Trade::MemberReturn:
+        return {{S("会员卡号"), S("会员卡号"), F::Text, S("合计")}, {S("会员姓名"), {}, F::Count},
+                {S("商品编号"), S("商品编号")}, {S("商品名称")}, money("应收租金", F::Sum), money("退还押金", F::Sum),
+                {S("租出日期")}, {S("归还日期")}, timeColumn(), {S("付款方式")}, {S("操作员"), S("操作员")}};
+    case Trade::WalkInSale:
+        return {{S("id"), S("销售序号")}, {S("商品编号"), S("商品编号"), F::Text, S("合计")},
+                {S("商品名称"), {}, F::Count}, money("定价"), {S("数量"), {}, F::Sum}, {S("折扣")},
+                money("合计", F::Sum), {S("销售日期")}, timeColumn(), {S("操作员"), S("操作员")}};
+    case Trade::WalkInRental:
+        return {{S("商品编号"), S("商品编号"), F::Text, S("合计 ")}, {S("商品名称"), {}, F::Count},
+                {S("顾客姓名"), S("顾客信息")}, {S("租出日期")}, timeColumn(), money("押金", F::Sum), {S("证件")},
+                {S("操作员"), S("操作员")}};
+    case Trade::WalkInReturn:
+        return {{S("商品编号"), S("商品编号"), F::Text, S("合计")}, {S("商品名称"), {}, F::Count}, {S("租出日期")},
+                {S("归还日期")}, timeColumn(), {S("租借天数")}, money("应收租金", F::Sum), money("退还押金", F::Sum),
+                {S("操作员"), S("操作员")}};
+    }
+    return {};
+}
+
+TradeQueryWindow::TradeQueryWindow(AppContext &ctx, Trade trade, QWidget *parent)
+    : ui::ReportWindow(ctx, querySetup(trade), parent), m_trade(trade)
+{
+    const QueryDef &d = queryDef(trade);
+    actQuery = addToolCommand("actQuery", S("开始查询"), ui::ReportCommand::Query);
+    actClear = addToolCommand("actClear", S("清空文本"), ui::ReportCommand::Clear);
+    actExcel = addToolCommand("actExcel", S("Excel"), ui::ReportCommand::Excel);
+    actPrint = addToolCommand("actPrint", S(d.printText), ui::ReportCommand::Print);
+    actClose = addToolCommand("actClose", S("退出"), ui::ReportCommand::Close);
+
+    QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4};
+    for (const ConditionDef &c : d.conditions) {
+        switch (c.input) {
+        case Input::Text: {
+            const int i = int(m_textFields.size());
+            const QByteArray name = "Edit" + QByteArray::number(i + 1);
+            *edits[i] = addTextCondition(name.constData(), S(c.caption));
+            m_textFields << c.field;
+            break;
+        }
+        case Input::Payment:
+            ComboBox2 = addChoiceCondition("ComboBox2", S(c.caption), {S("现金支付"), S("卡内扣除")});
+            break;
+        case Input::Operator: ComboBox1 = addOperatorCondition("ComboBox1", S(c.caption)); break;
+        case Input::Date: {
+            const ui::DateRange dates = addDateRange(S(c.caption), "CheckBox1", "DateTimePicker1", "DateTimePicker2");
+            CheckBox1 = dates.check;
+            DateTimePicker1 = dates.from;
+            DateTimePicker2 = dates.to;
+            break;
+        }
+        }
+    }
+    DBGrid1 = grid();
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowState(Qt::WindowMaximized);
+
+    setQuery([this] {
+        // A refused condition leaves the grid empty, as a failed query does.
+        try {
+            return tradeQuery(context().db().dialect(), m_trade, conditions());
+        } catch (...) {
+            DBGrid1->clear();
+            throw;
+        }
+    });
+}
+
+TradeConditions TradeQueryWindow::conditions() const
+{
+    TradeConditions c;
+    const QLineEdit *edits[] = {Edit1, Edit2, Edit3, Edit4};
+    for (int i = 0; i < m_textFields.size(); ++i)
+        c.*m_textFields[i] = edits[i]->text();
+    if (ComboBox2)
+        c.payment = ComboBox2->currentText();
+    c.operatorName = ComboBox1->currentText();
+    c.dated = CheckBox1->isChecked();
+    c.from = DateTimePicker1->date();
+    c.to = DateTimePicker2->date();
+    return c;
+}
+
+} // namespace reports
