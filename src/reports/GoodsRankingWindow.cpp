@@ -19,6 +19,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QShowEvent>
 
 namespace {
 
@@ -90,7 +91,22 @@ bool GoodsRankingWindow::showSpan(rankings::Span span)
                                    m_period.to.toString(QStringLiteral("yyyy-MM-dd")))
                         : heading);
     spanShown(span);
+    m_pending = !isVisible();
+    return m_pending || rank();
+}
+
+bool GoodsRankingWindow::rank()
+{
     return showRows([this] { return m_kind.run(context().db(), m_span, m_period); });
+}
+
+void GoodsRankingWindow::showEvent(QShowEvent *event)
+{
+    ui::ReportWindow::showEvent(event);
+    if (m_pending && !event->spontaneous()) {
+        m_pending = false;
+        rank();
+    }
 }
 
 void GoodsRankingWindow::print()

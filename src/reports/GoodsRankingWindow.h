@@ -34,7 +34,9 @@ public:
     QAction *actChartSave = nullptr;  // 图表导出
     QAction *actClose = nullptr;      // 退出
 
-    // Ranks over this week, this month or all time (from Clock::today()); false when it failed (shown).
+    // Ranks over this week, this month or all time (from Clock::today()), at once when the window
+    // is shown, else when it is shown (a hidden grid would measure every row's text); false when
+    // it failed (shown).
     bool showSpan(rankings::Span span);
     rankings::Span span() const { return m_span; }
     rankings::Period period() const { return m_period; }
@@ -50,11 +52,14 @@ public:
 
 protected:
     virtual void spanShown(rankings::Span) {}
+    void showEvent(QShowEvent *event) override;
 
 private:
     QImage chartImage() const;
+    bool rank();
 
     Kind m_kind;
     rankings::Span m_span = rankings::Span::All;
     rankings::Period m_period;
+    bool m_pending = false;
 };

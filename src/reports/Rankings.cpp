@@ -114,14 +114,21 @@ QString rentalHeading(Span span)
 
 RowSet saleRanking(Db &db, Span span, const Period &period)
 {
+    // One grouping over the three histories together: grouping each on its own walks its mainid
+    // index row by row, which on a large history costs more than sorting all of them once.
+    // 销售排名 (per history) is emptied with the run; nothing reads it.
     const DayRange range = spanRange(span, period, QStringLiteral(R"("销售日期")"));
+    QStringList branches;
+    QVariantList params;
+    for (const char *table : {"会员销售", "顾客零售", "批发销售"}) {
+        branches << QStringLiteral(R"(select "mainid", "数量" from "%1")").arg(QString::fromUtf8(table)) + range.where;
+        params += range.params;
+    }
     const auto fill = [&](Db &d) {
-        for (const char *table : {"会员销售", "顾客零售", "批发销售"})
-            d.exec(QStringLiteral(R"(insert into "销售排名" ("销售数量", "mainid") select sum("数量"), "mainid" from "%1")")
-                           .arg(QString::fromUtf8(table)) +
-                       range.where + QStringLiteral(R"( group by "mainid")"),
-                   range.params);
-        d.exec(R"(insert into "销售排名表" ("销售数量", "mainid") select sum("销售数量"), "mainid" from "销售排名" group by "mainid")");
+        d.exec(QStringLiteral(R"(insert into "销售排名表" ("销售数量", "mainid") select sum("数量"), "mainid"
+                                 from (%1) u group by "mainid")")
+                   .arg(branches.join(QStringLiteral(" union all "))),
+               params);
     };
     return WorkTable::run(db, {QStringLiteral("销售排名"), QStringLiteral("销售排名表")}, fill,
                           {R"(select g."商品编号", g."商品名称", g."商品类型", r."销售数量"

@@ -222,11 +222,10 @@ private slots:
         shop.create();
         Fixture f(shop.db());
         rankings::saleRanking(shop.db(), Span::All, rankings::periodOf(Span::All, today));
-        // Per source: member S1 S2 S3, walk-in S1 S2 999, wholesale S1 S2 S3; per item: four.
-        QCOMPARE(shop.count("销售排名"), 9);
+        // One row per goods item sold: S1, S2, S3 and the deleted 999.
         QCOMPARE(shop.count("销售排名表"), 4);
         rankings::saleRanking(shop.db(), Span::Week, rankings::periodOf(Span::Week, today));
-        QCOMPARE(shop.count("销售排名"), 4);
+        QCOMPARE(shop.count("销售排名"), 0);
         QCOMPARE(shop.count("销售排名表"), 3);
         QCOMPARE(shop.db().scalar(R"(select sum("销售数量") from "销售排名表")").toInt(), 6 + 10 + 50);
 
@@ -353,7 +352,9 @@ private slots:
         testdb::StrictPrompts prompts;
         PinnedClock clock(QDateTime(today, QTime(9, 0)));
         TfrmBorrowSort w(shop.ctx);
-        QVERIFY(w.showSpan(Span::Month));
+        QVERIFY(w.showSpan(Span::Month)); // ranked when shown
+        QVERIFY(w.grid()->isEmpty());
+        testdb::show(w);
         QCOMPARE(w.windowTitle(), QStringLiteral("本月排行榜"));
         QCOMPARE(w.chartBars(), (QVector<ui::ChartBar>{{"戊书", 3}, {"丁碟", 2}}));
         QVERIFY(w.showSpan(Span::All));
