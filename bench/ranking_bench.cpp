@@ -16,8 +16,6 @@
 
 #include <QApplication>
 #include <QSqlQuery>
-#include <QTableView>
-#include <QSqlField>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -65,22 +63,6 @@ int main(int argc, char **argv)
     ui::ScriptedPrompts prompts; // no dialog may block a benchmark
     ui::ScriptedModals modals;
     QTextStream out(stdout);
-    if (qEnvironmentVariableIsSet("RANK_GRID")) {
-        RowSet set;
-        for (const char *f : {"商品编号", "商品名称", "商品类型", "销售数量"})
-            set.record.append(QSqlField(QString::fromUtf8(f), QMetaType(QMetaType::QString)));
-        for (int i = 0; i < 100000; ++i)
-            set.rows.append({QString::number(i), QStringLiteral("名称%1").arg(i), QStringLiteral("影碟"), 100000 - i});
-        std::unique_ptr<Db> mem = Db::openSqlite(QStringLiteral(":memory:"));
-        ui::DataGrid grid(*mem);
-        QTextStream o(stdout);
-        o << "model " << bench::timed([&] { grid.model()->setRows(set); }) << Qt::endl;
-        o << "grid " << bench::timed([&] { grid.setRows(set); }) << Qt::endl;
-        o << "resize " << bench::timed([&] { grid.view()->resizeColumnsToContents(); }) << Qt::endl;
-        grid.show();
-        o << "grid shown " << bench::timed([&] { grid.setRows(set); }) << Qt::endl;
-        return 0;
-    }
     const bool postgres = QCoreApplication::arguments().contains(QStringLiteral("--postgres"));
     const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     const QDate today(2026, 12, 13);
@@ -111,21 +93,6 @@ int main(int argc, char **argv)
         }
     }
 
-    if (qEnvironmentVariableIsSet("RANK_PARTS")) {
-        const rankings::Period all = rankings::periodOf(rankings::Span::All, today);
-        for (int i = 0; i < 3; ++i) {
-            RowSet set;
-            out << "logic " << bench::timed([&] { set = rankings::saleRanking(db, rankings::Span::All, all); }) << Qt::endl;
-            for (const char *t : {"批发销售"})
-                out << t << " insert " << bench::timed([&] { db.exec(QStringLiteral("insert into \"销售排名\" (\"销售数量\", \"mainid\") select sum(\"数量\"), \"mainid\" from \"%1\" group by \"mainid\"").arg(QString::fromUtf8(t))); }) << Qt::endl;
-            out << "bare " << bench::timed([&] { readAll(candidates[best], db); }) << " best " << best << Qt::endl;
-            TfrmSellSort w(program.ctx);
-            out << "model " << bench::timed([&] { w.grid()->model()->setRows(set); }) << Qt::endl;
-            out << "grid " << bench::timed([&] { w.grid()->setRows(set); }) << Qt::endl;
-            out << "resize " << bench::timed([&] { w.grid()->view()->resizeColumnsToContents(); }) << Qt::endl;
-        }
-        return 0;
-    }
     TfrmSellSort window(program.ctx);
     window.show();
     int appRows = 0, bareRows = 0;
