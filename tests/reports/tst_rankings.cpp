@@ -120,6 +120,16 @@ struct Fixture {
     QHash<QString, int> ids;
 };
 
+// The fixture's shop on one engine, the clock pinned to today.
+struct FixedShop : TestShop {
+    explicit FixedShop(const QString &engine) : TestShop(engine)
+    {
+        create();
+        Fixture fixture(db());
+    }
+    PinnedClock clock{QDateTime(today, QTime(9, 0))};
+};
+
 const QStringList textFields = {"商品编号", "商品名称", "商品类型", "会员卡号", "会员姓名", "会员类型"};
 
 QString cell(const QString &field, const QVariant &value)
@@ -182,9 +192,7 @@ private slots:
     void goodsRankings()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create();
-        Fixture f(shop.db());
+        FixedShop shop(engine);
         const Period week = rankings::periodOf(Span::Week, today);
         const Period all = rankings::periodOf(Span::All, today);
         // Ties go by the catalogue's order. Goods id 999 (deleted) sold 50 and is never ranked.
@@ -218,9 +226,7 @@ private slots:
     void rerunReplacesTheWorkTables()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create();
-        Fixture f(shop.db());
+        FixedShop shop(engine);
         rankings::saleRanking(shop.db(), Span::All, rankings::periodOf(Span::All, today));
         // One row per goods item sold: S1, S2, S3 and the deleted 999.
         QCOMPARE(shop.count("销售排名表"), 4);
@@ -249,9 +255,7 @@ private slots:
     void memberRankingsAndStatistics()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create();
-        Fixture f(shop.db());
+        FixedShop shop(engine);
         Db &db = shop.db();
         using rankings::SaleChannel;
         // Deleted members (C99) and goods (999) drop out; text keys in code-point order
@@ -296,11 +300,8 @@ private slots:
     void saleRankingWindow()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create();
-        Fixture f(shop.db());
+        FixedShop shop(engine);
         testdb::StrictPrompts prompts;
-        PinnedClock clock(QDateTime(today, QTime(9, 0)));
         TfrmSellSort w(shop.ctx);
         testdb::show(w);
 
@@ -346,11 +347,8 @@ private slots:
     void rentalRankingWindow()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create();
-        Fixture f(shop.db());
+        FixedShop shop(engine);
         testdb::StrictPrompts prompts;
-        PinnedClock clock(QDateTime(today, QTime(9, 0)));
         TfrmBorrowSort w(shop.ctx);
         QVERIFY(w.showSpan(Span::Month)); // ranked when shown
         QVERIFY(w.grid()->isEmpty());
@@ -367,11 +365,8 @@ private slots:
     void memberRankingWindow()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create();
-        Fixture f(shop.db());
+        FixedShop shop(engine);
         testdb::StrictPrompts prompts;
-        PinnedClock clock(QDateTime(today, QTime(9, 0)));
         Tfrmcussellsort w(shop.ctx);
         testdb::show(w);
         QCOMPARE(w.DateTimePicker1->date(), today);
@@ -393,11 +388,8 @@ private slots:
     void statisticsWindows()
     {
         QFETCH(QString, engine);
-        TestShop shop(engine);
-        shop.create();
-        Fixture f(shop.db());
+        FixedShop shop(engine);
         testdb::StrictPrompts prompts;
-        PinnedClock clock(QDateTime(today, QTime(9, 0)));
 
         TfrmCusLei members(shop.ctx);
         testdb::show(members);
