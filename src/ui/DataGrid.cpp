@@ -119,9 +119,22 @@ void DataGrid::afterReset(int wantedRow)
         emit currentRowChanged(-1);
         return;
     }
-    m_view->resizeColumnsToContents();
+    // Fitted to the rows on screen; a hidden grid would measure every row it holds.
+    m_sizeOnShow = !m_view->isVisible();
+    if (!m_sizeOnShow)
+        m_view->resizeColumnsToContents();
     syncFooter();
     setCurrentRow(qBound(0, wantedRow, m_model->rowCount() - 1));
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_sizeOnShow && m_model->rowCount() > 0) {
+        m_sizeOnShow = false;
+        m_view->resizeColumnsToContents();
+        syncFooter();
+    }
 }
 
 void DataGrid::setQuery(const GridQuery &query)

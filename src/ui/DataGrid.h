@@ -66,6 +66,9 @@ signals:
     // A row was double-clicked.
     void rowActivated(int row);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void titleClicked(int section);
     void layoutColumns();
@@ -77,6 +80,7 @@ private:
     QHeaderView *m_footer;
     QStandardItemModel *m_footerModel;
     QVector<GridColumn> m_columns;
+    bool m_sizeOnShow = false; // columns to fit once the grid is on screen
 };
 
 } // namespace ui
