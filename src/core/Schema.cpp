@@ -77,6 +77,8 @@ QStringList indexes(const Dialect &d, const TableDef &t, bool ifNotExists,
         out << create.arg(QString(), indexName("ix_", t, {c}), q(t.name), q(c));
     for (const char *c : t.sorted)
         out << create.arg(QString(), indexName("sx_", t, {c}), q(t.name), d.sortIndexKey(q(c)));
+    for (const auto &columns : t.compound)
+        out << create.arg(QString(), indexName("ix_", t, columns), q(t.name), columnList(columns));
     return out;
 }
 

@@ -36,6 +36,7 @@ struct TableDef {
     std::vector<const char *> searched;                // text columns found by a part of their text
     std::vector<const char *> sorted;                  // columns the catalogue grids sort by, indexed in
                                                        // the grids' order (NULLs first, then "id")
+    std::vector<std::vector<const char *>> compound;   // plain indexes over several columns, in order
 };
 
 // All tables of the shop, in the order of the schema description.

@@ -291,7 +291,11 @@ std::vector<TableDef> buildTables()
              {"时间", K::Time},
          },
          {},
-         {"会员卡号", "商品编号", "mainid", "租出日期", "应还日期"}},
+         {"会员卡号", "商品编号", "mainid", "租出日期", "应还日期"},
+         {},
+         {},
+         // The reminder list: its rows in card order, and its totals from the index alone.
+         {{"会员卡号", "mainid", "应还日期"}, {"应还日期", "会员卡号", "mainid", "押金"}}},
         {"会员归还",
          {
              {"会员卡号", K::Text},

@@ -1,0 +1,13 @@
+#pragma once
+// The condition window of the rental copies; its query opens TfrmBorrowQuery.
+
+#include "reports/QueryIfWindow.h"
+
+class TfrmBorrowQueryIf : public reports::QueryIfWindow {
+    Q_OBJECT
+public:
+    explicit TfrmBorrowQueryIf(AppContext &ctx, QWidget *parent = nullptr);
+
+protected:
+    void showResult(const GridQuery &query) override;
+};

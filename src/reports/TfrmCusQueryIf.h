@@ -1,0 +1,13 @@
+#pragma once
+// The condition window of the members; its query opens TfrmCusQuery.
+
+#include "reports/QueryIfWindow.h"
+
+class TfrmCusQueryIf : public reports::QueryIfWindow {
+    Q_OBJECT
+public:
+    explicit TfrmCusQueryIf(AppContext &ctx, QWidget *parent = nullptr);
+
+protected:
+    void showResult(const GridQuery &query) override;
+};

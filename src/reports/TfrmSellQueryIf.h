@@ -1,0 +1,13 @@
+#pragma once
+// The condition window of the sale goods; its query opens TfrmSellQuery.
+
+#include "reports/QueryIfWindow.h"
+
+class TfrmSellQueryIf : public reports::QueryIfWindow {
+    Q_OBJECT
+public:
+    explicit TfrmSellQueryIf(AppContext &ctx, QWidget *parent = nullptr);
+
+protected:
+    void showResult(const GridQuery &query) override;
+};
