@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QToolButton>
 
 using testdb::TestShop;
@@ -536,6 +538,41 @@ private slots:
         m.w.triggerItem("打开钱箱");
         QCOMPARE(prompts.texts(), QStringList({"找不到钱箱设置,是否您没有打开电源或是端口设置错误"}));
         QCOMPARE(shop.db().scalar(R"(select count(*) from "考勤日志" where "操作内容" = '打开钱箱')").toInt(), 1);
+    }
+
+    // The login window paints first; the main window's pictures, icons and content follow
+    // behind it, and are all there once the operator is in.
+    void contentFollowsTheLogin()
+    {
+        TestShop shop;
+        shop.create();
+        testdb::StrictPrompts prompts;
+        TfrmMain w(shop.dm);
+        auto *picture = w.findChild<QLabel *>("Image1");
+        QVERIFY(picture);
+        bool pictureBeforePaint = true, contentBeforePaint = true, pictureAfterPaint = false;
+        ui::ScriptedModals modals;
+        modals.then([&](QDialog &login) {
+            pictureBeforePaint = !picture->pixmap().isNull();
+            contentBeforePaint = w.centralWidget()->updatesEnabled();
+            login.repaint();
+            QTest::qWait(50); // the decoration queued by the login's first paint
+            pictureAfterPaint = !picture->pixmap().isNull() && w.centralWidget()->updatesEnabled();
+            login.findChild<QLineEdit *>("Edit1")->setText("pw");
+            QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        });
+        w.resize(1000, 700);
+        w.show();
+        QTRY_COMPARE(modals.pendingSteps(), 0);
+        QTRY_VERIFY(w.session().loginOk);
+        QVERIFY(!pictureBeforePaint);
+        QVERIFY(!contentBeforePaint);
+        QVERIFY(pictureAfterPaint);
+        for (QToolButton *button : w.findChild<QToolBar *>("ToolBar1")->findChildren<QToolButton *>())
+            if (!button->text().isEmpty())
+                QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+        QVERIFY(w.menuBar()->updatesEnabled());
+        w.closeCounters();
     }
 
     void backgroundPicture()
