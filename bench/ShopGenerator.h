@@ -61,7 +61,8 @@ QString walkInCustomer(int i);
 // Bumped whenever fill changes what it writes.
 constexpr int version = 4;
 // The generated shop (SQLite file, schema created, analysed) in `cacheDir`, generated when
-// missing. Benchmarks that write copy it first.
+// missing. A cached shop gets the tables and indexes declared since it was made (every copy
+// therefore has them). Benchmarks that write copy it first.
 QString cachedShop(const QString &cacheDir, const Sizes &sizes, const QDate &today);
 // The shop folder `root` made with a copy of the cached shop (sizes from the environment) as its
 // database, so that benchmarks may write. Gives the cached file.

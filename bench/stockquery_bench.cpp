@@ -11,7 +11,6 @@
 #include "ShopGenerator.h"
 #include "core/Clock.h"
 #include "core/Db.h"
-#include "core/Schema.h"
 #include "reports/TfrmCh.h"
 #include "reports/TfrmChcus.h"
 #include "ui/DataGrid.h"
@@ -87,8 +86,6 @@ int main(int argc, char **argv)
     const int runs = 50;
     const int warmup = 5;
     const int loans = std::min(sizes.rentalCopies, sizes.members + sizes.members / 2);
-    // A cached shop made before the reminder list's indexes were declared gets them here.
-    Schema::addDeclared(db);
     addOpenMemberLoans(db, loans, sizes.members, today);
     const int pageSize = ui::SqlGridModel(db).pageSize();
 

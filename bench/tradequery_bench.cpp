@@ -10,7 +10,6 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Db.h"
-#include "core/Schema.h"
 #include "reports/TfrmCusReturnQuery.h"
 #include "reports/TfrmCusSellQuery.h"
 #include "reports/TfrmLingQuery.h"
@@ -67,8 +66,6 @@ int main(int argc, char **argv)
         out << "no PostgreSQL server named by PG*" << Qt::endl;
         return 1;
     }
-    // What this release declares (the trigram indexes of the goods numbers), as start-up adds it.
-    Schema::addDeclared(*opened);
     ShopGenerator::ProgramShop program(home.path(), std::move(opened));
     Db &db = *program.dm.db();
     AppContext &ctx = program.ctx;
