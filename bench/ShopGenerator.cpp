@@ -457,6 +457,12 @@ std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool
     std::unique_ptr<Db> server = serverFromEnvironment();
     if (!server)
         return nullptr;
+    // LANXI_BENCH_PG_REUSE=1: the server already holds the shop from an earlier run (for trying
+    // changes without loading it again; the earlier run's bookings stay in it).
+    if (qEnvironmentVariable("LANXI_BENCH_PG_REUSE") == QLatin1String("1")) {
+        Schema::migrate(*server);
+        return server;
+    }
     Schema::create(*server);
     copyShop(shop, *server);
     return server;

@@ -75,18 +75,27 @@ int main(int argc, char **argv)
                                                          and exists (select 1 from "会员设置" s where s."商品类型" = c."商品类型"
                                                                      and s."会员类型" = ?)
                                                          order by c."商品编号", c."id" limit 2)"));
-    QSqlQuery barePartial = prepared(db, QStringLiteral(R"(select c."id" from "租赁商品" c where c."商品编号" like ?
-                                                           and exists (select 1 from "会员设置" s where s."商品类型" = c."商品类型"
-                                                                       and s."会员类型" = ?)
-                                                           order by c."商品编号", c."id" limit 2)"));
+    // A part of the number: on PostgreSQL the range of the number's suffixes that start with it
+    // (the part is digits, so its own lower case), on SQLite the trigram table's candidates.
+    QSqlQuery barePartial = prepared(
+        db, postgres ? QStringLiteral(R"(select c."id" from "租赁商品" c where c."id" in
+                                         (select "id" from "后缀_租赁商品_商品编号" where "后缀" >= ? and "后缀" < ?)
+                                         and exists (select 1 from "会员设置" s where s."商品类型" = c."商品类型"
+                                                     and s."会员类型" = ?)
+                                         order by c."商品编号", c."id" limit 2)")
+                     : QStringLiteral(R"(select c."id" from "租赁商品" c where c."id" in
+                                         (select rowid from "检索_租赁商品" where "商品编号" like ?) and c."商品编号" like ?
+                                         and exists (select 1 from "会员设置" s where s."商品类型" = c."商品类型"
+                                                     and s."会员类型" = ?)
+                                         order by c."商品编号", c."id" limit 2)"));
     QSqlQuery bareCopy = prepared(db, QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品价格", c."状态",
                                                         s."租借期限", s."每天租金", s."价格百分比", s."isZcBai", s."超期租金",
                                                         s."超期价格百分比", s."isZcChaoBai", s."允许租借"
                                                         from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
                                                         where c."id" = ? and s."会员类型" = ?)"));
     QSqlQuery bareRest = prepared(db, QStringLiteral(R"(select count(*) from "公休日" where "日期" >= ? and "日期" <= ?)"));
-    const auto bareScan = [&](QSqlQuery &find, const QVariant &key) {
-        run(find, db, {key, type});
+    const auto bareScan = [&](QSqlQuery &find, const QVariantList &key) {
+        run(find, db, key + QVariantList{type});
         const int id = find.next() ? find.value(0).toInt() : 0;
         find.finish();
         run(bareCopy, db, {id, type});
@@ -105,7 +114,7 @@ int main(int argc, char **argv)
     {
         bench::Times app, bare;
         bench::alternate(
-            warmup, runs, [&](int i) { appScan(number(copies[i])); }, [&](int i) { bareScan(bareExact, number(copies[n + i])); },
+            warmup, runs, [&](int i) { appScan(number(copies[i])); }, [&](int i) { bareScan(bareExact, {number(copies[n + i])}); },
             app, bare);
         bench::report(out, QStringLiteral("goods scan, whole number"), engine, app, bare);
     }
@@ -115,8 +124,14 @@ int main(int argc, char **argv)
         bench::Times app, bare;
         bench::alternate(
             warmup, runs, [&](int i) { appScan(part(copies[2 * n + i])); },
-            [&](int i) { bareScan(barePartial, QLatin1Char('%') + part(copies[3 * n + i]) + QLatin1Char('%')); }, app,
-            bare);
+            [&](int i) {
+                const QString p = part(copies[3 * n + i]);
+                if (postgres) // up to the part with its last digit one higher (9 is followed by ':')
+                    bareScan(barePartial, {p, p.chopped(1) + QChar(p.back().unicode() + 1)});
+                else
+                    bareScan(barePartial, {QLatin1Char('%') + p + QLatin1Char('%'), QLatin1Char('%') + p + QLatin1Char('%')});
+            },
+            app, bare);
         bench::report(out, QStringLiteral("goods scan, part of the number"), engine, app, bare);
     }
 
@@ -135,7 +150,7 @@ int main(int argc, char **argv)
                     w.addByNumber();
                     QApplication::processEvents();
                 },
-                [&](int i) { bareScan(bareExact, number(copies[5 * n + i])); }, app, bare);
+                [&](int i) { bareScan(bareExact, {number(copies[5 * n + i])}); }, app, bare);
             bench::report(out, QStringLiteral("goods scan in the rental window"), engine, app, bare);
         }
         if (prompts.count() > 0)

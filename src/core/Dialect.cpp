@@ -142,6 +142,88 @@ QString searchTableName(const TableDef &table)
 
 const char *const searchTriggers[] = {"_insert", "_delete", "_update"};
 
+bool isSuffixed(const TableDef &table, const QString &column)
+{
+    for (const char *c : table.suffixed)
+        if (QString::fromUtf8(c) == column)
+            return true;
+    return false;
+}
+
+// A text the suffix table can serve: not empty (every row matches, even one without suffixes),
+// without like's special characters (matched as they are in like), and not ending in a character
+// whose successor chr() cannot make.
+bool suffixSearchable(const QString &text)
+{
+    if (text.isEmpty() || text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'))
+        || text.contains(QLatin1Char('\\')))
+        return false;
+    const QList<uint> last = text.right(2).toUcs4();
+    return last.back() != 0xD7FF && last.back() != 0x10FFFF;
+}
+
+QString suffixTableName(const TableDef &table, const QString &column)
+{
+    return QStringLiteral("后缀_") + QString::fromUtf8(table.name) + QLatin1Char('_') + column;
+}
+
+// PostgreSQL: a table of every suffix of the lower-cased column with the row's "id", kept in step
+// by triggers and filled when new. "Contains t" is then "a suffix starts with lower(t)", a range
+// of a btree in code point order (collation "C"), where the trigram index would read the long
+// lists of trigrams that nearly every code shares ("000", "b00").
+QStringList suffixStatements(const TableDef &table)
+{
+    QStringList out;
+    const QString tableName = Dialect::quote(QString::fromUtf8(table.name));
+    for (const char *c : table.suffixed) {
+        const QString name = suffixTableName(table, QString::fromUtf8(c));
+        const QString suffixes = Dialect::quote(name);
+        const QString column = Dialect::quote(QString::fromUtf8(c));
+        const auto fn = [&](const char *what) { return Dialect::quote(name + QLatin1String(what)); };
+        const QString rowsOf = QStringLiteral(R"(select r."id", substr(lower(r.%1), k) from %2 r,
+                                                generate_series(1, length(lower(r.%1))) k)")
+                                   .arg(column);
+        out << QStringLiteral(R"(create table if not exists %1 ("id" integer not null, "后缀" text collate "C" not null))")
+                   .arg(suffixes)
+            << QStringLiteral(R"(create index if not exists %1 on %2 ("后缀", "id"))")
+                   .arg(Dialect::quote(name + QStringLiteral("_后缀")), suffixes)
+            << QStringLiteral(R"(create index if not exists %1 on %2 ("id"))")
+                   .arg(Dialect::quote(name + QStringLiteral("_id")), suffixes)
+            << QStringLiteral(R"(create or replace function %1() returns trigger language plpgsql as $$
+                                 begin insert into %2 ("id", "后缀") %3; return null; end $$)")
+                   .arg(fn("_insert"), suffixes, rowsOf.arg(QStringLiteral("added")))
+            << QStringLiteral(R"(create or replace function %1() returns trigger language plpgsql as $$
+                                 begin delete from %2 where "id" in (select "id" from gone); return null; end $$)")
+                   .arg(fn("_delete"), suffixes)
+            << QStringLiteral(R"(create or replace function %1() returns trigger language plpgsql as $$
+                                 begin
+                                   if new.%3 is distinct from old.%3 or new."id" <> old."id" then
+                                     delete from %2 where "id" = old."id";
+                                     insert into %2 ("id", "后缀") select new."id", substr(lower(new.%3), k)
+                                       from generate_series(1, length(lower(new.%3))) k;
+                                   end if;
+                                   return null;
+                                 end $$)")
+                   .arg(fn("_update"), suffixes, column);
+        for (const char *t : searchTriggers)
+            out << QStringLiteral("drop trigger if exists %1 on %2").arg(fn(t), tableName);
+        out << QStringLiteral("create trigger %1 after insert on %2 referencing new table as added "
+                              "for each statement execute function %1()")
+                   .arg(fn("_insert"), tableName)
+            << QStringLiteral("create trigger %1 after delete on %2 referencing old table as gone "
+                              "for each statement execute function %1()")
+                   .arg(fn("_delete"), tableName)
+            << QStringLiteral(R"(create trigger %1 after update of %3, "id" on %2 for each row execute function %1())")
+                   .arg(fn("_update"), tableName, column)
+            // Filled only when new: afterwards the triggers keep it.
+            << QStringLiteral(R"(insert into %1 ("id", "后缀") %2 where not exists (select 1 from %1))")
+                   .arg(suffixes, rowsOf.arg(tableName))
+            // The planner needs the new table's figures at once, not when autovacuum comes by.
+            << QStringLiteral("analyze %1").arg(suffixes);
+    }
+    return out;
+}
+
 } // namespace
 
 QStringList Dialect::searchIndex(const TableDef &table) const
@@ -160,7 +242,7 @@ QStringList Dialect::searchIndex(const TableDef &table) const
                        .arg(quote(QStringLiteral("trgm_") + QString::fromUtf8(table.name) + QLatin1Char('_')
                                   + QString::fromUtf8(c)),
                             tableName, quoted(c));
-        return out;
+        return out + suffixStatements(table);
     }
     // An external-content FTS5 table over the rows' rowids: the text stays in the table only.
     QStringList cols, newValues, oldValues;
@@ -225,9 +307,20 @@ SqlCondition Dialect::contains(const QString &table, const QString &rowExpr, con
     if (def)
         for (const char *c : def->searched)
             searched = searched || QString::fromUtf8(c) == column;
-    // PostgreSQL's planner takes the GIN trigram index for ilike by itself. On SQLite the FTS5
-    // table's like (case-insensitive beyond ASCII, so never fewer rows) picks the candidates
-    // and the column's own like decides, as it would alone; trigrams need three characters.
+    // PostgreSQL's planner takes the GIN trigram index for ilike by itself; a suffixed column's
+    // text without like's special characters is a prefix search of its suffixes (ilike compares
+    // the lower-cased text, so the rows are the same). On SQLite the FTS5 table's like
+    // (case-insensitive beyond ASCII, so never fewer rows) picks the candidates and the column's
+    // own like decides, as it would alone; trigrams need three characters.
+    if (m_engine == Engine::Postgres && searched && isSuffixed(*def, column) && suffixSearchable(text)) {
+        // From lower(t) up to lower(t) with its last character one higher: exactly the suffixes
+        // that start with lower(t).
+        const QString key = rowExpr == QLatin1String("rowid") ? QStringLiteral(R"("id")") : rowExpr;
+        return {QStringLiteral(R"(%1 in (select "id" from %2 where "后缀" >= lower(?)
+                                  and "后缀" < left(lower(?), -1) || chr(ascii(right(lower(?), 1)) + 1)))")
+                    .arg(key, quote(suffixTableName(*def, column))),
+                {text, text, text}};
+    }
     if (m_engine == Engine::Postgres || !searched || text.size() < 3)
         return {QStringLiteral("%1 %2 ?").arg(columnExpr, likeOperator()), {pattern}};
     return {QStringLiteral("(%1 in (select rowid from %2 where %3 like ?) and %4 like ?)")
@@ -265,11 +358,12 @@ QString Dialect::addDays(const QString &dateExpr, const QString &daysExpr) const
 
 QString Dialect::listTablesSql() const
 {
+    // The derived tables (trigram search tables with their shadow tables, suffix tables) are
+    // left out.
     if (m_engine == Engine::Postgres)
         return QStringLiteral("select table_name from information_schema.tables "
                               "where table_schema = current_schema() and table_type = 'BASE TABLE' "
-                              "order by table_name");
-    // The trigram search tables and their shadow tables are derived from the shop's tables.
+                              "and table_name not like '后缀\\_%' order by table_name");
     return QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\' "
                           "and name not like '检索\\_%' escape '\\' order by name");
 }

@@ -219,8 +219,8 @@ void migrate(Db &db)
         for (const TableDef &t : schemaTables())
             for (const QString &statement : d.searchIndex(t))
                 db.exec(statement);
-    if (from < 5)
-        addDeclared(db); // also what version 5 declares
+    if (from < 6)
+        addDeclared(db); // also what versions 5 and 6 declare
     db.exec(d.writeVersionSql(currentVersion));
     tx.commit();
     db.clearStatements();

@@ -37,6 +37,8 @@ struct TableDef {
     std::vector<const char *> sorted;                  // columns the catalogue grids sort by, indexed in
                                                        // the grids' order (NULLs first, then "id")
     std::vector<std::vector<const char *>> compound;   // plain indexes over several columns, in order
+    std::vector<const char *> suffixed;                // searched codes whose trigrams repeat across most
+                                                       // rows: PostgreSQL also indexes every suffix
 };
 
 // All tables of the shop, in the order of the schema description.
@@ -49,7 +51,8 @@ namespace Schema {
 // 3: trigram indexes on the searched text columns.
 // 4: every declared table, column and index that a shop lacks is added (sort indexes first).
 // 5: the same again for what the reports, the book, the transfer and the import declare.
-constexpr int currentVersion = 5;
+// 6: suffix tables behind the suffixed columns on PostgreSQL.
+constexpr int currentVersion = 6;
 
 // True when the database holds none of the shop's tables.
 bool isEmpty(Db &db);

@@ -17,6 +17,25 @@ void addGoods(Db &db)
     for (int i = 0; i < names.size(); ++i)
         db.exec(R"(insert into "租赁商品" ("商品编号", "商品名称", "名称拼音") values (?, ?, ?))",
                 {QStringLiteral("G%1").arg(1000 + i), names.at(i), names.at(i).toUpper()});
+    // Series copies, a lower-case number, one whose lower case may be longer (İ), an empty and
+    // no number, several rows in one statement.
+    db.exec(R"(insert into "租赁商品" ("商品编号", "商品名称") values ('G1004-1', 's'), ('g1004-2', 's'),
+               ('BİG\7', 's'), ('', 's'), (null, 's'))");
+    // The highest code point inside a number: still within its range of suffixes.
+    db.exec(R"(insert into "租赁商品" ("商品编号", "商品名称") values (?, 's'))", {QStringLiteral("K\U0010FFFF9")});
+}
+
+// PostgreSQL: the suffix table holds every suffix of every lower-cased number, no more.
+void checkSuffixes(Db &db)
+{
+    if (db.isEmbedded())
+        return;
+    const auto count = [&](const char *sql) { return db.scalar(QString::fromUtf8(sql)).toInt(); };
+    QCOMPARE(count(R"(select count(*) from "后缀_租赁商品_商品编号")"),
+             count(R"(select coalesce(sum(length(lower("商品编号"))), 0) from "租赁商品")"));
+    QCOMPARE(count(R"(select count(*) from "后缀_租赁商品_商品编号" s where not exists
+                      (select 1 from "租赁商品" c where c."id" = s."id" and strpos(lower(c."商品编号"), s."后缀") > 0))"),
+             0);
 }
 
 QList<int> idsWhere(Db &db, const QString &where, const QVariantList &params)
@@ -44,7 +63,10 @@ const QStringList texts{QStringLiteral("matrix"), QStringLiteral("MaTrIx"), QStr
                         QStringLiteral("O'Brien"), QStringLiteral("100%"), QStringLiteral("%"), QStringLiteral("_"),
                         QStringLiteral("a_b"), QStringLiteral("x%y"), QStringLiteral("金庸"), QStringLiteral("金庸全"),
                         QStringLiteral("全集 第"), QStringLiteral("黑客帝国"), QStringLiteral("a"), QStringLiteral("ab"),
-                        QStringLiteral("G10"), QStringLiteral("G1004"), QStringLiteral("none"), QString()};
+                        QStringLiteral("G10"), QStringLiteral("G1004"), QStringLiteral("g1004-"), QStringLiteral("-2"),
+                        QStringLiteral("İ"), QStringLiteral("i"), QStringLiteral("\\"), QStringLiteral("İG\\7"),
+                        QStringLiteral("k"), QStringLiteral("K"),
+                        QStringLiteral("none"), QString()};
 
 } // namespace
 
@@ -71,15 +93,21 @@ private slots:
         Schema::create(db);
         addGoods(db);
         compareAll(db);
+        checkSuffixes(db);
         QCOMPARE(contains(db, "商品名称", "matrix").size(), 3);
+        QCOMPARE(contains(db, "商品编号", "G1004").size(), 3);
         // Changed, renamed and deleted rows are found by their present text only.
         db.exec(R"(update "租赁商品" set "商品名称" = ? where "商品编号" = ?)", {"Speed", "G1000"});
         db.exec(R"(update "租赁商品" set "商品编号" = ? where "商品编号" = ?)", {"Z9", "G1001"});
         db.exec(R"(delete from "租赁商品" where "商品编号" = ?)", {"G1006"});
         db.exec(R"(update "租赁商品" set "商品价格" = ? where "商品编号" = ?)", {12, "G1002"});
+        db.exec(R"(update "租赁商品" set "商品编号" = null where "商品编号" = ?)", {"g1004-2"});
+        db.exec(R"(delete from "租赁商品" where "商品编号" in (?, ?))", {"G1007", "G1008"});
         compareAll(db);
+        checkSuffixes(db);
         QCOMPARE(contains(db, "商品名称", "matrix").size(), 1);
         QCOMPARE(contains(db, "商品编号", "Z9").size(), 1);
+        QCOMPARE(contains(db, "商品编号", "G1004").size(), 2);
     }
 
     // A shop made before the index: the upgrade builds it over the rows already there.
@@ -100,13 +128,21 @@ private slots:
             for (const char *i : {"trgm_租赁商品_商品编号", "trgm_租赁商品_商品名称", "trgm_租赁商品_名称拼音",
                                   "trgm_会员管理_会员卡号", "trgm_会员管理_会员姓名"})
                 db.exec(QStringLiteral("drop index %1").arg(Dialect::quote(QString::fromUtf8(i))));
+            db.exec(R"(drop table "后缀_租赁商品_商品编号")");
+            for (const char *t : {"_insert", "_delete", "_update"})
+                db.exec(QStringLiteral(R"(drop function "后缀_租赁商品_商品编号%1"() cascade)").arg(QLatin1String(t)));
         }
         db.exec(db.dialect().writeVersionSql(2));
         addGoods(db);
         Schema::migrate(db);
         QCOMPARE(Schema::version(db), Schema::currentVersion);
         compareAll(db);
+        checkSuffixes(db);
         QCOMPARE(contains(db, "商品名称", "金庸全").size(), 1);
+        // The upgraded shop's triggers keep the suffixes in step.
+        db.exec(R"(update "租赁商品" set "商品编号" = ? where "商品编号" = ?)", {"Q-77", "G1000"});
+        QCOMPARE(contains(db, "商品编号", "q-7").size(), 1);
+        checkSuffixes(db);
         if (!db.isEmbedded()) {
             // One index per searched column of every table, the dropped ones made again.
             int searched = 0;
