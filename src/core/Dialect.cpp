@@ -125,6 +125,13 @@ QString Dialect::likeOperator() const
     return m_engine == Engine::Postgres ? QStringLiteral("ilike") : QStringLiteral("like");
 }
 
+QString Dialect::lockRows(const QString &alias) const
+{
+    if (m_engine != Engine::Postgres)
+        return {};
+    return alias.isEmpty() ? QStringLiteral(" for no key update") : QStringLiteral(" for no key update of ") + alias;
+}
+
 namespace {
 
 const TableDef *searchedTable(const QString &name)

@@ -25,16 +25,27 @@ QString cardField()
     return QStringLiteral("Edit1");
 }
 
-members::Member find(Db &db, const QString &card)
+namespace {
+
+// The lookup's refusals, in its order.
+void check(const std::optional<members::Member> &member, bool packageCard, const QString &key)
 {
-    const QString key = members::normalizedCard(card);
-    if (db.row(QStringLiteral(R"(select 1 from "包月会员" where "会员卡号" = ?)"), {key}))
+    if (packageCard)
         throw Refusal(monthlyMessage(), Refusal::Box::Error, cardField());
-    const std::optional<members::Member> member = members::findByCard(db, key);
     if (!member || !member->typeFound)
         throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
     if (member->isLost())
         throw Refusal(key + lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset);
+}
+
+} // namespace
+
+members::Member find(Db &db, const QString &card)
+{
+    const QString key = members::normalizedCard(card);
+    const bool packageCard = db.row(QStringLiteral(R"(select 1 from "包月会员" where "会员卡号" = ?)"), {key}).has_value();
+    const std::optional<members::Member> member = packageCard ? std::nullopt : members::findByCard(db, key);
+    check(member, packageCard, key);
     return *member;
 }
 
@@ -45,16 +56,15 @@ QString belowMinimumMessage()
 
 members::Member recheck(Db &db, const QString &card, bool balanceRule)
 {
-    // The no-op update takes the row's write lock, so a top-up, charge, loss report or card
-    // return on another counter waits for this booking or is seen by it.
-    if (db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"),
-                     {members::normalizedCard(card)})
-        != 1)
+    // The member's row is held as an update would hold it, so a top-up, charge, loss report or
+    // card return on another counter waits for this booking or is seen by it.
+    const auto locked = members::lockByCard(db, card);
+    if (!locked)
         throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
-    const members::Member member = find(db, card);
-    if (balanceRule && belowMinimum(member))
+    check(locked->member, locked->packageCard, members::normalizedCard(card));
+    if (balanceRule && belowMinimum(locked->member))
         throw Refusal(belowMinimumMessage(), Refusal::Box::Warning, {}, Refusal::Then::Close);
-    return member;
+    return locked->member;
 }
 
 bool passwordRequired(Db &db, PasswordFunction function)

@@ -555,6 +555,35 @@ private slots:
             QCOMPARE(snapshot(shop.db()), before);
     }
 
+    // A booking holds the member's row to its end: a top-up on another counter waits for it.
+    void bookingHoldsMember_data() { testdb::addEngineRows(); }
+    void bookingHoldsMember()
+    {
+        QFETCH(QString, engine);
+        Shop shop(engine);
+        const int a = addCopy(shop.db(), "A1", "甲", "影碟", "30");
+        MemberRental rental(shop.db(), true);
+        const members::Member m = rental.findMember("1001");
+        const RentalBasket basket = basketOf(rental, {a});
+        std::atomic<int> topUp{0}; // 1 started, 2 done
+        {
+            Transaction outer(shop.db());
+            rental.book(m, basket, "一号");
+            std::thread other([&] {
+                std::unique_ptr<Db> db = shop.fresh.connectAgain();
+                topUp = 1;
+                db->exec(R"(update "会员管理" set "卡内金额" = "卡内金额" + 1 where "会员卡号" = '1001')");
+                topUp = 2;
+            });
+            QTRY_VERIFY(topUp >= 1);
+            QTest::qWait(200);
+            QCOMPARE(int(topUp), 1);
+            outer.commit();
+            other.join();
+        }
+        QCOMPARE(int(topUp), 2);
+    }
+
     // Two counters rent the same copy at once: one booking wins, the other is refused and
     // leaves nothing. The first holds its transaction open while the second starts.
     void twoCountersOneCopy_data() { testdb::addEngineRows(); }
