@@ -33,8 +33,8 @@ members::Member find(Db &db, const QString &card);
 // Inside a booking's transaction: locks the member's row and checks again what the lookup
 // checked, refusing with the lookup's texts: the member still exists (a returned card is gone),
 // the card is not a package card and is not lost, and, with `balanceRule`, the balance is not
-// below the type's minimum. Gives the member as stored now.
-members::Member recheck(Db &db, const QString &card, bool balanceRule);
+// below the type's minimum.
+void recheck(Db &db, const QString &card, bool balanceRule);
 QString belowMinimumMessage(); // "会员卡内金额低于最低限额，请充值！"
 
 // True when the operation asks for the member's password.

@@ -28,14 +28,18 @@ QString shownColumns()
     return list;
 }
 
-namespace {
-
-Member fromRow(Db &db, const QVariantMap &row)
+std::optional<Member> findByCard(Db &db, const QString &card)
 {
+    const QString key = normalizedCard(card);
+    if (key.isEmpty())
+        return std::nullopt;
+    const auto row = db.row(QStringLiteral(R"(select * from "会员管理" where "会员卡号" = ?)"), {key});
+    if (!row)
+        return std::nullopt;
     Member m;
-    m.row = row;
-    const auto text = [&](const char *column) { return row.value(QString::fromUtf8(column)).toString(); };
-    const auto money = [&](const char *column) { return Money::fromVariant(row.value(QString::fromUtf8(column))); };
+    m.row = *row;
+    const auto text = [&](const char *column) { return row->value(QString::fromUtf8(column)).toString(); };
+    const auto money = [&](const char *column) { return Money::fromVariant(row->value(QString::fromUtf8(column))); };
     m.card = text("会员卡号");
     m.name = text("会员姓名");
     m.type = text("会员类型");
@@ -45,10 +49,10 @@ Member fromRow(Db &db, const QVariantMap &row)
     m.balance = money("卡内金额");
     m.debt = money("欠帐金额");
     m.openingAmount = money("开户金额");
-    m.points = row.value(QStringLiteral("会员积分")).toInt();
+    m.points = row->value(QStringLiteral("会员积分")).toInt();
     m.hasExpiry = text("有无期限");
-    m.expiry = row.value(QStringLiteral("截止日期")).toDate();
-    m.issued = row.value(QStringLiteral("办卡日期")).toDate();
+    m.expiry = row->value(QStringLiteral("截止日期")).toDate();
+    m.issued = row->value(QStringLiteral("办卡日期")).toDate();
 
     if (const auto type = db.row(QStringLiteral(R"(select * from "会员类型" where "类型名称" = ?)"), {m.type})) {
         m.typeFound = true;
@@ -59,38 +63,6 @@ Member fromRow(Db &db, const QVariantMap &row)
         m.pointsPerAmount = type->value(QStringLiteral("积分数")).toInt();
     }
     return m;
-}
-
-} // namespace
-
-std::optional<Member> findByCard(Db &db, const QString &card)
-{
-    const QString key = normalizedCard(card);
-    if (key.isEmpty())
-        return std::nullopt;
-    const auto row = db.row(QStringLiteral(R"(select * from "会员管理" where "会员卡号" = ?)"), {key});
-    if (!row)
-        return std::nullopt;
-    return fromRow(db, *row);
-}
-
-std::optional<LockedMember> lockByCard(Db &db, const QString &card)
-{
-    const QString key = normalizedCard(card);
-    if (key.isEmpty())
-        return std::nullopt;
-    const QString package = QStringLiteral("包月卡");
-    QVector<QVariantMap> rows = db.rows(
-        QStringLiteral(R"(select m.*, exists (select 1 from "包月会员" b where b."会员卡号" = m."会员卡号") as %1
-                          from "会员管理" m where m."会员卡号" = ?%2)")
-            .arg(Dialect::quote(package), db.dialect().lockRows(QStringLiteral("m"))),
-        {key});
-    if (rows.size() != 1)
-        return std::nullopt;
-    LockedMember locked;
-    locked.packageCard = rows.front().take(package).toBool();
-    locked.member = fromRow(db, rows.front());
-    return locked;
 }
 
 } // namespace members

@@ -45,15 +45,6 @@ struct Member {
 // The member with this card number (blanks around it ignored), or nullopt.
 std::optional<Member> findByCard(Db &db, const QString &card);
 
-// Inside a transaction: the member with this card, read in one statement that also holds the
-// member's row as an update would until the transaction ends, with whether the card is also a
-// package member's (包月会员). nullopt when no single member has the card.
-struct LockedMember {
-    Member member;
-    bool packageCard = false;
-};
-std::optional<LockedMember> lockByCard(Db &db, const QString &card);
-
 // Card numbers are stored and looked up trimmed.
 QString normalizedCard(const QString &typed);
 
