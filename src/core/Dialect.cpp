@@ -175,9 +175,9 @@ QString suffixTableName(const TableDef &table, const QString &column)
 }
 
 // PostgreSQL: a table of every suffix of the lower-cased column with the row's "id", kept in step
-// by triggers and filled when new. "Contains t" is then "a suffix starts with lower(t)", a range
-// of a btree in code point order (collation "C"), where the trigram index would read the long
-// lists of trigrams that nearly every code shares ("000", "b00").
+// by triggers and filled anew by the upgrade. "Contains t" is then "a suffix starts with
+// lower(t)", a range of a btree in code point order (collation "C"), where the trigram index
+// would read the long lists of trigrams that nearly every code shares ("000", "b01").
 QStringList suffixStatements(const TableDef &table)
 {
     QStringList out;
@@ -222,9 +222,10 @@ QStringList suffixStatements(const TableDef &table)
                    .arg(fn("_delete"), tableName)
             << QStringLiteral(R"(create trigger %1 after update of %3, "id" on %2 for each row execute function %1())")
                    .arg(fn("_update"), tableName, column)
-            // Filled only when new: afterwards the triggers keep it.
-            << QStringLiteral(R"(insert into %1 ("id", "后缀") %2 where not exists (select 1 from %1))")
-                   .arg(suffixes, rowsOf.arg(tableName))
+            // Filled anew at each upgrade (a restored older backup leaves the table behind with
+            // the rows of before); between upgrades the triggers keep it.
+            << QStringLiteral("delete from %1").arg(suffixes)
+            << QStringLiteral(R"(insert into %1 ("id", "后缀") %2)").arg(suffixes, rowsOf.arg(tableName))
             // The planner needs the new table's figures at once, not when autovacuum comes by.
             << QStringLiteral("analyze %1").arg(suffixes);
     }

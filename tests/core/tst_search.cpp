@@ -128,9 +128,11 @@ private slots:
             for (const char *i : {"trgm_租赁商品_商品编号", "trgm_租赁商品_商品名称", "trgm_租赁商品_名称拼音",
                                   "trgm_会员管理_会员卡号", "trgm_会员管理_会员姓名"})
                 db.exec(QStringLiteral("drop index %1").arg(Dialect::quote(QString::fromUtf8(i))));
-            db.exec(R"(drop table "后缀_租赁商品_商品编号")");
+            // As after restoring a backup from before the suffixes: the table left behind with
+            // the rows of before, and no triggers.
             for (const char *t : {"_insert", "_delete", "_update"})
                 db.exec(QStringLiteral(R"(drop function "后缀_租赁商品_商品编号%1"() cascade)").arg(QLatin1String(t)));
+            db.exec(R"(insert into "后缀_租赁商品_商品编号" ("id", "后缀") values (1, 'old'), (999, 'g1000'))");
         }
         db.exec(db.dialect().writeVersionSql(2));
         addGoods(db);
