@@ -42,7 +42,9 @@ public:
     QString lockRows(const QString &alias = {}) const;
     // Statements that make (when missing) the trigram index over the table's searched columns
     // and fill it from the rows already there: on SQLite an FTS5 table kept in step by
-    // triggers, on PostgreSQL pg_trgm GIN indexes. None for a table without searched columns.
+    // triggers, on PostgreSQL pg_trgm GIN indexes, and there for each suffixed column a table of
+    // its suffixes kept by triggers (refilled by these statements). None for a table without
+    // searched columns.
     QStringList searchIndex(const TableDef &table) const;
     // The key of the index behind a grid sorted by the quoted column: NULLs first, then "id", as
     // SqlGridModel orders (read backwards for the descending sort).
@@ -54,8 +56,10 @@ public:
     QStringList dropSearchIndex(const TableDef &table) const;
     // "The column contains the text": `column likeOperator '%text%'`, with % and _ in the text
     // matching as in like. On a searched column and a text of three characters or more the rows
-    // come from the trigram index. `rowExpr` is the table's rowid as the query names it (for
-    // example c."id"), `columnExpr` the column as the query names it.
+    // come from the trigram index; on PostgreSQL a suffixed column's text without %, _ or \
+    // from its suffix table. `rowExpr` is the table's rowid as the query names it (for example
+    // c."id"; a plain rowid stands for "id" on PostgreSQL), `columnExpr` the column as the query
+    // names it.
     SqlCondition contains(const QString &table, const QString &rowExpr, const QString &column,
                           const QString &columnExpr, const QString &text) const;
     // Whole days from the date expression `from` to the date expression `to` (to - from).
