@@ -56,10 +56,10 @@ public:
     QStringList dropSearchIndex(const TableDef &table) const;
     // "The column contains the text": `column likeOperator '%text%'`, with % and _ in the text
     // matching as in like. On a searched column and a text of three characters or more the rows
-    // come from the trigram index; on PostgreSQL a suffixed column's text without %, _ or \
-    // from its suffix table. `rowExpr` is the table's rowid as the query names it (for example
-    // c."id"; a plain rowid stands for "id" on PostgreSQL), `columnExpr` the column as the query
-    // names it.
+    // come from the trigram index; on PostgreSQL a suffixed column's text without %, _ or a
+    // backslash from its suffix table. `rowExpr` is the table's rowid as the query names it (for
+    // example c."id"; a plain rowid stands for "id" on PostgreSQL), `columnExpr` the column as
+    // the query names it.
     SqlCondition contains(const QString &table, const QString &rowExpr, const QString &column,
                           const QString &columnExpr, const QString &text) const;
     // Whole days from the date expression `from` to the date expression `to` (to - from).
