@@ -8,6 +8,7 @@
 #include "shell/NewShop.h"
 #include <QSqlField>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -466,6 +467,15 @@ std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool
     Schema::create(*server);
     copyShop(shop, *server);
     return server;
+}
+
+PlacedShop::PlacedShop(const QDate &today, QTextStream &out)
+    : postgres(QCoreApplication::arguments().contains(QStringLiteral("--postgres"))),
+      engine(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"))
+{
+    db = openPlacedShop(home.path(), today, postgres);
+    if (!db)
+        out << "no PostgreSQL server named by PG*" << Qt::endl;
 }
 
 ProgramShop::ProgramShop(const QString &root, std::unique_ptr<Db> db) : folder(root), dm(folder)

@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <cstdint>
 #include <memory>
 
@@ -78,6 +80,16 @@ std::unique_ptr<Db> serverFromEnvironment();
 // The shop placed in `root` (placeShop), opened on SQLite, or with `postgres` loaded into the
 // server the PG* variables name (null when they name none).
 std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool postgres);
+// A benchmark's own copy of the shop (placeShop in a temporary folder), opened as
+// openPlacedShop opens it, on PostgreSQL when --postgres is among the program's arguments.
+// `db` is null, and the reason written to `out`, when the PG* variables name no server.
+struct PlacedShop {
+    PlacedShop(const QDate &today, QTextStream &out);
+    bool postgres;
+    QString engine; // "SQLite" or "PostgreSQL", as the report lines name it
+    QTemporaryDir home;
+    std::unique_ptr<Db> db;
+};
 // An opened shop in the folder `root` as the program holds it: its data module and the
 // operator "bench", for benchmarks that drive windows.
 struct ProgramShop {

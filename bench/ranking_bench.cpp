@@ -63,16 +63,13 @@ int main(int argc, char **argv)
     ui::ScriptedPrompts prompts; // no dialog may block a benchmark
     ui::ScriptedModals modals;
     QTextStream out(stdout);
-    const bool postgres = QCoreApplication::arguments().contains(QStringLiteral("--postgres"));
-    const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     const QDate today(2026, 12, 13);
-    QTemporaryDir home;
-    std::unique_ptr<Db> opened = ShopGenerator::openPlacedShop(home.path(), today, postgres);
-    if (!opened) {
-        out << "no PostgreSQL server named by PG*" << Qt::endl;
+    // Writes go to a copy of the shop, never the cached file.
+    ShopGenerator::PlacedShop placed(today, out);
+    if (!placed.db)
         return 1;
-    }
-    ShopGenerator::ProgramShop program(home.path(), std::move(opened));
+    const QString &engine = placed.engine;
+    ShopGenerator::ProgramShop program(placed.home.path(), std::move(placed.db));
     Db &db = *program.dm.db();
     PinnedClock clock(QDateTime(today, QTime(10, 0)));
     const int runs = 7;

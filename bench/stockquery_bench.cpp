@@ -69,18 +69,14 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const bool postgres = QCoreApplication::arguments().contains(QStringLiteral("--postgres"));
-    const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
     const QDate today(2026, 12, 13);
-    QTemporaryDir home;
     // Writes go to a copy of the shop, never the cached file.
-    std::unique_ptr<Db> opened = ShopGenerator::openPlacedShop(home.path(), today, postgres);
-    if (!opened) {
-        out << "no PostgreSQL server named by PG*" << Qt::endl;
+    ShopGenerator::PlacedShop placed(today, out);
+    if (!placed.db)
         return 1;
-    }
-    ShopGenerator::ProgramShop program(home.path(), std::move(opened));
+    const QString &engine = placed.engine;
+    ShopGenerator::ProgramShop program(placed.home.path(), std::move(placed.db));
     Db &db = *program.dm.db();
     PinnedClock clock(QDateTime(today, QTime(10, 0)));
     const int runs = 50;

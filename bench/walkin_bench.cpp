@@ -42,18 +42,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const bool postgres = QCoreApplication::arguments().contains(QStringLiteral("--postgres"));
-    const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     const ShopGenerator::Sizes sizes = ShopGenerator::sizesFromEnvironment();
     const QDate today(2026, 12, 13);
-    QTemporaryDir home;
     // Writes go to a copy of the shop, never the cached file.
-    std::unique_ptr<Db> opened = ShopGenerator::openPlacedShop(home.path(), today, postgres);
-    if (!opened) {
-        out << "no PostgreSQL server named by PG*" << Qt::endl;
+    ShopGenerator::PlacedShop placed(today, out);
+    if (!placed.db)
         return 1;
-    }
-    Db &db = *opened;
+    const QString &engine = placed.engine;
+    Db &db = *placed.db;
     PinnedClock clock(QDateTime(today, QTime(15, 0)));
     QRandomGenerator rng(11);
     const int runs = 200;
