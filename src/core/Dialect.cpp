@@ -129,7 +129,7 @@ QString Dialect::lockRows(const QString &alias) const
 {
     if (m_engine != Engine::Postgres)
         return {};
-    return alias.isEmpty() ? QStringLiteral(" for no key update") : QStringLiteral(" for no key update of ") + alias;
+    return QStringLiteral(" for no key update of ") + alias;
 }
 
 namespace {

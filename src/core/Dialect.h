@@ -36,10 +36,10 @@ public:
 
     // Case-insensitive pattern match operator: "like" on SQLite, "ilike" on PostgreSQL.
     QString likeOperator() const;
-    // Ends a select whose rows the transaction then holds as an update would (PostgreSQL's
-    // "for no key update", of the alias when one is given); empty on SQLite, whose
-    // transactions hold the whole database.
-    QString lockRows(const QString &alias = {}) const;
+    // Ends a select whose rows of the table named `alias` the transaction then holds as an
+    // update would (PostgreSQL's "for no key update of"); empty on SQLite, whose transactions
+    // hold the whole database.
+    QString lockRows(const QString &alias) const;
     // Statements that make (when missing) the trigram index over the table's searched columns
     // and fill it from the rows already there: on SQLite an FTS5 table kept in step by
     // triggers, on PostgreSQL pg_trgm GIN indexes, and there for each suffixed column a table of
