@@ -1,6 +1,8 @@
 #include "counter/Amounts.h"
 #include "core/Refusal.h"
 
+#include <QRegularExpression>
+
 namespace counter::Amounts {
 
 Money parse(const QString &text, bool allowNegative)
@@ -18,6 +20,15 @@ int whole(const QString &text)
     if (!ok)
         throw Refusal::notANumber(text);
     return n;
+}
+
+QuantityPrefix splitQuantity(const QString &entry)
+{
+    static const QRegularExpression prefix(QStringLiteral(R"(^\s*(\d{1,4})\s*\*\s*(\S.*)$)"));
+    const QRegularExpressionMatch m = prefix.match(entry);
+    if (!m.hasMatch())
+        return {QString(), entry};
+    return {m.captured(1), m.captured(2)};
 }
 
 } // namespace counter::Amounts

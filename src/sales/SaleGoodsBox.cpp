@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Refusal.h"
 #include "core/Utf8.h"
+#include "counter/Amounts.h"
 #include "counter/CounterList.h"
 #include "sales/TfrmSelSell.h"
 #include "sales/Tfrmchangeprice.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace sales {
 
@@ -24,9 +24,8 @@ SaleGoodsBox::SaleGoodsBox(AppContext &ctx, QWidget *window, const SaleGoodsBoxS
     group = new QGroupBox(S("商品信息"), window);
     number = ui::lineEdit(group, "Edit5");
     code = ui::lineEdit(group, "Edit7");
+    // No validator: a quantity with letters is refused with its message, never cut silently.
     quantity = ui::lineEdit(group, "Edit6");
-    if (setup.quantityDigitsOnly)
-        quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(S("[0-9]*")), quantity));
     round = new QCheckBox(S("四舍五入"), group);
     round->setObjectName(S("CheckBox1"));
 
@@ -45,11 +44,25 @@ SaleGoodsBox::SaleGoodsBox(AppContext &ctx, QWidget *window, const SaleGoodsBoxS
     row->addWidget(quantity);
     row->addWidget(round);
 
+    // Tab from the goods number reaches the discount and the quantity first.
+    QWidget::setTabOrder(number, discount ? static_cast<QWidget *>(discount) : quantity);
+    if (discount)
+        QWidget::setTabOrder(discount, quantity);
+    QWidget::setTabOrder(quantity, code);
+
     connect(number, &QLineEdit::returnPressed, this, &SaleGoodsBox::numberEntered);
     connect(code, &QLineEdit::returnPressed, this, &SaleGoodsBox::codeEntered);
     connect(quantity, &QLineEdit::returnPressed, this, &SaleGoodsBox::quantityEntered);
     if (discount)
-        connect(discount, &QLineEdit::returnPressed, quantity, [this] { quantity->setFocus(Qt::OtherFocusReason); });
+        connect(discount, &QLineEdit::returnPressed, this, &SaleGoodsBox::discountEntered);
+    connect(number, &QLineEdit::textEdited, this, [this] {
+        m_last.reset();
+        m_typed = GoodsWay::ByNumber;
+    });
+    connect(code, &QLineEdit::textEdited, this, [this] {
+        m_last.reset();
+        m_typed = GoodsWay::ByNameCode;
+    });
     connect(round, &QCheckBox::clicked, this, [this](bool on) {
         if (!m_ctx.initIni().setIsServer(on))
             ui::Prompts::warning(m_window, m_ctx.initIni().profile().writeFailure(S("设置文件无法写入：")));
@@ -68,7 +81,8 @@ void SaleGoodsBox::clear()
     quantity->setText(S("1"));
     if (discount)
         discount->setText(S("1"));
-    m_article.reset();
+    m_last.reset();
+    m_typed.reset();
 }
 
 QLineEdit *SaleGoodsBox::entry(GoodsWay way) const
@@ -76,12 +90,11 @@ QLineEdit *SaleGoodsBox::entry(GoodsWay way) const
     return way == GoodsWay::ByNameCode ? code : number;
 }
 
-std::optional<Article> SaleGoodsBox::lookup(GoodsWay way, const SaleBasket &basket)
+std::optional<Article> SaleGoodsBox::lookup(GoodsWay way, const QString &typed, const SaleBasket &basket)
 {
-    m_article.reset();
     QLineEdit *field = entry(way);
     Db &db = m_ctx.db();
-    const QList<int> ids = SaleGoods::find(db, way, field->text());
+    const QList<int> ids = SaleGoods::find(db, way, typed);
     if (ids.isEmpty())
         throw Refusal(SaleGoods::notFoundMessage(), Refusal::Box::Error, field->objectName());
     int id = ids.first();
@@ -89,7 +102,7 @@ std::optional<Article> SaleGoodsBox::lookup(GoodsWay way, const SaleBasket &bask
         TfrmSelSell choice(m_ctx, m_window);
         QString sql;
         QVariantList params;
-        SaleGoods::choiceQuery(db, way, field->text(), &sql, &params);
+        SaleGoods::choiceQuery(db, way, typed, &sql, &params);
         choice.setQuery(sql, params);
         ui::ModalRunner::exec(choice);
         if (!choice.selected)
@@ -98,27 +111,85 @@ std::optional<Article> SaleGoodsBox::lookup(GoodsWay way, const SaleBasket &bask
     }
     if (basket.containsGoods(id))
         throw Refusal(SaleGoods::chosenMessage(), Refusal::Box::Error, field->objectName());
-    m_article = SaleGoods::article(db, id, field->objectName());
-    return m_article;
+    return SaleGoods::article(db, id, field->objectName());
 }
 
-const Article &SaleGoodsBox::requireArticle() const
+int SaleGoodsBox::add(GoodsWay way, SaleBasket &basket, const SaleLineMaker &maker, const QString &quantityText,
+                      const QString &quantityField)
 {
-    if (!m_article)
-        throw Refusal(S("请先查找要销售的商品！"), Refusal::Box::Warning, number->objectName(), Refusal::Then::Stay,
-                      S("提示"));
-    return *m_article;
+    QLineEdit *field = entry(way);
+    const counter::Amounts::QuantityPrefix typed = counter::Amounts::splitQuantity(field->text());
+    const bool prefixed = !typed.quantity.isEmpty();
+    const QString qField = prefixed ? field->objectName() : quantityField;
+    // The quantity is read before the lookup so that a bad one opens no choice window.
+    const int q = SaleGoods::quantity(prefixed ? typed.quantity : quantityText, qField);
+    m_last.reset();
+    const std::optional<Article> article = lookup(way, typed.code, basket);
+    if (!article)
+        return -1;
+    SaleGoods::checkStock(article->stock, q, qField);
+    if (maker.propose)
+        maker.propose(*article);
+    const int at = basket.insert(maker.make(*article, q));
+    m_last = article;
+    m_typed.reset();
+    readyForNext();
+    return at;
 }
 
-int SaleGoodsBox::addLine(SaleBasket &basket, const std::function<SaleLine(const Article &, int)> &make)
+void SaleGoodsBox::readyForNext()
 {
-    const Article &article = requireArticle();
-    const int q = SaleGoods::quantity(quantity->text(), quantity->objectName());
-    SaleGoods::checkStock(article.stock, q, quantity->objectName());
-    const int at = basket.insert(make(article, q));
-    m_article.reset();
-    number->selectAll();
+    quantity->setText(S("1"));
     number->setFocus(Qt::OtherFocusReason);
+    number->selectAll();
+}
+
+int SaleGoodsBox::enterGoods(GoodsWay way, SaleBasket &basket, const SaleLineMaker &maker)
+{
+    m_typed = way;
+    return add(way, basket, maker, quantity->text(), quantity->objectName());
+}
+
+int SaleGoodsBox::lastIndex(const SaleBasket &basket) const
+{
+    if (!m_last)
+        return -1;
+    for (int i = 0; i < basket.size(); ++i)
+        if (basket.at(i).goodsId == m_last->id)
+            return i;
+    return -1;
+}
+
+int SaleGoodsBox::lastQuantity(const SaleBasket &basket) const
+{
+    const int at = lastIndex(basket);
+    return at < 0 ? 0 : basket.at(at).quantity;
+}
+
+int SaleGoodsBox::enterQuantity(SaleBasket &basket, const SaleLineMaker &maker)
+{
+    const QString field = quantity->objectName();
+    const int q = SaleGoods::quantity(quantity->text(), field);
+    if (const int at = lastIndex(basket); at >= 0) {
+        SaleGoods::checkStock(m_last->stock, q, field);
+        basket[at] = maker.make(*m_last, q);
+        readyForNext();
+        return at;
+    }
+    if (m_typed && !entry(*m_typed)->text().trimmed().isEmpty())
+        return add(*m_typed, basket, maker, quantity->text(), field);
+    // Kept for the next entry.
+    number->setFocus(Qt::OtherFocusReason);
+    number->selectAll();
+    return -1;
+}
+
+int SaleGoodsBox::repriceLast(SaleBasket &basket, const SaleLineMaker &maker)
+{
+    const int at = lastIndex(basket);
+    if (at < 0)
+        return -1;
+    basket[at] = maker.make(*m_last, basket.at(at).quantity);
     return at;
 }
 

@@ -3,6 +3,12 @@
 // (Edit7), the quantity (Edit6), the walk-in discount (Edit8) when asked for, the hint "回车",
 // the "四舍五入" box (CheckBox1, its state kept in [SetServer] IsServer), and the lookup of an
 // article with the choice window "选择销售商品" when several match.
+//
+// A scanner sends a code and one Enter, so a goods entry adds its line at once, at the quantity
+// shown (1 unless typed before, or typed in front of the code as "3*B001"); the quantity then
+// goes back to 1 and the goods number is selected for the next scan. Enter in the quantity (or
+// the discount) right after a line changes that line; with a goods entry typed but not yet
+// entered, it adds that entry at the quantity; otherwise the quantity waits for the next entry.
 
 #include "sales/SaleEngine.h"
 
@@ -26,7 +32,13 @@ struct SaleGoodsBoxSetup {
     QString code;     // "拼音:【F4】"
     QString quantity; // "数量:【F9】"
     QString discount; // "折扣"; empty: no discount field
-    bool quantityDigitsOnly = false;
+};
+
+// The window's part of a line: proposes its figures for the article looked up (the member
+// discount, the walk-in discount field), then prices the line at the quantity.
+struct SaleLineMaker {
+    std::function<void(const Article &)> propose;
+    std::function<SaleLine(const Article &, int quantity)> make;
 };
 
 class SaleGoodsBox : public QObject {
@@ -39,16 +51,17 @@ public:
     // Empties the entries, the quantity "1", the discount "1", forgets the article.
     void clear();
 
-    // Looks up the article typed in the number (or initial-letters) field: not found, several
-    // (the choice window; "关闭" gives nullopt), already in the basket. Keeps it as the article
-    // of the next line.
-    std::optional<Article> lookup(GoodsWay way, const SaleBasket &basket);
-    // The article looked up for the next line, or the refusal "请先查找要销售的商品！".
-    const Article &requireArticle() const;
-    // Enter in the quantity: the line `make` prices for the article looked up and the quantity
-    // typed (checked, and against the stock) takes its place in the basket; the goods number is
-    // then ready for the next scan. Gives the line's index.
-    int addLine(SaleBasket &basket, const std::function<SaleLine(const Article &, int quantity)> &make);
+    // Enter in the goods number or the initial letters: looks the entry up (not found, several:
+    // the choice window, "关闭" adds nothing; already in the basket) and adds its line. Gives the
+    // line's index, -1 when nothing was added.
+    int enterGoods(GoodsWay way, SaleBasket &basket, const SaleLineMaker &maker);
+    // Enter in the quantity (see above). Gives the index of the line added or changed, or -1.
+    int enterQuantity(SaleBasket &basket, const SaleLineMaker &maker);
+    // The line just added is priced again by `make` at its quantity (the discount was changed);
+    // -1 when there is no such line.
+    int repriceLast(SaleBasket &basket, const SaleLineMaker &maker);
+    // The quantity of the line just added, 0 when there is none.
+    int lastQuantity(const SaleBasket &basket) const;
     bool rounding() const;
     // "修改售价【F8】" on the line: the line price window filled with 定价, 数量, the discount
     // rate and 合计; when it returns `selected` the line takes its values (changeLine). False
@@ -66,13 +79,22 @@ signals:
     void numberEntered();
     void codeEntered();
     void quantityEntered();
+    void discountEntered();
 
 private:
     QLineEdit *entry(GoodsWay way) const;
+    std::optional<Article> lookup(GoodsWay way, const QString &code, const SaleBasket &basket);
+    int add(GoodsWay way, SaleBasket &basket, const SaleLineMaker &maker, const QString &quantityText,
+            const QString &quantityField);
+    int lastIndex(const SaleBasket &basket) const;
+    void readyForNext();
 
     AppContext &m_ctx;
     QWidget *m_window;
-    std::optional<Article> m_article;
+    // The article of the line just added; forgotten when a goods entry is edited.
+    std::optional<Article> m_last;
+    // The goods entry typed since the last line, not entered yet.
+    std::optional<GoodsWay> m_typed;
 };
 
 // Shows the basket's lines in the list (their cells by `cells`), its total and quantity in the

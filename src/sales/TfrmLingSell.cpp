@@ -83,7 +83,9 @@ TfrmLingSell::TfrmLingSell(AppContext &ctx, QWidget *parent)
 
     connect(m_goods, &sales::SaleGoodsBox::numberEntered, this, [this] { lookupGoods(GoodsWay::ByNumber); });
     connect(m_goods, &sales::SaleGoodsBox::codeEntered, this, [this] { lookupGoods(GoodsWay::ByNameCode); });
-    connect(m_goods, &sales::SaleGoodsBox::quantityEntered, this, &TfrmLingSell::addLine);
+    connect(m_goods, &sales::SaleGoodsBox::quantityEntered, this, &TfrmLingSell::quantityEntered);
+    connect(m_goods, &sales::SaleGoodsBox::discountEntered, this, &TfrmLingSell::discountEntered);
+    connect(Edit8, &QLineEdit::textEdited, this, [this] { m_discountTyped = true; });
     connect(ListView1, &counter::CounterList::lineActivated, this, &TfrmLingSell::changeLine);
 
     resetWindow();
@@ -104,6 +106,7 @@ void TfrmLingSell::focusFirstField()
 void TfrmLingSell::resetWindow()
 {
     m_goods->clear();
+    m_discountTyped = false;
     m_basket.clear();
     showLines();
     Edit5->setFocus();
@@ -114,26 +117,49 @@ void TfrmLingSell::showLines()
     sales::showBasket(m_basket, &sales::SaleLine::retailCells, ListView1, Edit9, Edit10);
 }
 
-void TfrmLingSell::lookupGoods(GoodsWay way)
+sales::SaleLineMaker TfrmLingSell::lineMaker()
 {
-    guarded([&] {
-        const std::optional<sales::Article> article = m_goods->lookup(way, m_basket);
-        if (!article)
-            return;
-        Edit8->setText(article->saleDiscount.plainText());
-        Edit6->setFocus(Qt::OtherFocusReason);
-    });
+    sales::SaleLineMaker maker;
+    maker.propose = [this](const sales::Article &article) {
+        // A discount typed before the entry is kept; otherwise the article's is proposed.
+        if (!m_discountTyped)
+            Edit8->setText(article.saleDiscount.plainText());
+    };
+    maker.make = [this](const sales::Article &article, int q) {
+        const Money rate = sales::SaleGoods::rate(Edit8->text(), Edit8->objectName());
+        return sales::SaleGoods::retailLine(article, rate, q, m_goods->rounding());
+    };
+    return maker;
 }
 
-void TfrmLingSell::addLine()
+void TfrmLingSell::lineAdded(int at)
+{
+    if (at < 0)
+        return;
+    m_discountTyped = false;
+    showLines();
+    ListView1->setCurrentLine(at);
+}
+
+void TfrmLingSell::lookupGoods(GoodsWay way)
+{
+    guarded([&] { lineAdded(m_goods->enterGoods(way, m_basket, lineMaker())); });
+}
+
+void TfrmLingSell::quantityEntered()
+{
+    guarded([this] { lineAdded(m_goods->enterQuantity(m_basket, lineMaker())); });
+}
+
+// Enter in the discount: the line just added takes it, and the quantity is next.
+void TfrmLingSell::discountEntered()
 {
     guarded([this] {
-        const int at = m_goods->addLine(m_basket, [this](const sales::Article &article, int q) {
-            const Money rate = sales::SaleGoods::rate(Edit8->text(), Edit8->objectName());
-            return sales::SaleGoods::retailLine(article, rate, q, m_goods->rounding());
-        });
-        showLines();
-        ListView1->setCurrentLine(at);
+        lineAdded(m_goods->repriceLast(m_basket, lineMaker()));
+        if (const int q = m_goods->lastQuantity(m_basket); q > 0)
+            Edit6->setText(QString::number(q));
+        Edit6->setFocus(Qt::OtherFocusReason);
+        Edit6->selectAll();
     });
 }
 

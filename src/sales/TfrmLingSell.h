@@ -18,6 +18,7 @@ class CounterList;
 }
 namespace sales {
 class SaleGoodsBox;
+struct SaleLineMaker;
 }
 
 class TfrmLingSell : public CounterWindow {
@@ -46,7 +47,8 @@ public:
 public slots:
     void resetWindow() override;
     void lookupGoods(sales::GoodsWay way);
-    void addLine();
+    void quantityEntered();
+    void discountEntered();
     void removeLine(); // F6
     void changeLine(); // F8
     void sell();       // F5
@@ -56,9 +58,12 @@ protected:
 
 private:
     void showLines();
+    sales::SaleLineMaker lineMaker();
+    void lineAdded(int at);
 
     AppContext &m_ctx;
     counter::PaymentBox m_payment;
     sales::SaleGoodsBox *m_goods = nullptr;
     sales::SaleBasket m_basket;
+    bool m_discountTyped = false; // the discount field was typed since the last line
 };

@@ -46,7 +46,6 @@ sales::SaleGoodsBoxSetup goodsSetup()
     s.number = S("商品编号:【F3】");
     s.code = S("拼音:【F4】");
     s.quantity = S("数量:【F9】");
-    s.quantityDigitsOnly = true;
     return s;
 }
 
@@ -91,7 +90,7 @@ TfrmSellCustomer::TfrmSellCustomer(AppContext &ctx, QWidget *parent) : MemberCou
 
     connect(m_goods, &sales::SaleGoodsBox::numberEntered, this, [this] { lookupGoods(GoodsWay::ByNumber); });
     connect(m_goods, &sales::SaleGoodsBox::codeEntered, this, [this] { lookupGoods(GoodsWay::ByNameCode); });
-    connect(m_goods, &sales::SaleGoodsBox::quantityEntered, this, &TfrmSellCustomer::addLine);
+    connect(m_goods, &sales::SaleGoodsBox::quantityEntered, this, &TfrmSellCustomer::quantityEntered);
     connect(ListView1, &counter::CounterList::lineActivated, this, &TfrmSellCustomer::changeLine);
 
     resetWindow();
@@ -141,27 +140,40 @@ void TfrmSellCustomer::showLines()
     sales::showBasket(m_basket, &sales::SaleLine::memberCells, ListView1, Edit9, Edit10);
 }
 
+sales::SaleLineMaker TfrmSellCustomer::lineMaker()
+{
+    sales::SaleLineMaker maker;
+    maker.propose = [this](const sales::Article &article) {
+        m_discount = sales::MemberSale(m_ctx.db()).memberDiscount(requireMember().type, article.type);
+        Edit11->setText(m_discount.plainText());
+    };
+    maker.make = [this](const sales::Article &article, int q) {
+        return sales::SaleGoods::memberLine(article, m_rule, m_discount, q, m_goods->rounding());
+    };
+    return maker;
+}
+
+void TfrmSellCustomer::lineAdded(int at)
+{
+    if (at < 0)
+        return;
+    showLines();
+    ListView1->setCurrentLine(at);
+}
+
 void TfrmSellCustomer::lookupGoods(GoodsWay way)
 {
     guarded([&] {
-        const members::Member &member = requireMember();
-        const std::optional<sales::Article> article = m_goods->lookup(way, m_basket);
-        if (!article)
-            return;
-        m_discount = sales::MemberSale(m_ctx.db()).memberDiscount(member.type, article->type);
-        Edit11->setText(m_discount.plainText());
-        Edit6->setFocus(Qt::OtherFocusReason);
+        requireMember();
+        lineAdded(m_goods->enterGoods(way, m_basket, lineMaker()));
     });
 }
 
-void TfrmSellCustomer::addLine()
+void TfrmSellCustomer::quantityEntered()
 {
     guarded([this] {
-        const int at = m_goods->addLine(m_basket, [this](const sales::Article &article, int q) {
-            return sales::SaleGoods::memberLine(article, m_rule, m_discount, q, m_goods->rounding());
-        });
-        showLines();
-        ListView1->setCurrentLine(at);
+        requireMember();
+        lineAdded(m_goods->enterQuantity(m_basket, lineMaker()));
     });
 }
 

@@ -18,6 +18,7 @@ class CounterList;
 }
 namespace sales {
 class SaleGoodsBox;
+struct SaleLineMaker;
 }
 
 class TfrmSellCustomer : public MemberCounterWindow {
@@ -45,7 +46,7 @@ public:
 
 public slots:
     void lookupGoods(sales::GoodsWay way);
-    void addLine();
+    void quantityEntered();
     void sell();       // F5
     void changeLine(); // F8
 
@@ -58,6 +59,9 @@ protected:
     void showLines() override;
 
 private:
+    sales::SaleLineMaker lineMaker();
+    void lineAdded(int at);
+
     sales::SaleGoodsBox *m_goods = nullptr;
     sales::SaleBasket m_basket;
     SalePriceRule::Rule m_rule = SalePriceRule::Rule::ListTimesDiscount;

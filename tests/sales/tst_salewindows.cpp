@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QRadioButton>
 #include <QTest>
 
@@ -282,6 +283,74 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList());
     }
 
+    // A scanner types each code and one Enter into whatever has the focus: codes scanned one
+    // after another give a line each at quantity 1. A quantity typed by its key right after a
+    // scan changes that line; one typed as "2*" in front goes with its code only.
+    void scanning_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<QList<int>>("toQuantity"); // the keys that reach the quantity
+        for (const QString &engine : testdb::engines()) {
+            QTest::addRow("member sale %s", qPrintable(engine)) << engine << true << QList<int>{Qt::Key_F9};
+            QTest::addRow("walk-in retail %s", qPrintable(engine)) << engine << false << QList<int>{Qt::Key_Tab, Qt::Key_Tab};
+        }
+    }
+    void scanning()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, member);
+        QFETCH(QList<int>, toQuantity);
+        Counter c(engine);
+        addArticle(c.db(), "D1", "西游记", "图书", 4, "10");
+        PinnedClock clock(saleTime);
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        std::unique_ptr<QWidget> w;
+        QLineEdit *number = nullptr;
+        QLineEdit *quantity = nullptr;
+        const sales::SaleBasket *basket = nullptr;
+        if (member) {
+            auto *m = new TfrmSellCustomer(c.ctx);
+            number = m->Edit5, quantity = m->Edit6, basket = &m->lines();
+            w.reset(m);
+        } else {
+            auto *r = new TfrmLingSell(c.ctx);
+            number = r->Edit5, quantity = r->Edit6, basket = &r->lines();
+            w.reset(r);
+        }
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const auto scan = [](const QString &code) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClicks(focused, code);
+            QTest::keyClick(focused, Qt::Key_Return);
+        };
+        if (member)
+            scan("1001");
+        scan("A1");
+        QCOMPARE(QApplication::focusWidget(), number);
+        QCOMPARE(number->selectedText(), QString("A1"));
+        scan("B1");
+        for (int key : toQuantity)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), quantity);
+        QTest::keyClicks(quantity, "2");
+        QTest::keyClick(quantity, Qt::Key_Return);
+        scan("C1");
+        scan("2*D1");
+        scan("Z9");
+        QCOMPARE(prompts.texts(), QStringList{"没有找到该商品！请检查商品编号是否输入正确！"});
+        QStringList lines;
+        for (const sales::SaleLine &l : *basket)
+            lines << l.goodsNumber + "x" + QString::number(l.quantity);
+        QCOMPARE(lines, (QStringList{"A1x1", "B1x2", "C1x1", "D1x2"}));
+        QCOMPARE(quantity->text(), QString("1"));
+        QCOMPARE(QApplication::focusWidget(), number);
+    }
+
     // Bad input is refused with its message and changes nothing.
     void refusals_data() { testdb::addEngineRows(); }
     void refusals()
@@ -300,19 +369,24 @@ private slots:
         QTest::keyClick(w.Edit5, Qt::Key_F5);
         enter(w.Edit1, "9999");
         enter(w.Edit1, "1001");
-        enter(w.Edit6, "1");
+        enter(w.Edit6, "B1");
+        QCOMPARE(w.Edit6->text(), QString("B1"));
+        w.Edit6->setText("1");
         enter(w.Edit5, "Z9");
+        QTest::keyClick(w.Edit5, Qt::Key_F5);
+        enter(w.Edit5, "6*A1");
         enter(w.Edit5, "A1");
         enter(w.Edit6, "6");
         enter(w.Edit6, "0");
-        QTest::keyClick(w.Edit5, Qt::Key_F5);
         enter(w.Edit6, "5");
         enter(w.Edit5, "A1");
         QCOMPARE(prompts.texts(), (QStringList{"请先输入会员卡号！", "请先输入会员卡号！",
-                                               "没有找到该会员！请检查会员卡号是否输入正确！", "请先查找要销售的商品！",
+                                               "没有找到该会员！请检查会员卡号是否输入正确！", "'B1'不是有效的数值！",
                                                "没有找到该商品！请检查商品编号是否输入正确！",
+                                               "请输入要销售的商品编号！", "该商品库存量为5,少与要销售的数量！",
                                                "该商品库存量为5,少与要销售的数量！", "销售数量必须大于0！",
-                                               "请输入要销售的商品编号！", "此商品已经被选中！"}));
+                                               "此商品已经被选中！"}));
+        QCOMPARE(cells(w.ListView1, 0).mid(7, 2), (QStringList{"5", "80"}));
         QCOMPARE(w.lines().size(), 1);
         QCOMPARE(w.Edit5->selectedText(), QString("A1"));
 
@@ -343,9 +417,7 @@ private slots:
         });
         enter(w.Edit7, "dhxy");
         QCOMPARE(w.Edit8->text(), QString("1"));
-        enter(w.Edit6, "1");
-        QCOMPARE(prompts.texts(), QStringList{"请先查找要销售的商品！"});
-        prompts.clear();
+        QCOMPARE(w.lines().size(), 0);
         modals.then([](QDialog &d) {
             auto *choice = qobject_cast<TfrmSelSell *>(&d);
             QVERIFY(choice);
@@ -354,7 +426,6 @@ private slots:
             choice->BitBtn1->click();
         });
         enter(w.Edit7, "dhxy");
-        enter(w.Edit6, "1");
         QCOMPARE(cells(w.ListView1, 0).first(), QString("A2"));
 
         const QStringList before = snapshot(c.db());
@@ -385,6 +456,8 @@ private slots:
         QCOMPARE(w.Edit8->text(), QString("1"));
         enter(w.Edit5, "A1");
         QCOMPARE(w.Edit8->text(), QString("0.9"));
+        QCOMPARE(cells(w.ListView1, 0).mid(4, 4), (QStringList{"0.9", "22.5", "1", "22.5"}));
+        // The line just added takes a changed discount and quantity; bad ones change nothing.
         w.Edit8->setText("abc");
         enter(w.Edit6, "2");
         w.Edit8->setText("1.2");
@@ -392,9 +465,11 @@ private slots:
         w.Edit8->setText("0.8");
         enter(w.Edit6, "2x");
         QCOMPARE(prompts.texts(), (QStringList{"'abc'不是有效的数值！", "折扣必须大于0且不能大于1！", "'2x'不是有效的数值！"}));
-        QCOMPARE(w.lines().size(), 0);
+        QCOMPARE(cells(w.ListView1, 0).mid(4, 4), (QStringList{"0.9", "22.5", "1", "22.5"}));
         prompts.clear();
         enter(w.Edit6, "2");
+        QCOMPARE(w.Edit6->text(), QString("1"));
+        QCOMPARE(w.lines().size(), 1);
         QCOMPARE(cells(w.ListView1, 0), (QStringList{"A1", "大话西游", "5", "25", "0.8", "20", "2", "40", QString::number(c.a)}));
         QString shown;
         modals.then(confirm("50", &shown));
