@@ -1,5 +1,8 @@
 #include "counter/CounterConfirm.h"
 #include "counter/Amounts.h"
+#include "counter/Payment.h"
+#include "core/Refusal.h"
+#include "ui/ShowError.h"
 #include "ui/FormKit.h"
 
 #include <QCloseEvent>
@@ -53,20 +56,37 @@ void CounterConfirm::setMethod(const QString &method)
 
 void CounterConfirm::setAmountsEnabled(bool enabled)
 {
+    m_amountsEnabled = enabled;
     for (QLineEdit *e : {Edit1, Edit2, Edit3})
         e->setEnabled(enabled);
 }
 
 void CounterConfirm::updateChange()
 {
-    const std::optional<Money> paid = Money::parse(Edit2->text());
     const std::optional<Money> total = Money::parse(Edit1->text());
-    if (paid && total)
-        Edit3->setText((*paid - *total).plainText());
+    if (total)
+        Edit3->setText(changeFor(Edit2->text(), *total).plainText());
+}
+
+bool CounterConfirm::paidCovers()
+{
+    if (!m_amountsEnabled)
+        return true;
+    try {
+        checkCashPaid(Edit2->text(), Money::parse(Edit1->text()).value_or(Money()), Edit2->objectName());
+    } catch (const Refusal &refusal) {
+        ui::showRefusal(this, refusal);
+        Edit2->setFocus(Qt::OtherFocusReason);
+        Edit2->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void CounterConfirm::confirm()
 {
+    if (!paidCovers())
+        return;
     answer = QStringLiteral("确定");
     accept();
 }
@@ -113,6 +133,10 @@ void CounterConfirm::keyPressEvent(QKeyEvent *event)
 void CounterConfirm::closeEvent(QCloseEvent *event)
 {
     if (answer.isEmpty() && m_setup.closeConfirms) {
+        if (!paidCovers()) {
+            event->ignore();
+            return;
+        }
         answer = QStringLiteral("确定");
         accept();
         event->accept();

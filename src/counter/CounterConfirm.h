@@ -1,6 +1,8 @@
 #pragma once
 // The confirmation window of the counter windows: the total, the amount paid, the change
-// (paid less total, recomputed as the paid amount is typed) and the payment or operation.
+// (paid less total, recomputed as the paid amount is typed, never below 0) and the payment or
+// operation. A cash payment typed below the total, or not a number, is refused and the window
+// stays open with the focus on it.
 // "确定(&E)", F3 and F4 confirm; "取消(ESC)", Esc and F5 cancel. Each counter window
 // configures it with its captions.
 
@@ -57,8 +59,11 @@ protected:
 
 private:
     void updateChange();
+    // The typed payment passes checkCashPaid; else the refusal is shown and false.
+    bool paidCovers();
 
     ConfirmSetup m_setup;
+    bool m_amountsEnabled = true;
 };
 
 } // namespace counter

@@ -100,6 +100,23 @@ QLineEdit *CounterWindow::addTotal(const char *objectName, const QString &captio
     return total;
 }
 
+void CounterWindow::showsDue(QLineEdit *total)
+{
+    QFont f = total->font();
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 2.4);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(f.pixelSize() * 12 / 5);
+    f.setBold(true);
+    total->setFont(f);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for "99999.99" at that size.
+    total->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("0")) * 10);
+    QPalette p = total->palette();
+    p.setColor(QPalette::Text, QColor(0xb0, 0x00, 0x00));
+    total->setPalette(p);
+}
+
 QPushButton *CounterWindow::addCommand(const char *objectName, const QString &caption, int key,
                                        std::function<void()> run)
 {

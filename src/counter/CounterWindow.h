@@ -63,6 +63,9 @@ protected:
     QHBoxLayout *commandRow();
     // A read-only total with its caption in the totals row.
     QLineEdit *addTotal(const char *objectName, const QString &caption);
+    // The total is an amount the customer pays or gets back: a large figure readable from
+    // across the counter.
+    static void showsDue(QLineEdit *total);
     // The row of the totals; the window places it.
     QHBoxLayout *totalsRow();
     void keyPressEvent(QKeyEvent *event) override;

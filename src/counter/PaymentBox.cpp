@@ -154,6 +154,9 @@ bool PaymentBox::settle(const Due &due, const std::function<devices::Receipt(con
             return false;
         paid.amount = confirm->Edit2->text();
         paid.change = confirm->Edit3->text();
+        // The window refuses a short payment; a window closed some other way must not book one.
+        if (paid.pay == PayChoice::Cash)
+            checkCashPaid(paid.amount, due.total, {});
     }
     if (m_setup.order == PaymentSetup::Order::BookThenDevices) {
         devices::Receipt made;

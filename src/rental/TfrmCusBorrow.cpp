@@ -102,8 +102,11 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
                                          false, this);
     ListView2->setAccessibleName(S("未归还商品"));
 
+    Edit16 = addTotal("Edit16", S("租金总额:￥"));
     Edit14 = addTotal("Edit14", S("押金金额:￥"));
     Edit15 = addTotal("Edit15", S("合计数量:"));
+    showsDue(Edit16);
+    showsDue(Edit14);
 
     addPart(goodsBox);
     addPart(ListView1, 3);
@@ -163,6 +166,7 @@ void TfrmCusBorrow::clearWindow()
     m_linesCard.clear();
     showLines();
     Edit14->setText(S("0.0"));
+    Edit16->setText(S("0.00"));
     RadioButton3->setChecked(true);
     depositChoiceChanged();
 }
@@ -175,6 +179,7 @@ void TfrmCusBorrow::showLines()
     ListView1->showLines(cells);
     Edit14->setText(m_basket.depositTotal().plainText());
     Edit15->setText(QString::number(m_basket.size()));
+    Edit16->setText(counter::Amounts::fixed2(m_basket.rentTotal()));
 }
 
 counter::DepositChoice TfrmCusBorrow::depositChoice() const

@@ -42,6 +42,7 @@ public:
     counter::CounterList *ListView2 = nullptr; // the member's open loans
     QLineEdit *Edit14 = nullptr;        // 押金金额:￥
     QLineEdit *Edit15 = nullptr;        // 合计数量:
+    QLineEdit *Edit16 = nullptr;        // 租金总额:￥ (the rent the loans will cost)
     QPushButton *BitBtn1 = nullptr;     // 租 出【F5】
     QPushButton *BitBtn2 = nullptr;     // 取消记录【F6】
     QPushButton *BitBtn3 = nullptr;     // 清空文本【F7】

@@ -98,6 +98,7 @@ TfrmLingBorrow::TfrmLingBorrow(AppContext &ctx, QWidget *parent)
     ListView1->setAccessibleName(S("零租商品"));
     Edit14 = addTotal("Edit14", S("押金金额:￥"));
     Edit15 = addTotal("Edit15", S("合计数量:"));
+    showsDue(Edit14);
 
     BitBtn1 = addCommand("BitBtn1", S("租 出【F5】"), Qt::Key_F5, [this] { rentOut(); });
     BitBtn2 = addCommand("BitBtn2", S("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });

@@ -64,6 +64,7 @@ TfrmLingSell::TfrmLingSell(AppContext &ctx, QWidget *parent)
                                          false, this);
     ListView1->setAccessibleName(S("销售商品"));
     Edit9 = addTotal("Edit9", S("合计金额:￥"));
+    showsDue(Edit9);
     Edit10 = addTotal("Edit10", S("合计数量:"));
 
     BitBtn1 = addCommand("BitBtn1", S("销 售【F5】"), Qt::Key_F5, [this] { sell(); });

@@ -71,6 +71,7 @@ TfrmSellCustomer::TfrmSellCustomer(AppContext &ctx, QWidget *parent) : MemberCou
     RadioButton1 = payment().button(counter::PayChoice::Card);
     RadioButton2 = payment().button(counter::PayChoice::Cash);
     Edit9 = addTotal("Edit9", S("合计金额:￥"));
+    showsDue(Edit9);
     Edit10 = addTotal("Edit10", S("合计数量:"));
 
     addPart(m_goods->group);

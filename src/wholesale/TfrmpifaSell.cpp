@@ -1,4 +1,6 @@
 #include "wholesale/TfrmpifaSell.h"
+#include "counter/Amounts.h"
+#include "counter/Payment.h"
 #include "core/AppContext.h"
 #include "core/Utf8.h"
 #include "devices/CounterOrder.h"
@@ -70,9 +72,10 @@ TfrmpifaSell::TfrmpifaSell(AppContext &ctx, QWidget *parent) : CounterWindow(par
     totalsRow()->insertWidget(totalsRow()->count() - 1, ui::caption(S("顾客支付："), Edit9));
     totalsRow()->insertWidget(totalsRow()->count() - 1, Edit9);
     Edit5 = addTotal("Edit5", S("应收金额￥"));
+    showsDue(Edit5);
     Edit7 = addTotal("Edit7", S("找零金额￥ "));
 
-    SpeedButton3 = addCommand("SpeedButton3", S("确定F6】"), Qt::Key_F6, [this] { book(); });
+    SpeedButton3 = addCommand("SpeedButton3", S("确定【F6】"), Qt::Key_F6, [this] { book(); });
     SpeedButton6 = addCommand("SpeedButton6", S("打印[F7]"), Qt::Key_F7, [this] { print(); });
     SpeedButton4 = addCommand("SpeedButton4", S("取消【ESC】"), Qt::Key_Escape, [this] { closeCounter(); });
     bindFocus(Qt::Key_F2, Edit1);
@@ -200,14 +203,28 @@ void TfrmpifaSell::showDue()
 
 void TfrmpifaSell::showChange()
 {
-    Edit7->setText(WholesaleCounter::changeText(Edit9->text(), Edit5->text()));
+    const QString change = WholesaleCounter::changeText(Edit9->text(), Edit5->text());
+    // A payment short of the amount due gives no change.
+    Edit7->setText(change.startsWith(QLatin1Char('-')) ? S("0.00") : change);
 }
 
+// A scan adds its line at once at the quantity shown (or typed in front, "3*B001"); the quantity
+// then goes back to 1 for the next scan.
 void TfrmpifaSell::addLine()
 {
     guarded([this] {
+        const counter::Amounts::QuantityPrefix typed = counter::Amounts::splitQuantity(Edit1->text());
+        const bool prefixed = !typed.quantity.isEmpty();
+        const QString quantityText = prefixed ? typed.quantity : Edit2->text();
+        const QString quantityField = prefixed ? Edit1->objectName() : Edit2->objectName();
+        bool ok = false;
+        const int quantity = quantityText.trimmed().toInt(&ok);
+        if (!ok)
+            throw Refusal::notANumber(quantityText, quantityField);
+        if (quantity <= 0)
+            throw Refusal(S("销售数量必须大于0！"), Refusal::Box::Error, quantityField);
         WholesaleCounter sale = logic();
-        const wholesale::GoodsMatch match = sale.find(Edit1->text());
+        const wholesale::GoodsMatch match = sale.find(typed.code);
         if (match.ids.isEmpty())
             throw Refusal(WholesaleCounter::notFoundMessage(), Refusal::Box::Error, S(wholesale::goodsField));
         std::optional<int> id = match.ids.first();
@@ -215,9 +232,10 @@ void TfrmpifaSell::addLine()
             id = chooseGoods(match);
         if (!id)
             return;
-        sale.addLine(*id, Edit2->text());
+        sale.addLine(*id, QString::number(quantity));
         showLines();
         showDue();
+        Edit2->setText(S("1"));
         Edit1->selectAll();
         Edit1->setFocus(Qt::OtherFocusReason);
     });
@@ -272,11 +290,14 @@ void TfrmpifaSell::book()
         if (ComboBox1->currentText().trimmed().isEmpty())
             throw Refusal(WholesaleCounter::chooseDealerMessage(), Refusal::Box::Warning, S(wholesale::dealerField),
                           Refusal::Then::Stay, S("警告"));
+        const bool cash = m_payment->choice() == counter::PayChoice::Cash;
+        if (cash)
+            counter::checkCashPaid(Edit9->text(), sale.due(), Edit9->objectName());
         if (!ui::Prompts::question(this, WholesaleCounter::bookQuestion()))
             return;
-        if (!sale.book(ComboBox1->currentText(), m_payment->choice() == counter::PayChoice::Cash))
+        if (!sale.book(ComboBox1->currentText(), cash))
             return;
-        ui::Prompts::information(this, WholesaleCounter::bookedMessage(), S("警告"));
+        ui::Prompts::information(this, WholesaleCounter::bookedMessage(), S("提示"));
         resetWindow();
     });
 }

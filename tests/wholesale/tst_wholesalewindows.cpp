@@ -99,6 +99,7 @@ private slots:
         addLine(w, "A1", "4");
         QCOMPARE(w.Edit5->text(), QStringLiteral("80.00"));
         QCOMPARE(QApplication::focusWidget(), w.Edit1);
+        QCOMPARE(w.Edit2->text(), QStringLiteral("1"));
         addLine(w, "xyj", "2"); // by initial letters
         QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
         QCOMPARE(w.DBGrid1->footerText("商品编号"), QStringLiteral("合计"));
@@ -125,7 +126,7 @@ private slots:
         QTest::keyClick(w.Edit1, Qt::Key_F6);
         QCOMPARE(prompts.texts(), QStringList({"是否确定完成批发销售操作！并已经打印了单据？", "批发销售成功！"}));
         QCOMPARE(prompts.asked().last().kind, PromptKind::Information);
-        QCOMPARE(prompts.asked().last().caption, QStringLiteral("警告"));
+        QCOMPARE(prompts.asked().last().caption, QStringLiteral("提示"));
         QCOMPARE(shop.stock(a), 1);
         QCOMPARE(shop.stock(b), 1);
         QCOMPARE(shop.count("临时批发"), 0);
@@ -237,6 +238,44 @@ private slots:
     }
 
     // Input faults: each message, and nothing changes.
+    // A scanner types each code and one Enter into the goods field: one line each at quantity 1.
+    // A quantity typed first (F3) or in front ("2*B2") goes with the next code only.
+    void scanning_data() { testdb::addEngineRows(); }
+    void scanning()
+    {
+        QFETCH(QString, engine);
+        Shop shop(engine);
+        shop.addGoods("A1", "红楼梦", "25", "0.8", 5);
+        shop.addGoods("A10", "红楼梦续", "25", "0.8", 5);
+        shop.addGoods("B1", "水浒传", "20", "0.8", 5);
+        shop.addGoods("B2", "西游记", "12.5", "0.8", 3);
+        StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        TfrmpifaSell w(shop.ctx);
+        testdb::show(w);
+        const auto scan = [](const QString &code) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClicks(focused, code);
+            QTest::keyClick(focused, Qt::Key_Return);
+        };
+        scan("A1");
+        scan("B1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QCOMPARE(QApplication::focusWidget(), w.Edit2);
+        QTest::keyClicks(w.Edit2, "3");
+        QTest::keyClick(w.Edit2, Qt::Key_Return);
+        scan("A10");
+        scan("2*B2");
+        QCOMPARE(modals.shown(), QStringList());
+        QCOMPARE(prompts.texts(), QStringList());
+        QStringList lines;
+        for (const QVariantMap &row : shop.db().rows(R"(select "商品编号", "数量" from "临时批发" order by "商品编号")"))
+            lines << row.value("商品编号").toString() + "x" + row.value("数量").toString();
+        QCOMPARE(lines, (QStringList{"A1x1", "A10x3", "B1x1", "B2x2"}));
+        QCOMPARE(w.Edit2->text(), QStringLiteral("1"));
+    }
+
     void counterRefusals_data() { testdb::addEngineRows(); }
     void counterRefusals()
     {
@@ -262,6 +301,8 @@ private slots:
             {"ZZ", "1", "没有找到该商品！请检查商品编号或名称输入是否正确！", PromptKind::Error},
             {"A1", "6", "库存量不足！", PromptKind::Error},
             {"A1", "abc", "'abc'不是有效的数值！", PromptKind::Error},
+            {"A1", "0", "销售数量必须大于0！", PromptKind::Error},
+            {"6*A1", "1", "库存量不足！", PromptKind::Error},
             {"A1' or '1'='1", "1", "没有找到该商品！请检查商品编号或名称输入是否正确！", PromptKind::Error},
         };
         for (const auto &f : faults) {
@@ -296,6 +337,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.ComboBox1);
         w.ComboBox1->setEditText("甲商行");
         const QStringList before = snapshot(shop.db());
+        // Paid in cash ("结帐") with a typed payment short of the amount due.
+        prompts.clear();
+        w.Edit9->setText("30");
+        QCOMPARE(w.Edit7->text(), QStringLiteral("0.00"));
+        QTest::keyClick(w.Edit1, Qt::Key_F6);
+        QCOMPARE(prompts.texts(), QStringList("顾客支付金额不足，请重新输入！"));
+        QCOMPARE(QApplication::focusWidget(), w.Edit9);
+        QCOMPARE(snapshot(shop.db()), before);
+        w.Edit9->setText("0");
         prompts.answerNo();
         QTest::keyClick(w.Edit1, Qt::Key_F6);
         QCOMPARE(snapshot(shop.db()), before);
