@@ -351,6 +351,59 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), number);
     }
 
+    // A cash payment typed below the total, or not a number, is refused in the confirmation
+    // with the focus on it; the change shown is never negative; nothing is booked until the
+    // payment covers the total.
+    void cashPaid_data() { testdb::addEngineRows(); }
+    void cashPaid()
+    {
+        QFETCH(QString, engine);
+        Counter c(engine);
+        PinnedClock clock(saleTime);
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        TfrmLingSell w(c.ctx);
+        w.show();
+        enter(w.Edit5, "2*A1");
+        QCOMPARE(w.Edit9->text(), QString("40"));
+        const QStringList before = snapshot(c.db());
+        QString shortChange;
+        const auto pay = [](counter::CounterConfirm &d, const QString &paid) {
+            d.Edit2->setText(paid);
+            QTest::keyClick(d.Edit4, Qt::Key_F3);
+        };
+        modals.then([&](QDialog &d) {
+            auto &confirm = static_cast<counter::CounterConfirm &>(d);
+            confirm.Edit2->setText("20");
+            shortChange = confirm.Edit3->text();
+            pay(confirm, "20");
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.focusWidget(), confirm.Edit2);
+            QTest::keyClick(confirm.Edit2, Qt::Key_Escape);
+        });
+        QTest::keyClick(w.Edit5, Qt::Key_F5);
+        QCOMPARE(shortChange, QString("0"));
+        QCOMPARE(prompts.texts(), QStringList{"顾客支付金额不足，请重新输入！"});
+        QCOMPARE(snapshot(c.db()), before);
+        QCOMPARE(c.printed(), QByteArray());
+
+        prompts.clear();
+        QString change;
+        modals.then([&](QDialog &d) {
+            auto &confirm = static_cast<counter::CounterConfirm &>(d);
+            pay(confirm, "abc");
+            QVERIFY(d.isVisible());
+            confirm.Edit2->setText("50");
+            change = confirm.Edit3->text();
+            pay(confirm, "50");
+        });
+        QTest::keyClick(w.Edit5, Qt::Key_F5);
+        QCOMPARE(prompts.texts(), QStringList{"'abc'不是有效的数值！"});
+        QCOMPARE(change, QString("10"));
+        QCOMPARE(stockOf(c.db(), c.a), 3);
+        QVERIFY(c.printed().contains(devices::Receipt::encode("找赎金额: 10")));
+    }
+
     // Bad input is refused with its message and changes nothing.
     void refusals_data() { testdb::addEngineRows(); }
     void refusals()
