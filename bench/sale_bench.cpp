@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         bench::report(out, QStringLiteral("sale goods scan, part of the name code"), engine, app, bare);
     }
 
-    // Through the member sale window: the goods number, then the quantity, until the line shows.
+    // Through the member sale window: the goods number scanned, until the line shows.
     {
         TfrmSellCustomer w(ctx);
         if (!bench::showWithMember(w, ShopGenerator::memberCard(1))) {
@@ -118,8 +118,6 @@ int main(int argc, char **argv)
                     bench::dropLinesAtFive(w);
                     w.Edit5->setText(number(goods[4 * n + i]));
                     w.lookupGoods(sales::GoodsWay::ByNumber);
-                    w.Edit6->setText(QStringLiteral("1"));
-                    w.addLine();
                     QApplication::processEvents();
                 },
                 [&](int i) { bareScan(bareExact, number(goods[5 * n + i])); }, app, bare);
