@@ -1,4 +1,5 @@
 #include "core/Dialect.h"
+#include "core/Db.h"
 #include "core/Money.h"
 
 #include <QMap>
@@ -334,6 +335,18 @@ SqlCondition Dialect::contains(const QString &table, const QString &rowExpr, con
     return {QStringLiteral("(%1 in (select rowid from %2 where %3 like ?) and %4 like ?)")
                 .arg(rowExpr, searchTableName(*def), quote(column), columnExpr),
             {pattern, pattern}};
+}
+
+NumberMatch wholeNumberFirst(Db &db, const QString &table, const QString &rowExpr, const QString &column,
+                             const QString &columnExpr, const QString &text)
+{
+    const QString whole = text.trimmed();
+    if (!whole.isEmpty()
+        && db.scalar(QStringLiteral("select 1 from %1 where %2 = ? limit 1").arg(Dialect::quote(table), Dialect::quote(column)),
+                     {whole})
+               .isValid())
+        return {{columnExpr + QStringLiteral(" = ?"), {whole}}, true};
+    return {db.dialect().contains(table, rowExpr, column, columnExpr, text), false};
 }
 
 QString Dialect::daysBetween(const QString &fromExpr, const QString &toExpr) const

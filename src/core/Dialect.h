@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class Db;
+
 // A piece of a where clause and the values its placeholders take, in order.
 struct SqlCondition {
     QString sql;
@@ -87,3 +89,15 @@ public:
 private:
     Engine m_engine;
 };
+
+// The condition of a goods lookup by number, and whether it is the whole-number one.
+struct NumberMatch {
+    SqlCondition where;
+    bool whole = false;
+};
+
+// A lookup by number that a scanner cannot get wrong: when a row of `table` has the trimmed
+// text as its whole `column` (one probe of the column's index), `columnExpr = ?` over that
+// text; otherwise Dialect::contains over `text` as given. The arguments are those of contains.
+NumberMatch wholeNumberFirst(Db &db, const QString &table, const QString &rowExpr, const QString &column,
+                             const QString &columnExpr, const QString &text);

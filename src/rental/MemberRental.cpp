@@ -21,18 +21,18 @@ Money money(const QVariantMap &row, const char *column)
 
 } // namespace
 
-SqlCondition copiesWhere(const Dialect &dialect, AddWay way, const QString &text)
+NumberMatch copiesWhere(Db &db, AddWay way, const QString &text)
 {
     const QString t = text.trimmed();
     switch (way) {
     case AddWay::ByNumber:
-        return dialect.contains(S("租赁商品"), S(R"(c."id")"), S("商品编号"), S(R"(c."商品编号")"), t);
+        return wholeNumberFirst(db, S("租赁商品"), S(R"(c."id")"), S("商品编号"), S(R"(c."商品编号")"), t);
     case AddWay::ByNameCode:
-        return dialect.contains(S("租赁商品"), S(R"(c."id")"), S("名称拼音"), S(R"(c."名称拼音")"), t);
+        return {db.dialect().contains(S("租赁商品"), S(R"(c."id")"), S("名称拼音"), S(R"(c."名称拼音")"), t), false};
     case AddWay::ByRange:
         break;
     }
-    return {S(R"(c."商品编号" = ?)"), {t}};
+    return {{S(R"(c."商品编号" = ?)"), {t}}, true};
 }
 
 QStringList RentalLine::cells() const
@@ -141,7 +141,7 @@ QList<int> MemberRental::findCopies(AddWay way, const QString &text, const QStri
 {
     // The match runs over the index of the matched column alone; the terms are joined to the
     // few copies it gives.
-    const SqlCondition where = copiesWhere(m_db.dialect(), way, text);
+    const SqlCondition where = copiesWhere(m_db, way, text).where;
     QString sql = QStringLiteral(R"(select c."id" from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
                                     where s."会员类型" = ? and c."id" in (select c."id" from "租赁商品" c where %1)
                                     order by c."商品编号", c."id")")
@@ -177,7 +177,7 @@ void MemberRental::refuseMissingSetup(AddWay way, const QString &memberType, con
 void MemberRental::choiceQuery(AddWay way, const QString &text, const QString &memberType, QString *sql,
                                QVariantList *params) const
 {
-    const SqlCondition where = copiesWhere(m_db.dialect(), way, text);
+    const SqlCondition where = copiesWhere(m_db, way, text).where;
     *sql = QStringLiteral(R"(select c.* from "租赁商品" c where %1
                              and c."商品类型" in (select "商品类型" from "会员设置" where "会员类型" = ?))")
                .arg(where.sql);

@@ -26,14 +26,16 @@ namespace counter {
 
 // How a copy was entered.
 enum class AddWay {
-    ByNumber,   // 商品编号 like the typed text
+    ByNumber,   // 商品编号 = the typed text when a copy has it, else like it
     ByNameCode, // 名称拼音 like the typed text
     ByRange,    // 商品编号 = number-episode
 };
 
-// The condition on the copies (alias c) by the way of entry: a part of the number or of the
-// name code, served by the trigram index, or the whole number of a series.
-SqlCondition copiesWhere(const Dialect &dialect, AddWay way, const QString &text);
+// The condition on the copies (alias c) by the way of entry: by number the whole number when a
+// copy has it (whatever its state or terms, so that the copy scanned is the one refused),
+// else a part of it; a part of the name code (both parts served by the trigram index); the
+// whole number of a series.
+NumberMatch copiesWhere(Db &db, AddWay way, const QString &text);
 
 enum class DepositChoice {
     Price, // "押金自动为商品价格"
@@ -99,8 +101,9 @@ public:
     static QString limitQuestion(const RentalMember &member); // "该会员可借数量为：5,是否允许继续借阅？"
     static QString limitWarning(const RentalMember &member);  // "该会员可借数量为：5！"
 
-    // The copies that match the entry and have rental terms for the member type, in
-    // goods-number order: at most `limit` ids (0: all). By range, `text` is "number-episode".
+    // The copies that the entry finds (copiesWhere) and that have rental terms for the member
+    // type, in goods-number order: at most `limit` ids (0: all). By range, `text` is
+    // "number-episode".
     // When none is found because the shop has not set up types or terms yet, the refusal says
     // what to set (RentalTerms::missingForRental).
     QList<int> findCopies(AddWay way, const QString &text, const QString &memberType, int limit = 2);

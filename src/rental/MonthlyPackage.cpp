@@ -352,7 +352,7 @@ void MonthlyPackage::addRange(const Package &package, const QString &memberType,
     if (rangeOverQuota(package, basket.size()))
         throw Refusal(quotaMessage(package), Refusal::Box::Warning, goodsField());
     for (qint64 i = 0; i < range.size(); ++i) {
-        const QList<int> ids = findCopies(range.at(i), memberType, 1);
+        const QList<int> ids = MemberRental(m_db, true).findCopies(AddWay::ByRange, range.at(i), memberType, 1);
         if (ids.isEmpty())
             throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
         basket.insert(lineFor(ids.first(), memberType, true, basket));

@@ -149,15 +149,16 @@ public:
     static bool rangeOverQuota(const Package &package, int lines);
     static QString quotaMessage(const Package &package);
 
-    // The copies matching the typed number with terms for the member type (MemberRental).
+    // The copies the typed number finds with terms for the member type: the copy of that whole
+    // number when there is one, else those whose number contains it (MemberRental).
     QList<int> findCopies(const QString &number, const QString &memberType, int limit = 2);
     void choiceQuery(const QString &number, const QString &memberType, QString *sql, QVariantList *params) const;
     static QString copyNotFoundMessage(); // "没有找到该商品，请检查商品编号是否正确！"
     // The line for a copy: refused when it is out, already listed or, typed by number, of a
     // goods type the member type may not rent.
     PackageLine lineFor(int copyId, const QString &memberType, bool byRange, const PackageBasket &basket);
-    // "连续剧从" … "到": the quota once before the range, then each episode "<number>-<e>".
-    // Stops at an episode not found or out; the episodes before it stay listed.
+    // "连续剧从" … "到": the quota once before the range, then each episode "<number>-<e>" by
+    // that whole number. Stops at an episode not found or out; the episodes before it stay listed.
     void addRange(const Package &package, const QString &memberType, PackageBasket &basket,
                   const QString &goodsNumber, const QString &first, const QString &last);
     // The field a refused copy selects.

@@ -67,9 +67,15 @@ QString WalkInRental::entryField(AddWay way)
     return way == AddWay::ByNameCode ? S("Edit7") : S("Edit6");
 }
 
+QString WalkInRental::outMessage()
+{
+    return S("该商品已经借出！");
+}
+
 QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
 {
-    const SqlCondition where = copiesWhere(m_db.dialect(), way, text);
+    const NumberMatch match = copiesWhere(m_db, way, text);
+    const SqlCondition &where = match.where;
     QString sql = QStringLiteral(R"(select c."id" from "租赁商品" c join "商品类型" t on c."商品类型" = t."类型名称"
                                     where c."状态" = '待租' and c."id" in (select c."id" from "租赁商品" c where %1)
                                     order by c."商品编号", c."id")")
@@ -82,14 +88,21 @@ QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
     QList<int> ids;
     for (const QVariantMap &row : m_db.rows(sql, params))
         ids << row.value(S("id")).toInt();
-    if (ids.isEmpty())
+    if (ids.isEmpty()) {
+        // The whole number scanned is a copy, but none of that number is in.
+        if (way == AddWay::ByNumber && match.whole
+            && m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" c where %1 and c."状态" <> '待租' limit 1)").arg(where.sql),
+                           where.params)
+                   .isValid())
+            throw Refusal(outMessage(), Refusal::Box::Warning, entryField(way));
         throw Refusal(notFoundMessage(), Refusal::Box::Error, entryField(way));
+    }
     return ids;
 }
 
 void WalkInRental::choiceQuery(AddWay way, const QString &text, QString *sql, QVariantList *params) const
 {
-    const SqlCondition where = copiesWhere(m_db.dialect(), way, text);
+    const SqlCondition where = copiesWhere(m_db, way, text).where;
     *sql = QStringLiteral(R"(select c.* from "租赁商品" c where %1 and c."状态" = '待租'
                              and c."商品类型" in (select "类型名称" from "商品类型"))")
                .arg(where.sql);
@@ -102,8 +115,10 @@ WalkInLine WalkInRental::lineFor(int copyId, AddWay way, const WalkInDeposit &de
         QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品价格", c."状态", t."每天租金", t."租金百分比", t."isZuBai"
                           from "租赁商品" c join "商品类型" t on c."商品类型" = t."类型名称" where c."id" = ?)"),
         {copyId});
-    if (!row || row->value(S("状态")).toString() != S("待租"))
+    if (!row)
         throw Refusal(notFoundMessage(), Refusal::Box::Error, entryField(way));
+    if (row->value(S("状态")).toString() != S("待租"))
+        throw Refusal(outMessage(), Refusal::Box::Warning, entryField(way));
     if (basket.containsCopy(copyId))
         throw Refusal(S("此商品已经被选中！"), Refusal::Box::Error, entryField(way));
     WalkInLine line;

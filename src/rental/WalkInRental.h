@@ -70,16 +70,19 @@ public:
     // Before a line is added: the amount in typed-total mode, the document in document mode.
     static void checkDepositChoice(const WalkInDeposit &deposit);
 
-    // The copies still "待租" that match the entry, in goods-number order: at most `limit` ids
-    // (0: all). None: "没有找到该商品！请检查商品编号输入是否正确！" on the entry field.
+    // The copies still "待租" that the entry finds (copiesWhere), in goods-number order: at most
+    // `limit` ids (0: all). None: by number, when the whole number scanned is a copy that is
+    // out, "该商品已经借出！" (warning); otherwise "没有找到该商品！请检查商品编号输入是否正确！".
+    // Either on the entry field.
     QList<int> findCopies(AddWay way, const QString &text, int limit = 2);
     // The same copies as a select over 租赁商品 for the choice window.
     void choiceQuery(AddWay way, const QString &text, QString *sql, QVariantList *params) const;
     static QString notFoundMessage();
+    static QString outMessage(); // "该商品已经借出！"
     static QString entryField(AddWay way); // Edit6 or Edit7
 
-    // The line for a copy: refuses a copy no longer "待租" and one already in the list. The
-    // deposit and document follow the mode (by price: the price; otherwise 0).
+    // The line for a copy: refuses a copy no longer "待租" (outMessage) and one already in the
+    // list. The deposit and document follow the mode (by price: the price; otherwise 0).
     WalkInLine lineFor(int copyId, AddWay way, const WalkInDeposit &deposit, const WalkInBasket &basket);
 
     // "连续剧从" … "到": episodes "<number>-<e>" added one after the other; a copy already

@@ -64,8 +64,12 @@ std::optional<GridQuery> CustomerReturns::search(ReturnType type, SaleField fiel
         return query;
     }
     const QString column = field == SaleField::Card ? QStringLiteral("会员卡号") : QStringLiteral("商品编号");
-    const SqlCondition where = m_db.dialect().contains(saleTable(type), QStringLiteral(R"(l."id")"), column,
-                                                       QStringLiteral("l.") + q(column), value);
+    const QString table = saleTable(type);
+    const QString rowExpr = QStringLiteral(R"(l."id")");
+    const QString columnExpr = QStringLiteral("l.") + q(column);
+    const SqlCondition where = field == SaleField::GoodsNumber
+                                   ? wholeNumberFirst(m_db, table, rowExpr, column, columnExpr, value).where
+                                   : m_db.dialect().contains(table, rowExpr, column, columnExpr, value);
     query.sql = linesSelect(type) + QStringLiteral(" where ") + where.sql;
     query.params = where.params;
     return query;

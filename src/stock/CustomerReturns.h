@@ -38,8 +38,10 @@ class CustomerReturns {
 public:
     CustomerReturns(Db &db, const OperatorSession &session);
 
-    // The sale lines of the type by the field's value (a date for SaleField::SaleDate).
-    // Refuses a walk-in search by card; nullopt when no field was chosen.
+    // The sale lines of the type by the field's value: those of that whole goods number when
+    // there are any, else those whose goods number or card contains the value, or those of the
+    // date for SaleField::SaleDate. Refuses a walk-in search by card; nullopt when no field was
+    // chosen.
     std::optional<GridQuery> search(ReturnType type, SaleField field, const QString &value, const QDate &date) const;
 
     // The quantity typed: nullopt when below 1 (nothing happens). Refuses text that is no

@@ -109,17 +109,20 @@ GridQuery Purchasing::findGoods(const QString &text) const
     const QString typed = text.trimmed();
     const Dialect &dialect = m_db.dialect();
     const QString goods = QStringLiteral("销售商品");
+    const QString id = q(QStringLiteral("id"));
+    const auto partOf = [&](const QString &field) { return dialect.contains(goods, id, field, q(field), typed); };
+    const QString number = QStringLiteral("商品编号");
+    const NumberMatch byNumber = wholeNumberFirst(m_db, goods, id, number, q(number), typed);
+    const SqlCondition conditions[] = {byNumber.where, partOf(QStringLiteral("名称拼音")), partOf(QStringLiteral("商品名称"))};
     GridQuery query;
-    query.orderBy = q(QStringLiteral("商品编号"));
-    query.tieBreak = q(QStringLiteral("id"));
-    for (const QString &field : {QStringLiteral("商品编号"), QStringLiteral("名称拼音"), QStringLiteral("商品名称")}) {
-        const SqlCondition where = dialect.contains(goods, q(QStringLiteral("id")), field, q(field), typed);
-        query.sql = QStringLiteral("select * from %1 where %2").arg(q(goods), where.sql);
-        query.params = where.params;
-        if (field == QStringLiteral("商品名称"))
-            break;
-        const QVariant found = m_db.scalar(query.sql + QStringLiteral(" limit 1"), query.params);
-        if (found.isValid())
+    query.orderBy = q(number);
+    query.tieBreak = id;
+    for (size_t i = 0; i < std::size(conditions); ++i) {
+        query.sql = QStringLiteral("select * from %1 where %2").arg(q(goods), conditions[i].sql);
+        query.params = conditions[i].params;
+        // The whole number has its row; the name query stands even when it finds none.
+        if (byNumber.whole || i + 1 == std::size(conditions)
+            || m_db.scalar(query.sql + QStringLiteral(" limit 1"), query.params).isValid())
             break;
     }
     return query;

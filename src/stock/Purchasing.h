@@ -48,8 +48,9 @@ public:
     Direction direction() const { return m_direction; }
     const DirectionNames &names() const { return stock::names(m_direction); }
 
-    // The sale goods whose number, else initial letters, else name contains the trimmed text:
-    // the first of the three that finds rows (the name query even when it finds none).
+    // The sale goods of the trimmed text as their whole number; else those whose number, else
+    // initial letters, else name contains it: the first of these that finds rows (the name
+    // query even when it finds none).
     GridQuery findGoods(const QString &text) const;
     // The sale goods matching a composed condition.
     GridQuery goodsWhere(const query::Condition &condition) const;

@@ -113,10 +113,13 @@ Money WholesaleCounter::due()
 
 GoodsMatch WholesaleCounter::find(const QString &typed)
 {
+    const QString table = S("销售商品");
+    const QString id = S(R"(g."id")");
+    const SqlCondition conditions[] = {
+        wholeNumberFirst(m_db, table, id, S("商品编号"), S(R"(g."商品编号")"), typed).where,
+        m_db.dialect().contains(table, id, S("名称拼音"), S(R"(g."名称拼音")"), typed)};
     GoodsMatch match;
-    for (const char *column : {"商品编号", "名称拼音"}) {
-        const SqlCondition c = m_db.dialect().contains(S("销售商品"), S(R"(g."id")"), S(column),
-                                                       S(R"(g.)") + Dialect::quote(S(column)), typed);
+    for (const SqlCondition &c : conditions) {
         match.sql = S(R"(select g.* from "销售商品" g where )") + c.sql;
         match.params = c.params;
         for (const QVariantMap &row : m_db.rows(match.sql + S(R"( order by g."商品编号", g."id")"), match.params))

@@ -24,7 +24,8 @@ struct ReceiptFrame;
 
 namespace wholesale {
 
-// The goods a typed text finds: by goods number, else by initial letters.
+// The goods a typed text finds: the item of that whole goods number, else by part of the goods
+// number, else by part of the initial letters.
 struct GoodsMatch {
     QString sql; // select of the matching 销售商品 rows, for the choice window
     QVariantList params;

@@ -278,6 +278,67 @@ private slots:
         QCOMPARE(listed, (QList<int>{a, b, v}));
     }
 
+    // A whole number takes its own copy, never one whose number merely contains it; the copy
+    // scanned is the one refused when it cannot go out. A part still lists every copy with it.
+    void wholeNumberFirst_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("status"); // of A001
+        QTest::addColumn<QString>("goodsType"); // of A001
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("refusal"); // of the lookup, or of the line for the one copy found
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("whole number") << "待租" << "影碟" << "A001" << QStringList{"A001"} << "";
+            row("whole number, blanks around") << "待租" << "影碟" << " A001 " << QStringList{"A001"} << "";
+            row("the longer number") << "待租" << "影碟" << "A0010" << QStringList{"A0010"} << "";
+            row("part of both") << "待租" << "影碟" << "A00" << QStringList{"A001", "A0010"} << "";
+            row("whole number out") << "租出" << "影碟" << "A001" << QStringList{"A001"} << "W:该商品已经借出！";
+            row("whole number of a type without terms") << "待租" << "光碟" << "A001" << QStringList{}
+                                                        << "W:商品类型“光碟”不存在";
+            row("part, one copy without terms") << "待租" << "光碟" << "A00" << QStringList{"A0010"} << "";
+        }
+    }
+    void wholeNumberFirst()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, status);
+        QFETCH(QString, goodsType);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        QFETCH(QString, refusal);
+        Shop shop(engine);
+        addCopy(shop.db(), "A0010", "大话西游2", "影碟", "30");
+        addCopy(shop.db(), "A001", "大话西游", goodsType, "30", {}, status);
+        MemberRental rental(shop.db(), true);
+        const auto numbers = [&](const QString &sql, const QVariantList &params) {
+            QStringList out;
+            for (const QVariantMap &row : shop.db().rows(sql, params))
+                out << row.value("商品编号").toString();
+            return out;
+        };
+        QList<int> ids;
+        const QString message = refusalOf([&] {
+            ids = rental.findCopies(AddWay::ByNumber, text, "普通", 0);
+            if (ids.size() == 1)
+                rental.lineFor(ids.first(), "普通", AddWay::ByNumber, DepositChoice::Zero, {}, {}, day);
+        });
+        if (refusal.isEmpty())
+            QCOMPARE(message, QString());
+        else
+            QVERIFY2(message.startsWith(refusal), qPrintable(message));
+        QStringList got;
+        for (int id : ids)
+            got << shop.db().scalar(R"(select "商品编号" from "租赁商品" where "id" = ?)", {id}).toString();
+        QCOMPARE(got, found);
+        // The choice window lists the same copies.
+        QString sql;
+        QVariantList params;
+        rental.choiceQuery(AddWay::ByNumber, text, "普通", &sql, &params);
+        QCOMPARE(numbers(sql + R"( order by c."商品编号")", params), found);
+    }
+
     void lineRefusals_data() { testdb::addEngineRows(); }
     void lineRefusals()
     {

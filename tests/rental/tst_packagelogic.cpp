@@ -437,6 +437,7 @@ private slots:
         Shop shop(engine);
         for (int e = 1; e <= 4; ++e)
             addCopy(shop.db(), QString("S7-%1").arg(e), QString("第%1集").arg(e), "影碟", "20");
+        addCopy(shop.db(), "S7-50", "第50集", "影碟", "20");
         MonthlyPackage package(shop.db());
         const PackageMember m = package.findMember("2001", true, day);
         PackageBasket basket;
@@ -444,7 +445,7 @@ private slots:
         QCOMPARE(goodsNumbers(basket), (QStringList{"S7-1", "S7-2", "S7-3"}));
         QCOMPARE(refusalOf([&] { package.addRange(m.package, m.member.type, basket, "S7", "4", "4"); }),
                  MonthlyPackage::quotaMessage(m.package).prepend("W:"));
-        // A missing episode stops the range with those before it listed.
+        // A missing episode stops the range with those before it listed (S7-50 is not S7-5).
         PackageBasket other;
         QCOMPARE(refusalOf([&] { package.addRange(m.package, m.member.type, other, "S7", "3", "6"); }),
                  QStringLiteral("E:没有找到该商品，请检查商品编号是否正确！"));

@@ -481,9 +481,10 @@ private slots:
         QCOMPARE(prompts.asked().value(0).caption, QStringLiteral("警告"));
         QCOMPARE(prompts.texts(), QStringList{"当前会员不允许租借此类商品！"});
 
-        // Several copies: the choice window; closing it adds nothing, choosing adds that copy.
+        // A part of several numbers: the choice window; closing it adds nothing, choosing adds
+        // that copy.
         prompts.clear();
-        enter(w.Edit6, "A1");
+        enter(w.Edit6, "A");
         QCOMPARE(modals.shown(), QStringList{"选择租赁商品"});
         QCOMPARE(w.lines().size(), 0);
         modals.then([](QDialog &d) {
@@ -492,7 +493,7 @@ private slots:
             sel->DBGrid1->setCurrentRow(1);
             sel->BitBtn1->click();
         });
-        enter(w.Edit6, "A1");
+        enter(w.Edit6, "A");
         QCOMPARE(w.lines().size(), 1);
         QCOMPARE(w.lines().at(0).copyId, a2);
 
@@ -538,7 +539,7 @@ private slots:
             sel->DBGrid1->setCurrentRow(0);
             sel->BitBtn1->click();
         });
-        enter(w.Edit6, "A1");
+        enter(w.Edit6, "A");
         QCOMPARE(w.lines().size(), 6);
         QCOMPARE(w.lines().at(0).goodsNumber, QStringLiteral("A1"));
 
@@ -580,6 +581,35 @@ private slots:
         QCOMPARE(w.lines().size(), 0);
         QCOMPARE(w.Edit1->text(), QString());
         QVERIFY(w.RadioButton3->isChecked());
+    }
+
+    // Scanned whole numbers go straight in one after the other, though a longer number contains
+    // the first: no choice window takes the next scan. A part still opens the choice.
+    void wholeNumberScans_data() { testdb::addEngineRows(); }
+    void wholeNumberScans()
+    {
+        QFETCH(QString, engine);
+        Counter c(engine);
+        const int exact = addCopy(c.db(), "A001", "三国", "影碟", "30");
+        const int longer = addCopy(c.db(), "A0010", "三国二", "影碟", "30");
+        PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        TfrmCusBorrow w(c.ctx);
+        w.show();
+        enter(w.Edit1, "1001");
+        for (const char *code : {"A001", "A0010"}) {
+            QTest::keyClicks(w.Edit6, code);
+            QTest::keyClick(w.Edit6, Qt::Key_Return);
+        }
+        QCOMPARE(modals.shown(), QStringList());
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w.lines().size(), 2);
+        QCOMPARE(w.lines().at(0).copyId, exact);
+        QCOMPARE(w.lines().at(1).copyId, longer);
+        enter(w.Edit6, "A00");
+        QCOMPARE(modals.shown(), QStringList{"选择租赁商品"});
+        QCOMPARE(w.lines().size(), 2);
     }
 
     // Closing the confirmation by its close box confirms; a drawer that fails stops everything.

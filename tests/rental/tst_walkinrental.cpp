@@ -240,9 +240,9 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::newRow("unknown number") << "find ZZ" << "E:没有找到该商品！请检查商品编号输入是否正确！" << "Edit6";
         QTest::newRow("unknown name code") << "code ZZ" << "E:没有找到该商品！请检查商品编号输入是否正确！" << "Edit7";
-        QTest::newRow("copy already out") << "find OUT1" << "E:没有找到该商品！请检查商品编号输入是否正确！" << "Edit6";
-        QTest::newRow("copy taken since the lookup") << "line taken" << "E:没有找到该商品！请检查商品编号输入是否正确！"
-                                                     << "Edit6";
+        QTest::newRow("copy already out") << "find OUT1" << "W:该商品已经借出！" << "Edit6";
+        QTest::newRow("part of an out copy's number") << "find OUT" << "E:没有找到该商品！请检查商品编号输入是否正确！" << "Edit6";
+        QTest::newRow("copy taken since the lookup") << "line taken" << "W:该商品已经借出！" << "Edit6";
         QTest::newRow("copy twice") << "line twice" << "E:此商品已经被选中！" << "Edit6";
         QTest::newRow("typed mode, empty amount") << "choice typed" << "E:您选择了输入押金，请输入押金金额！" << "Edit10";
         QTest::newRow("document mode, no document") << "choice document" << "E:请选择证件！" << "ComboBox1";
@@ -357,6 +357,59 @@ private slots:
         QVariantList params;
         rental.choiceQuery(AddWay::ByNumber, "X", &sql, &params);
         QCOMPARE(shop.db().rows(sql, params).size(), 2);
+    }
+
+    // A whole number takes its own copy, never one whose number merely contains it: a copy of
+    // that number that is out is refused as out. A part still lists every copy to rent with it.
+    void wholeNumberFirst_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("status"); // of A001
+        QTest::addColumn<QString>("goodsType"); // of A001
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("refusal");
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("whole number") << "待租" << "影碟" << "A001" << QStringList{"A001"} << "";
+            row("whole number, blanks around") << "待租" << "影碟" << " A001 " << QStringList{"A001"} << "";
+            row("the longer number") << "待租" << "影碟" << "A0010" << QStringList{"A0010"} << "";
+            row("part of both") << "待租" << "影碟" << "A00" << QStringList{"A001", "A0010"} << "";
+            row("whole number out") << "租出" << "影碟" << "A001" << QStringList{} << "W:该商品已经借出！";
+            row("part, one copy out") << "租出" << "影碟" << "A00" << QStringList{"A0010"} << "";
+            row("whole number of an unknown type") << "待租" << "光碟" << "A001" << QStringList{}
+                                                   << "E:没有找到该商品！请检查商品编号输入是否正确！";
+        }
+    }
+    void wholeNumberFirst()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, status);
+        QFETCH(QString, goodsType);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        QFETCH(QString, refusal);
+        Shop shop(engine);
+        addCopy(shop.db(), "A0010", "大话西游2", "影碟", "30");
+        addCopy(shop.db(), "A001", "大话西游", goodsType, "30", {}, status);
+        WalkInRental rental(shop.db());
+        QList<int> ids;
+        QString field;
+        QCOMPARE(refusalOf([&] { ids = rental.findCopies(AddWay::ByNumber, text, 0); }, &field), refusal);
+        QStringList got;
+        for (int id : ids)
+            got << shop.db().scalar(R"(select "商品编号" from "租赁商品" where "id" = ?)", {id}).toString();
+        QCOMPARE(got, found);
+        if (!refusal.isEmpty())
+            QCOMPARE(field, QStringLiteral("Edit6"));
+        // The choice window lists the same copies.
+        QString sql;
+        QVariantList params;
+        rental.choiceQuery(AddWay::ByNumber, text, &sql, &params);
+        QStringList listed;
+        for (const QVariantMap &row : shop.db().rows(sql + R"( order by c."商品编号")", params))
+            listed << row.value("商品编号").toString();
+        QCOMPARE(listed, found);
     }
 
     // Two counters rent at once: the first holds its booking open while the second books. The

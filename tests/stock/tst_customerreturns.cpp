@@ -272,6 +272,50 @@ private slots:
         QCOMPARE(refusal.isEmpty() ? got : refusal, found);
     }
 
+    // By goods number the lines of that whole number come first; a part lists the lines of every
+    // number that contains it.
+    void wholeNumberFirst_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("found");
+        for (const QString &e : testdb::engines())
+            for (const ReturnType type : {ReturnType::WalkIn, ReturnType::Member}) {
+                const QString kind = type == ReturnType::WalkIn ? "walk-in" : "member";
+                const auto row = [&](const char *name) -> QTestData & {
+                    return QTest::newRow(qPrintable(e + ": " + kind + ", " + name)) << e << int(type);
+                };
+                row("whole number") << "A001" << QStringList{"A001"};
+                row("whole number, blanks around") << " A001 " << QStringList{"A001"};
+                row("part of both") << "A00" << QStringList{"A001", "A0010"};
+            }
+    }
+    void wholeNumberFirst()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, type);
+        QFETCH(QString, value);
+        QFETCH(QStringList, found);
+        Shop shop(engine);
+        for (const char *number : {"A0010", "A001"}) {
+            const int goods = addGoods(shop.db(), number, "三国", "SG", 5, "6");
+            shop.db().exec(R"(insert into "顾客零售" ("商品编号", "mainid", "定价", "数量", "折扣", "合计", "销售日期", "操作员")
+                              values (?, ?, 10, 1, 1, 10, ?, '李四'))",
+                           {number, goods, soldDay});
+            shop.db().exec(R"(insert into "会员销售" ("会员卡号", "商品编号", "mainid", "定价", "会员折扣", "折扣", "会员价", "数量",
+                              "合计", "销售日期", "操作员", "付款方式") values ('1001', ?, ?, 10, 1, 1, 10, 1, 10, ?, '李四', '卡内扣除'))",
+                           {number, goods, soldDay});
+        }
+        const GridQuery q = *CustomerReturns(shop.db(), shop.session)
+                                 .search(ReturnType(type), SaleField::GoodsNumber, value, QDate());
+        QStringList numbers;
+        for (const QVariantMap &row : shop.db().rows(q.orderedSql(), q.params))
+            numbers << row.value("商品编号").toString();
+        numbers.sort();
+        QCOMPARE(numbers, found);
+    }
+
     // The return list by its conditions and of one day, ordered by goods number.
     void returnList_data() { testdb::addEngineRows(); }
     void returnList()

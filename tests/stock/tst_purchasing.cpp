@@ -234,15 +234,17 @@ private slots:
         QCOMPARE(theirs.lineCount(), 1);
     }
 
-    // The search takes the goods number, else the initials, else the name; the name query is
-    // shown even when empty; typed quotes are values.
+    // The search takes the whole goods number, else a part of the goods number, else the
+    // initials, else the name; the name query is shown even when empty; typed quotes are values.
     void findGoods_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
         for (const QString &e : testdb::engines()) {
-            QTest::newRow(qPrintable(e + ": number")) << e << " 1 " << QStringList{"A1", "B1", "HL1"};
+            QTest::newRow(qPrintable(e + ": number")) << e << " 1 " << QStringList{"A001", "A0010", "A1", "B1", "HL1"};
+            QTest::newRow(qPrintable(e + ": whole number")) << e << " A001 " << QStringList{"A001"};
+            QTest::newRow(qPrintable(e + ": part of both")) << e << "A00" << QStringList{"A001", "A0010"};
             QTest::newRow(qPrintable(e + ": initials before name")) << e << "hlm" << QStringList{"B1"};
             QTest::newRow(qPrintable(e + ": name")) << e << "西游" << QStringList{"A1"};
             QTest::newRow(qPrintable(e + ": nothing")) << e << "x'y" << QStringList{};
@@ -255,6 +257,8 @@ private slots:
         QFETCH(QStringList, found);
         Shop shop(engine);
         addGoods(shop.db(), "HL1", "hlm 合集", "HJ", 1, "1");
+        addGoods(shop.db(), "A0010", "三国二", "SGE", 1, "1");
+        addGoods(shop.db(), "A001", "三国", "SG", 1, "1");
         Purchasing p(shop.db(), shop.session, Direction::Purchase);
         const GridQuery q = p.findGoods(text);
         QStringList numbers;

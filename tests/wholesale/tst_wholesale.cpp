@@ -74,7 +74,8 @@ private slots:
         QCOMPARE(WholesaleCounter::changeText(paid, due), change);
     }
 
-    // The goods text is looked for in the goods number, then in the initial letters.
+    // The goods text is the whole goods number of an item, else looked for in the goods number,
+    // then in the initial letters.
     void findGoods_data()
     {
         QTest::addColumn<QString>("engine");
@@ -83,6 +84,9 @@ private slots:
         for (const QString &e : testdb::engines()) {
             const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
             row("part of a number") << "A1" << QStringList{"A1"};
+            row("whole number, not the longer one") << "A001" << QStringList{"A001"};
+            row("whole number, blanks around") << " A001 " << QStringList{"A001"};
+            row("part of both") << "A00" << QStringList{"A001", "A0010"};
             row("several numbers") << "B" << QStringList{"B1", "B2"};
             row("initial letters when no number matches") << "hlm" << QStringList{"A1"};
             row("numbers first") << "x" << QStringList{"X9"};
@@ -100,6 +104,8 @@ private slots:
         shop.addGoods("B1", "水浒传", "20", "0.8", 5, "SHZ");
         shop.addGoods("B2", "西游记", "12.5", "0.8", 5, "XYJX");
         shop.addGoods("X9", "三国演义", "30", "0.8", 5, "SGYY");
+        shop.addGoods("A0010", "大话西游二", "30", "0.8", 5, "DHXYE");
+        shop.addGoods("A001", "大话西游", "30", "0.8", 5, "DHXY");
         const wholesale::GoodsMatch match = WholesaleCounter(shop.db(), shop.session).find(text);
         QStringList numbers;
         for (int id : match.ids)
