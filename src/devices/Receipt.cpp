@@ -1,5 +1,7 @@
 #include "devices/Receipt.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace devices {
@@ -60,12 +62,45 @@ Receipt &Receipt::rule(char c)
     return *this;
 }
 
+bool Receipt::isNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^[-+]?[0-9]+(\.[0-9]+)?$)"));
+    return number.match(text).hasMatch();
+}
+
+namespace {
+
+// Characters of one byte (ASCII) and of two look alike only among themselves: a Chinese name
+// ends visibly before a price, a price does not end visibly before a quantity.
+bool sameKind(QChar a, QChar b)
+{
+    return (a.unicode() < 0x80) == (b.unicode() < 0x80);
+}
+
+} // namespace
+
+QByteArray Receipt::cell(const QString &text, int bytes, const QString &next)
+{
+    const QByteArray whole = encode(withoutControls(text));
+    const bool number = isNumber(text);
+    QByteArray out = number && whole.size() > bytes ? whole : fitColumn(text, bytes);
+    if (out.isEmpty() || out.endsWith(' '))
+        return out;
+    const QString following = withoutControls(next);
+    if (following.isEmpty() || following.front() == QLatin1Char(' '))
+        return out;
+    const QString shown = QStringDecoder("GBK").decode(out);
+    if (number || sameKind(shown.back(), following.front()))
+        out += ' ';
+    return out;
+}
+
 Receipt &Receipt::columns(const QStringList &cells, const QList<int> &widths)
 {
     QByteArray line;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i + 1 < cells.size() && i < widths.size())
-            line += fitColumn(cells[i], widths[i]);
+            line += cell(cells[i], widths[i], cells[i + 1]);
         else
             line += encode(withoutControls(cells[i]));
     }

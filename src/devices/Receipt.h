@@ -20,8 +20,8 @@ public:
     Receipt &feed(int count = 1);
     // 32 times the character ('=' or '-').
     Receipt &rule(char c);
-    // A goods line: every cell but the last is fitted to its width (fitColumn), the last is
-    // written in full. widths holds one width per cell but the last.
+    // A goods line: every cell but the last takes its width (cell()), the last is written in
+    // full. widths holds one width per cell but the last.
     Receipt &columns(const QStringList &cells, const QList<int> &widths);
     // A line of printer command bytes (ESC/POS), written as they are.
     Receipt &command(const QByteArray &bytes);
@@ -38,6 +38,14 @@ public:
     // The text padded on the right with blanks and cut to exactly `bytes` bytes. A Chinese
     // character that would be cut in half is left out and a blank takes its place.
     static QByteArray fitColumn(const QString &text, int bytes);
+    // A column of a goods line that the cell `next` follows: the text fitted to `bytes`, except
+    // that a number is never cut. A number that fills its column, or is longer, gets one blank
+    // after it (47.405 then 1 must not read 47.4051); so does a text that fills its column when
+    // the next cell would run on from it (both ASCII, or both Chinese). Values that fit, and
+    // values followed by an empty cell, come out as fitColumn gives them.
+    static QByteArray cell(const QString &text, int bytes, const QString &next);
+    // A plain number: digits with an optional sign and decimal part.
+    static bool isNumber(const QString &text);
 
     // The ESC/POS initialise command ESC @.
     static QByteArray initialiseCommand() { return QByteArrayLiteral("\x1B\x40"); }

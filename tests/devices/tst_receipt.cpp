@@ -108,6 +108,54 @@ private slots:
         QCOMPARE(got.size(), qMax(width, 0));
     }
 
+    // A value that fills its column, or is longer, never runs into the next one; lines whose
+    // values fit keep their bytes.
+    void columnsNeverRunTogether_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QByteArray>("expected");
+        const QList<int> sale{14, 6, 6};
+        QTest::newRow("values that fit") << QStringList{"西游记", "12.5", "2", "25.00"} << sale
+                                         << gbk("西游记") + "        12.5  2     25.00";
+        QTest::newRow("price fills its column") << QStringList{"红楼梦（平装）", "47.405", "1", "47.405"} << sale
+                                                << gbk("红楼梦（平装）") + "47.405 1     47.405";
+        QTest::newRow("quantity fills its column") << QStringList{"Abc", "1.5", "123456", "9.00"} << sale
+                                                   << QByteArray("Abc           1.5   123456 9.00");
+        QTest::newRow("a number is never cut") << QStringList{"Abc", "1234.5678", "10", "12345.68"} << sale
+                                               << QByteArray("Abc           1234.5678 10    12345.68");
+        QTest::newRow("negative number fills") << QStringList{"Abc", "-1.505", "2", "-3.01"} << sale
+                                               << QByteArray("Abc           -1.505 2     -3.01");
+        QTest::newRow("ascii name fills before a price") << QStringList{"Harry Potter 2", "9.50", "1", "9.50"} << sale
+                                                         << QByteArray("Harry Potter 2 9.50  1     9.50");
+        QTest::newRow("ascii name cut before a price") << QStringList{"Harry Potter 2 DVD", "9.50", "1", "9.50"}
+                                                       << sale << QByteArray("Harry Potter 2 9.50  1     9.50");
+        // Chinese before a number ends visibly: the cut stays as it was.
+        QTest::newRow("chinese name cut before a price") << QStringList{"一二三四五六七八", "12.5", "2", "25.00"} << sale
+                                                         << gbk("一二三四五六七") + "12.5  2     25.00";
+        QTest::newRow("chinese name fills before chinese")
+            << QStringList{"西游记全集第一部", "影碟"} << QList<int>{16} << gbk("西游记全集第一部 影碟");
+        QTest::newRow("goods number cut before an ascii name")
+            << QStringList{"DVD-000123-0001", "1984", "1.00"} << QList<int>{14, 14}
+            << QByteArray("DVD-000123-000 1984          1.00");
+        QTest::newRow("goods number cut before a chinese name")
+            << QStringList{"DVD-000123-0001", "西游记", "1.00"} << QList<int>{14, 14}
+            << QByteArray("DVD-000123-000") + gbk("西游记") + "        1.00";
+        QTest::newRow("number before an empty last cell") << QStringList{"Abc", "47.405", ""} << QList<int>{14, 6}
+                                                          << QByteArray("Abc           47.405");
+        QTest::newRow("date that fits") << QStringList{"光盘", "2024-05-14", "4.50"} << QList<int>{16, 12}
+                                        << gbk("光盘") + QByteArray(12, ' ') + "2024-05-14  4.50";
+    }
+    void columnsNeverRunTogether()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QList<int>, widths);
+        QFETCH(QByteArray, expected);
+        Receipt r;
+        r.columns(cells, widths);
+        QCOMPARE(r.lines(), QList<QByteArray>{expected});
+    }
+
     void lineKinds()
     {
         Receipt r;
@@ -150,14 +198,15 @@ private slots:
             return f.receipt().bytes();
         };
 
-        // Member sale: 14, 6 and 6 bytes, then the line total; three feed lines.
+        // Member sale: 14, 6 and 6 bytes, then the line total; a price longer than its column
+        // is written whole; three feed lines.
         QTest::newRow("sale")
             << frame("操作类型: 会员销售", "商品名        售价  数量  合计", {14, 6, 6},
                      {{"一二三四五六七八", "12.5", "2", "25.00"}, {"Abc", "1234.5678", "10", "12345.68"}},
                      {"会员卡号: 0001", "操作员:   张三", "销售日期: " + stamp}, 3)
             << header + lineOf("操作类型: 会员销售") + equalsRule + lineOf("商品名        售价  数量  合计")
                    + gbk("一二三四五六七") + "12.5  2     25.00\r\n"
-                   + "Abc           1234.510    12345.68\r\n" + dashRule + lineOf("会员卡号: 0001")
+                   + "Abc           1234.5678 10    12345.68\r\n" + dashRule + lineOf("会员卡号: 0001")
                    + lineOf("操作员:   张三") + lineOf("销售日期: " + stamp) + footer + feedLine + feedLine + feedLine;
 
         // Member rental: name in 16 bytes, due date in 12; a name that would be cut inside a
