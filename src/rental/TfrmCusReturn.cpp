@@ -101,6 +101,7 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
     connect(ListView1, &counter::CounterList::tickChanged, this, [this](int line, bool ticked) {
         if (m_basket.isIndex(line)) {
             m_basket[line].ticked = ticked;
+            m_picks.chosen(m_basket.at(line).mainid);
             showTotals();
         }
     });
@@ -130,6 +131,7 @@ void TfrmCusReturn::clearWindow()
     for (QLineEdit *e : {Edit6, Edit7, Edit8})
         e->clear();
     m_basket.clear();
+    m_picks.reset();
     showLines();
     Edit9->setText(S("0.0"));
     Edit10->setText(S("0.0"));
@@ -164,25 +166,108 @@ void TfrmCusReturn::memberFound(const members::Member &m)
     Edit5->setText(m.debt.plainText());
     m_pointsDivisor = ret.pointsDivisor(m);
     m_basket = ret.loansOf(m, Clock::today());
+    // Every loan ticked, so that F5 returns them all unless copies are scanned.
+    m_picks.reset();
+    for (const counter::ReturnLine &line : std::as_const(m_basket))
+        m_picks.listed(m_basket, line.mainid);
     showLines();
+    selectGoodsField();
+}
+
+void TfrmCusReturn::selectGoodsField()
+{
+    Edit6->setFocus(Qt::OtherFocusReason);
+    Edit6->selectAll();
+}
+
+int TfrmCusReturn::listedLineOf(const QString &number) const
+{
+    int found = -1;
+    for (int i = 0; i < m_basket.size(); ++i) {
+        const counter::ReturnLine &line = m_basket.at(i);
+        if (line.goodsNumber.trimmed() != number)
+            continue;
+        if (!line.ticked || m_picks.isListedOnly(line.mainid))
+            return i;
+        if (found < 0)
+            found = i;
+    }
+    return found;
 }
 
 void TfrmCusReturn::findByCopy()
 {
-    guarded([this] {
-        const QList<counter::CopyLoan> loans = logic().loansOfCopy(Edit6->text());
-        QString card = loans.first().card;
-        if (loans.size() > 1) {
-            TfrmSelGh choice(m_ctx, this);
-            choice.setGoodsNumber(Edit6->text());
-            ui::ModalRunner::exec(choice);
-            if (!choice.selected)
-                return;
-            card = choice.current().value(QStringLiteral("会员卡号")).toString();
+    const QString number = Edit6->text().trimmed();
+    bool done = false;
+    guarded([&] { done = scanCopy(number); });
+    if (done)
+        selectGoodsField();
+}
+
+bool TfrmCusReturn::scanCopy(const QString &number)
+{
+    if (const int at = listedLineOf(number); at >= 0) {
+        m_picks.scanned(m_basket, m_basket.at(at).mainid);
+        showLines();
+        return true;
+    }
+    const QList<counter::CopyLoan> loans = logic().loansOfCopy(number);
+    if (const std::optional<members::Member> &m = member()) {
+        // The member's own loan: listed under the number it was rented by, or not listed
+        // (removed, or rented since the lookup).
+        int mainid = 0;
+        for (const counter::CopyLoan &loan : loans) {
+            if (loan.card != m->card)
+                continue;
+            if (m_basket.containsLoan(loan.mainid)) {
+                m_picks.scanned(m_basket, loan.mainid);
+                showLines();
+                return true;
+            }
+            mainid = loan.mainid;
         }
-        Edit1->setText(card);
-        lookupMember();
-    });
+        if (mainid == 0)
+            throw Refusal(S("商品【") + number + S("】不是该会员租借的！"), Refusal::Box::Warning,
+                          counter::MemberReturn::goodsField());
+        for (const counter::ReturnLine &line : logic().loansOf(*m, Clock::today()))
+            if (line.mainid == mainid) {
+                m_picks.startPicking(m_basket);
+                m_basket.insert(line);
+                showLines();
+                return true;
+            }
+        throw Refusal(S("没有找到该商品！"), Refusal::Box::Warning, counter::MemberReturn::goodsField());
+    }
+    if (!m_basket.isEmpty()) {
+        // Lines of a range without a member: the copy joins them as an episode of a range does.
+        const std::optional<counter::ReturnLine> line = logic().rangeLine(number, Clock::today());
+        if (!line)
+            throw Refusal(S("没有找到该商品！"), Refusal::Box::Warning, counter::MemberReturn::goodsField());
+        if (!m_basket.containsLoan(line->mainid))
+            m_basket.insert(*line);
+        m_picks.scanned(m_basket, line->mainid);
+        showLines();
+        return true;
+    }
+    // The member of the loan, with all their loans; then this copy alone is ticked.
+    counter::CopyLoan chosen = loans.first();
+    if (loans.size() > 1) {
+        TfrmSelGh choice(m_ctx, this);
+        choice.setGoodsNumber(number);
+        ui::ModalRunner::exec(choice);
+        if (!choice.selected)
+            return true;
+        chosen.card = choice.current().value(QStringLiteral("会员卡号")).toString();
+        chosen.mainid = choice.current().value(QStringLiteral("mainid")).toInt();
+    }
+    Edit1->setText(chosen.card);
+    lookupMember();
+    // A refused lookup has shown its message and placed the focus.
+    if (!member() || member()->card != chosen.card || !m_basket.containsLoan(chosen.mainid))
+        return false;
+    m_picks.scanned(m_basket, chosen.mainid);
+    showLines();
+    return true;
 }
 
 void TfrmCusReturn::addRange()
@@ -196,12 +281,14 @@ void TfrmCusReturn::addRange()
 void TfrmCusReturn::tickAll()
 {
     m_basket.tickAll(true);
+    m_picks.allChosen();
     showLines();
 }
 
 void TfrmCusReturn::untickAll()
 {
     m_basket.tickAll(false);
+    m_picks.allChosen();
     showLines();
 }
 

@@ -5,6 +5,7 @@
 
 #include "counter/MemberCounterWindow.h"
 #include "rental/MemberReturn.h"
+#include "rental/ReturnPicks.h"
 
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,11 @@ public:
     QPushButton *BitBtn7 = nullptr;      // 关闭ESC
 
 public slots:
+    // Enter in "商品编号:【F3】", or its button: a scanned copy. Listed: it is ticked. Without a
+    // member: the member of its loan is looked up, then only this copy is ticked. With a
+    // member: a loan of theirs is added, another member's is refused. After the first copy
+    // scanned the ticked lines are the copies scanned (ReturnPicks). The code stays selected,
+    // so the next scan replaces it.
     void findByCopy();
     void addRange();
     void returnLoans();    // F5
@@ -61,8 +67,14 @@ protected:
 private:
     counter::MemberReturn logic();
     void showTotals();
+    // False when a member lookup it ran was refused (the refusal placed the focus).
+    bool scanCopy(const QString &number);
+    // The line of the copy numbered so to tick for a scan: one not chosen yet if there is one.
+    int listedLineOf(const QString &number) const;
+    void selectGoodsField();
 
     bool m_once = true;
     int m_pointsDivisor = 0;
     counter::ReturnBasket m_basket;
+    counter::ReturnPicks<counter::ReturnBasket> m_picks;
 };

@@ -92,6 +92,7 @@ TfrmLingReturn::TfrmLingReturn(AppContext &ctx, QWidget *parent)
     connect(ListView1, &counter::CounterList::tickChanged, this, [this](int line, bool ticked) {
         if (m_basket.isIndex(line)) {
             m_basket[line].ticked = ticked;
+            m_picks.chosen(m_basket.at(line).mainid);
             showTotals();
         }
     });
@@ -122,6 +123,7 @@ void TfrmLingReturn::resetWindow()
     for (QLineEdit *e : {Edit6, Edit1, Edit7, Edit8})
         e->clear();
     m_basket = {};
+    m_picks.reset();
     RadioButton2->setChecked(true);
     showLines();
     Edit6->setFocus();
@@ -149,20 +151,46 @@ void TfrmLingReturn::showTotals()
 
 void TfrmLingReturn::findByGoodsNumber()
 {
-    m_basket = {};
+    const QString number = Edit6->text().trimmed();
+    if (guarded([&] { scanCopy(number); })) {
+        Edit6->setFocus(Qt::OtherFocusReason);
+        Edit6->selectAll();
+    }
+}
+
+void TfrmLingReturn::scanCopy(const QString &number)
+{
+    for (const counter::WalkInLoan &line : std::as_const(m_basket))
+        if (line.goodsNumber.trimmed() == number && (!line.ticked || m_picks.isListedOnly(line.mainid))) {
+            m_picks.scanned(m_basket, line.mainid);
+            showLines();
+            return;
+        }
+    const counter::WalkInReturnBasket found = logic().byGoodsNumber(number, RadioButton2->isChecked(), Clock::today());
+    bool added = false;
+    for (const counter::WalkInLoan &loan : found) {
+        if (m_basket.containsLoan(loan.mainid))
+            continue;
+        m_basket.insert(loan);
+        added = true;
+        // The copy scanned is chosen; the rest of its rental comes along as listed.
+        if (loan.goodsNumber.trimmed() != number)
+            m_picks.listed(m_basket, loan.mainid);
+    }
+    if (added)
+        m_basket.ticket = found.ticket;
     showLines();
-    guarded([this] {
-        m_basket = logic().byGoodsNumber(Edit6->text(), RadioButton2->isChecked(), Clock::today());
-        showLines();
-    });
 }
 
 void TfrmLingReturn::findByCustomer()
 {
     m_basket = {};
+    m_picks.reset();
     showLines();
     guarded([this] {
         m_basket = logic().byCustomer(Edit1->text(), Clock::today());
+        for (const counter::WalkInLoan &line : std::as_const(m_basket))
+            m_picks.listed(m_basket, line.mainid);
         showLines();
     });
 }
@@ -187,12 +215,14 @@ void TfrmLingReturn::removeLine()
 void TfrmLingReturn::tickAll()
 {
     m_basket.tickAll(true);
+    m_picks.allChosen();
     showLines();
 }
 
 void TfrmLingReturn::untickAll()
 {
     m_basket.tickAll(false);
+    m_picks.allChosen();
     showLines();
 }
 

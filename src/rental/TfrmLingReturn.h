@@ -5,6 +5,7 @@
 
 #include "counter/CounterWindow.h"
 #include "devices/CounterOrder.h"
+#include "rental/ReturnPicks.h"
 #include "rental/WalkInReturn.h"
 
 class QLineEdit;
@@ -45,6 +46,10 @@ public:
     QPushButton *BitBtn7 = nullptr;       // 关闭ESC
 
 public slots:
+    // Enter in "商品编号：": a scanned copy. Listed: it is ticked. Otherwise its loan (or, with
+    // "显示同次租赁商品", every open loan of its rental) joins the lines already listed. Once a
+    // scan hits a copy that was only listed along with another, the ticked lines are the copies
+    // scanned (ReturnPicks). The code stays selected, so the next scan replaces it.
     void findByGoodsNumber();
     void findByCustomer();
     void addRange();
@@ -62,9 +67,11 @@ private:
     counter::WalkInReturn logic();
     void showLines();
     void showTotals();
+    void scanCopy(const QString &number);
 
     AppContext &m_ctx;
     devices::CounterOrder m_order;
     bool m_once = true;
     counter::WalkInReturnBasket m_basket;
+    counter::ReturnPicks<counter::WalkInReturnBasket> m_picks;
 };

@@ -802,6 +802,94 @@ private slots:
         QCOMPARE(w.Edit1->text(), QString());
     }
 
+    // A scanner at the member return: four copies on loan, two scanned one after the other
+    // (each code and one Enter into whatever has the focus) are exactly the ticked lines and the
+    // totals follow; the code stays selected so the next scan replaces it; another member's
+    // copy is refused; F5 returns the two. Starting with the card or with the copies.
+    void memberReturnByScanning_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("cardFirst");
+        for (const QString &e : testdb::engines()) {
+            QTest::newRow(qPrintable(e + ": card first")) << e << true;
+            QTest::newRow(qPrintable(e + ": copies only")) << e << false;
+        }
+    }
+    void memberReturnByScanning()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, cardFirst);
+        Counter c(engine);
+        addMember(c.db(), "1002", "100");
+        // Loans from 05-12, due 05-20: back on 05-16 with the rest day 05-15, three days each.
+        const auto lend = [&](const QString &card, int copy, const QString &number, const char *daily, const char *deposit) {
+            c.db().exec(R"(insert into "会员租赁" ("会员卡号", "商品编号", "租出日期", "应还日期", "押金", "租金", "付款方式",
+                           "操作员", "每天租金", "超期租金", "mainid", "时间") values (?, ?, ?, ?, ?, 0, '归还时付款', '张三', ?, 1, ?, ?))",
+                        {card, number, QDate(2024, 5, 12), QDate(2024, 5, 20), money(deposit), money(daily), copy, QTime(9, 0)});
+            c.db().exec(R"(update "租赁商品" set "状态" = '租出' where "id" = ?)", {copy});
+        };
+        lend("1001", c.a, "A1", "1", "10");
+        lend("1001", c.b, "B1", "2", "20");
+        lend("1001", addCopy(c.db(), "C1", "西游记", "影碟", "30"), "C1", "3", "30");
+        lend("1001", addCopy(c.db(), "D1", "水浒传", "影碟", "40"), "D1", "4", "40");
+        lend("1002", addCopy(c.db(), "E1", "三国", "影碟", "50"), "E1", "5", "50");
+
+        PinnedClock clock(QDateTime(returnDay, QTime(16, 20, 0)));
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        TfrmCusReturn w(c.ctx);
+        testdb::show(w);
+        QTRY_COMPARE(QApplication::focusWidget(), w.Edit1);
+        const auto scan = [](const QString &code) {
+            QTest::keyClicks(QApplication::focusWidget(), code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        const auto ticked = [&] {
+            QStringList out;
+            for (int i = 0; i < w.ListView1->lineCount(); ++i)
+                if (w.ListView1->isTicked(i))
+                    out << w.ListView1->cell(i, 0);
+            return out;
+        };
+        if (cardFirst) {
+            // The card lists every loan ticked: F5 now would return them all.
+            scan("1001");
+            QCOMPARE(ticked(), (QStringList{"A1", "B1", "C1", "D1"}));
+            QCOMPARE(w.Edit9->text(), QStringLiteral("30"));
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        }
+        QCOMPARE(QApplication::focusWidget(), w.Edit6);
+        scan("B1");
+        scan("D1");
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w.Edit1->text(), QStringLiteral("1001"));
+        QCOMPARE(goodsNumbers(w.lines()), (QStringList{"A1", "B1", "C1", "D1"}));
+        QCOMPARE(ticked(), (QStringList{"B1", "D1"}));
+        QCOMPARE(w.Edit9->text(), QStringLiteral("18")); // 3 × 2 + 3 × 4
+        QCOMPARE(w.Edit10->text(), QStringLiteral("60"));
+        QCOMPARE(w.Edit6->selectedText(), QStringLiteral("D1"));
+
+        // Another member's copy: refused, saying why; the code is selected for the next scan.
+        scan("E1");
+        QCOMPARE(prompts.texts(), QStringList{"商品【E1】不是该会员租借的！"});
+        QCOMPARE(QApplication::focusWidget(), w.Edit6);
+        QCOMPARE(w.Edit6->selectedText(), QStringLiteral("E1"));
+        scan("B1");
+        QCOMPARE(ticked(), (QStringList{"B1", "D1"}));
+
+        prompts.clear();
+        prompts.answerYes();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(prompts.texts(), QStringList{"您选择的付款方式为：[卡内扣除]，租金总额为：18元 是否继续？(Y/N)"});
+        QCOMPARE(c.db().rows(R"(select "商品编号" from "会员归还" order by "商品编号")").size(), 2);
+        QStringList open;
+        for (const QVariantMap &row : c.db().rows(R"(select "商品编号" from "会员租赁" order by "商品编号")"))
+            open << row.value("商品编号").toString();
+        QCOMPARE(open, (QStringList{"A1", "C1", "E1"}));
+        QCOMPARE(c.memberMoney("卡内金额"), Money::fromYuan(82));
+    }
+
     // Keyboard only, with a scanner's typing, inside the main window.
     void scannerAtTheCounters()
     {

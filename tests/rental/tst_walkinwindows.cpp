@@ -525,6 +525,86 @@ private slots:
         QVERIFY(w.RadioButton2->isChecked());
     }
 
+    // A scanner at the walk-in return: copies of two rentals scanned one after the other (each
+    // code and one Enter into whatever has the focus) are listed together. With
+    // "显示同次租赁商品" each brings its whole rental, ticked; a scan of a copy that only came along
+    // with another starts picking: the ticked lines are then the copies scanned.
+    void returnByScanning_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("sameRental");
+        for (const QString &e : testdb::engines()) {
+            QTest::newRow(qPrintable(e + ": same rental")) << e << true;
+            QTest::newRow(qPrintable(e + ": copy only")) << e << false;
+        }
+    }
+    void returnByScanning()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, sameRental);
+        Counter c(engine);
+        {
+            PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
+            counter::WalkInRental rental(c.db());
+            counter::WalkInBasket first, second;
+            const int s1 = c.db().scalar(R"(select "id" from "租赁商品" where "商品编号" = 'S9-1')").toInt();
+            for (const int copy : {c.a, c.b, s1})
+                first.insert(rental.lineFor(copy, counter::AddWay::ByNumber, {}, first));
+            rental.book("王五", {}, first, "张三");
+            second.insert(rental.lineFor(c.c, counter::AddWay::ByNumber, {}, second));
+            rental.book("李四", {}, second, "张三");
+        }
+        PinnedClock clock(QDateTime(returnDay, QTime(16, 20, 0)));
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        TfrmLingReturn w(c.ctx);
+        testdb::show(w);
+        QTRY_COMPARE(QApplication::focusWidget(), w.Edit6);
+        (sameRental ? w.RadioButton2 : w.RadioButton1)->click();
+        w.Edit6->setFocus();
+        const auto scan = [](const QString &code) {
+            QTest::keyClicks(QApplication::focusWidget(), code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        const auto ticked = [&] {
+            QStringList out;
+            for (int i = 0; i < w.ListView1->lineCount(); ++i)
+                if (w.ListView1->isTicked(i))
+                    out << w.ListView1->cell(i, 0);
+            return out;
+        };
+        // Rents by day: 影碟 2 × 3 + 1 = 7, 图书 B1 2 × 3 + 4 = 10; deposits are the prices.
+        scan("A1");
+        scan("C1");
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(w.Edit6->selectedText(), QStringLiteral("C1"));
+        if (sameRental) {
+            QCOMPARE(goodsNumbers(w.lines()), (QStringList{"A1", "B1", "C1", "S9-1"}));
+            QCOMPARE(ticked(), (QStringList{"A1", "B1", "C1", "S9-1"}));
+            QCOMPARE(w.Edit9->text(), QStringLiteral("31"));
+            scan("B1");
+            QCOMPARE(ticked(), (QStringList{"A1", "B1", "C1"}));
+            QCOMPARE(w.Edit9->text(), QStringLiteral("24"));
+            QCOMPARE(w.Edit10->text(), QStringLiteral("90"));
+        } else {
+            QCOMPARE(goodsNumbers(w.lines()), (QStringList{"A1", "C1"}));
+            QCOMPARE(ticked(), (QStringList{"A1", "C1"}));
+            QCOMPARE(w.Edit9->text(), QStringLiteral("14"));
+            QCOMPARE(w.Edit10->text(), QStringLiteral("50"));
+        }
+        // A copy that is not out is refused; the code is selected for the next scan.
+        scan("S9-2");
+        QCOMPARE(prompts.texts(), QStringList{"没有找到该商品，请检查商品编号是否正确！"});
+        QCOMPARE(w.Edit6->selectedText(), QStringLiteral("S9-2"));
+
+        modals.then(confirmReturn());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QStringList open;
+        for (const QVariantMap &row : rowsOf(c.db(), "顾客零租", R"("商品编号")"))
+            open << row.value("商品编号").toString();
+        QCOMPARE(open, (sameRental ? QStringList{"S9-1"} : QStringList{"B1", "S9-1"}));
+    }
+
     void returnRefusals()
     {
         Counter c("sqlite");
