@@ -29,6 +29,7 @@ counter::PaymentSetup paymentSetup()
     p.noChoiceMessage = S("请选择付款方式！");
     p.order = counter::PaymentSetup::Order::BookThenDevices;
     p.operation = ReceiptOperation::包月开户;
+    p.initialisePrinterOnce = true; // the first receipt after the window was made
     return p;
 }
 

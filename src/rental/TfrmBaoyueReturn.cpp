@@ -20,8 +20,8 @@ namespace {
 counter::PaymentSetup paymentSetup()
 {
     counter::PaymentSetup p;
+    // The way is chosen by the tab's own question (returnLoans).
     p.options = {{PayChoice::Card, nullptr, {}, {}}, {PayChoice::Cash, nullptr, {}, {}}};
-    p.choiceQuestion = S("超期租金为：%1元，是否确定从[卡内扣除]？[卡内扣除]选择YES，收取现金选择NO");
     p.order = counter::PaymentSetup::Order::BookThenDevices;
     p.operation = ReceiptOperation::包月归还;
     return p;
@@ -30,7 +30,8 @@ counter::PaymentSetup paymentSetup()
 } // namespace
 
 TfrmBaoyueReturn::TfrmBaoyueReturn(AppContext &ctx, QWidget *parent)
-    : TfrmBaoyueTab(ctx, "frmBaoyueReturn", S("包月归还"), false, paymentSetup(), parent)
+    : TfrmBaoyueTab(ctx, "frmBaoyueReturn", S("包月归还"), false, paymentSetup(), parent),
+      m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::包月归还))
 {
     ListView1 = new counter::CounterList("ListView1",
                                          {{S("商品编号"), 110}, {S("商品名称"), 180}, {S("商品类型"), 80}, {S("租出日期"), 90},
@@ -98,20 +99,28 @@ void TfrmBaoyueReturn::packageFound(const counter::PackageMember &m)
 void TfrmBaoyueReturn::returnLoans()
 {
     guarded([this] {
+        // No card yet: asked for as the rest of the screen asks, before anything else.
+        if (Edit1->text().trimmed().isEmpty())
+            throw Refusal(S("请先输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
         if (m_basket.isEmpty())
             throw Refusal(S("请输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
         if (m_basket.tickedCount() == 0)
             throw Refusal(S("请在要归还的商品编号前选勾！"));
         const counter::PackageMember m = requirePackage(Refusal::Box::Error);
         const counter::PackageReturnBasket basket = m_basket;
+        const Money total = basket.overdueTotal();
+        // The total as the tab shows it ("1.50").
+        const bool fromCard = total > Money()
+                              && ui::Prompts::question(this, S("超期租金为：") + counter::Amounts::fixed2(total)
+                                                                 + S("元，是否确定从[卡内扣除]？[卡内扣除]选择YES，收取现金选择NO"));
+        const PayChoice pay = fromCard ? PayChoice::Card : PayChoice::Cash;
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
         counter::MonthlyPackage package = logic();
-        const bool booked = payment().settle(
-            {basket.overdueTotal(), m.member.balance, {}},
-            [&](const counter::Paid &) {
-                return counter::MonthlyPackage::returnReceipt(frame, m.member, basket, m_ctx.operatorName());
-            },
-            [&](const counter::Paid &paid) { package.bookReturn(m, basket, paid.pay, m_ctx.operatorName()); });
+        devices::Receipt receipt;
+        const bool booked = m_order.bookThenDevices(this, receipt, [&] {
+            package.bookReturn(m, basket, pay, m_ctx.operatorName());
+            receipt = counter::MonthlyPackage::returnReceipt(frame, m.member, basket, m_ctx.operatorName());
+        }).booked;
         if (!booked)
             return;
         ui::Prompts::information(this, S("归还成功！"));

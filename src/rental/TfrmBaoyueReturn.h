@@ -2,6 +2,7 @@
 // The tab "包月归还" of "包月会员": a package member's loans come back; only the monthly overdue
 // rent of the ticked loans is charged, from the card or in cash (MonthlyPackage::bookReturn).
 
+#include "devices/CounterOrder.h"
 #include "rental/TfrmBaoyueTab.h"
 
 class QLineEdit;
@@ -37,5 +38,6 @@ protected:
 private:
     void showTotal();
 
+    devices::CounterOrder m_order; // the booking, then the drawer and the receipt
     counter::PackageReturnBasket m_basket;
 };

@@ -197,12 +197,14 @@ private slots:
         QCOMPARE(row->value("累计借阅数量").toInt(), 0);
         QCOMPARE(s.balance("1001").plainText(), balance);
         QCOMPARE(s.log(), QStringList{"包月开户"});
+        // The window's first receipt starts with the printer's initialise command.
         QCOMPARE(s.takePrinted(),
-                 receiptBytes({"     岚溪书屋", "\n", "操作类型: 包月开户", "================================",
-                               "会员卡号: 1001", "会员姓名: 会员1001", "会员类型: 普通", "卡内金额: " + balance,
-                               "包月类型: 包月", "付款方式: " + pay, "包月金额: 60", "起始日期: 2024-01-31",
-                               "截止日期: 2024-02-29", "--------------------------------", "操作员:   张三",
-                               "时间: 2024-01-31 09:15:30", "\n", "\n", "\n"}));
+                 QByteArray("\x1B\x40\r\n")
+                     + receiptBytes({"     岚溪书屋", "\n", "操作类型: 包月开户", "================================",
+                                   "会员卡号: 1001", "会员姓名: 会员1001", "会员类型: 普通", "卡内金额: " + balance,
+                                   "包月类型: 包月", "付款方式: " + pay, "包月金额: 60", "起始日期: 2024-01-31",
+                                   "截止日期: 2024-02-29", "--------------------------------", "操作员:   张三",
+                                   "时间: 2024-01-31 09:15:30", "\n", "\n", "\n"}));
         for (QLineEdit *e : {w.Edit1, w.Edit2, w.Edit3, w.Edit4, w.Edit5})
             QCOMPARE(e->text(), QString());
         QCOMPARE(w.ComboBox1->currentText(), QString());
@@ -214,6 +216,17 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{"请输入会员卡号！"});
         QCOMPARE(s.count("包月会员"), 2);
         QCOMPARE(s.balance("1001").plainText(), balance);
+
+        // The next opening in the same window starts directly with the title.
+        addMember(s.db(), "1003", "100");
+        enter(w.Edit1, "1003");
+        w.ComboBox1->setCurrentText("包年");
+        w.Edit5->setText("300");
+        w.ComboBox2->setCurrentText("现金支付");
+        prompts.clear();
+        w.BitBtn1->click();
+        QCOMPARE(prompts.texts(), QStringList{"该会员包月开户成功！"});
+        QVERIFY(s.takePrinted().startsWith(receiptBytes({"     岚溪书屋"})));
     }
 
     // Bad input gets a clear message and stores nothing.
@@ -406,7 +419,7 @@ private slots:
         QCOMPARE(t->Edit13->text(), QStringLiteral("0.00"));
 
         QTest::keyClick(t->Edit1, Qt::Key_F6);
-        QCOMPARE(prompts.texts(), QStringList{"请输入会员卡号！"});
+        QCOMPARE(prompts.texts(), QStringList{"请先输入会员卡号！"});
         prompts.clear();
         enter(t->Edit1, "2001");
         QCOMPARE(prompts.count(), 0);
@@ -424,7 +437,7 @@ private slots:
         prompts.answer({fromCard, {}});
         QTest::keyClick(t->Edit1, Qt::Key_F6);
         QCOMPARE(prompts.texts(),
-                 (QStringList{"超期租金为：1.5元，是否确定从[卡内扣除]？[卡内扣除]选择YES，收取现金选择NO", "归还成功！"}));
+                 (QStringList{"超期租金为：1.50元，是否确定从[卡内扣除]？[卡内扣除]选择YES，收取现金选择NO", "归还成功！"}));
         const auto history = s.db().rows(R"(select * from "会员归还")");
         QCOMPARE(history.size(), 1);
         QCOMPARE(Money::fromVariant(history[0].value("应收租金")), Money::parse("1.5").value());
@@ -447,7 +460,7 @@ private slots:
         // Pressing the booking key again books nothing.
         prompts.clear();
         QTest::keyClick(t->Edit1, Qt::Key_F6);
-        QCOMPARE(prompts.texts(), QStringList{"请输入会员卡号！"});
+        QCOMPARE(prompts.texts(), QStringList{"请先输入会员卡号！"});
         QCOMPARE(s.count("会员归还"), 1);
         QCOMPARE(s.balance("2001").plainText(), balance);
     }
@@ -524,10 +537,22 @@ private slots:
         enter(w->TabSheet1->Edit6, "A1");
         QVERIFY(w->hasUnsavedWork());
 
-        w->PageControl1->setCurrentWidget(w->TabSheet2);
+        // F6 from the rent tab, the return tab having no card: the return tab comes forward,
+        // asks for the card and returns nothing; its card field takes the next scan.
+        QTest::keyClick(w->TabSheet1->Edit6, Qt::Key_F6);
+        QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet2);
+        QCOMPARE(prompts.texts(), QStringList{"请先输入会员卡号！"});
+        QTRY_COMPARE(QApplication::focusWidget(), w->TabSheet2->Edit1);
+        prompts.clear();
+        QTest::keyClicks(QApplication::focusWidget(), "2001");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(prompts.texts(), QStringList{"该会员还没有租借商品！"});
+        QCOMPARE(w->TabSheet1->lines().size(), 1);
+
+        prompts.clear();
         QTRY_VERIFY(w->TabSheet2->Edit1->hasFocus());
         QTest::keyClick(w->TabSheet2->Edit1, Qt::Key_F6);
-        QCOMPARE(prompts.texts(), QStringList{"请输入会员卡号！"});
+        QCOMPARE(prompts.texts(), QStringList{"请先输入会员卡号！"});
         prompts.clear();
         prompts.answerNo();
         QTest::keyClick(w->TabSheet2->Edit1, Qt::Key_F5);
