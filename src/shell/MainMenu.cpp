@@ -170,7 +170,7 @@ std::vector<MenuDef> buildMenus()
          }},
         {"【帮助】",
          {
-             {"使用帮助  【F1】", "TfrmHelp", M},
+             {"使用帮助", "TfrmHelp", M},
              {"访问我们的网站...", "web page", A},
              {"关于...", "TfrmAbout", M},
          }},
@@ -200,7 +200,7 @@ const std::vector<ToolButtonDef> &toolButtons()
         {"会员类型", ToolKind::SettingsMenu, "会员类型设置"},
         {"会员参数", ToolKind::SettingsMenu, "会员参数设置"},
         {"操作日志", ToolKind::Item, "查看历史操作日志"},
-        {"使用帮助", ToolKind::Help, "使用帮助  【F1】"},
+        {"使用帮助", ToolKind::Help, "使用帮助"},
         {"退出系统", ToolKind::Exit},
         // Stock-taking views, on a button that is never shown.
         {"库存盘点", ToolKind::DropDown, nullptr, {"销售入库盘点", "租赁入库盘点", "会员资料盘点"}, true},
@@ -236,9 +236,9 @@ const std::vector<FunctionKeyDef> &functionKeys()
         {Qt::Key_F7, "会员登记【F7】", "会员登记"},
         {Qt::Key_F8, "会员充值【F8】", "会员充值"},
         {Qt::Key_F9, "包月开户【F9】", "包月开户"},
-        {Qt::Key_F10, "包月租还【F10]", "包月租还"},
-        {Qt::Key_F11, "采购进货【F11]", "采购进货"},
-        {Qt::Key_F12, "采购退货【F12]", "采购退货"},
+        {Qt::Key_F10, "包月租还【F10】", "包月租还"},
+        {Qt::Key_F11, "采购进货【F11】", "采购进货"},
+        {Qt::Key_F12, "采购退货【F12】", "采购退货"},
     };
     return keys;
 }

@@ -43,7 +43,7 @@ void addTo(ui::CommandRegistry &commands)
     commands.addSettingsWindow<TfrmUserInfo>(QStringLiteral("店铺信息设置"));
     commands.addSettingsWindow<TfrmNetSet>(QStringLiteral("网络设置"));
     commands.add(QStringLiteral("打开钱箱"), [&commands] { openCashDrawer(commands); });
-    commands.add(QStringLiteral("使用帮助  【F1】"), [&commands] {
+    commands.add(QStringLiteral("使用帮助"), [&commands] {
         TfrmHelp w(commands.parent());
         ui::ModalRunner::exec(w);
     });

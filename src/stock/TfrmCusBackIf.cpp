@@ -66,7 +66,8 @@ void TfrmCusBackIf::FormShow()
     Edit1->clear();
     DateTimePicker1->setDate(Clock::today());
     fieldChanged();
-    ComboBox1->setFocus();
+    // A scanned code goes where a code is typed.
+    Edit1->setFocus();
 }
 
 void TfrmCusBackIf::fieldChanged()

@@ -205,7 +205,7 @@ private slots:
         QVERIFY(clerk.修改会员资料 && clerk.本月帐单汇总);
         // 销售商品查询 also takes 采购进货查询, whatever 采购进货查询 holds.
         QCOMPARE(clerk.disabledMenuItems,
-                 QSet<QString>({"销售库存查询", "采购进货查询", "使用帮助  【F1】", "今日帐单汇总", "本月帐单汇总",
+                 QSet<QString>({"销售库存查询", "采购进货查询", "使用帮助", "今日帐单汇总", "本月帐单汇总",
                                 "任意时间段汇总"}));
         QCOMPARE(clerk.disabledToolButtons, QSet<QString>({"使用帮助", "利润分析"}));
 

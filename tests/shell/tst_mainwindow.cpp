@@ -109,7 +109,15 @@ private slots:
         for (const MenuDef &m : mainMenus())
             menus += m.hidden ? 0 : 1;
         QCOMPARE(menus, 10);
-        QCOMPARE(w.functionButton(Qt::Key_F10)->text(), QStringLiteral("包月租还【F10]"));
+        // Each function-key button names its own key; no menu item names a key, since F1 to F12
+        // belong to the left panel (F1 is walk-in retail, not help).
+        for (const FunctionKeyDef &k : functionKeys())
+            QCOMPARE(w.functionButton(k.key)->text(),
+                     QString::fromUtf8(k.item) + QStringLiteral("【F%1】").arg(k.key - Qt::Key_F1 + 1));
+        QCOMPARE(w.functionButton(Qt::Key_F10)->text(), QStringLiteral("包月租还【F10】"));
+        for (const MenuDef &m : mainMenus())
+            for (const MenuItemDef &item : m.items)
+                QVERIFY2(!QString::fromUtf8(item.caption).contains(QStringLiteral("【F")), item.caption);
         // Every command a subsystem adds sits behind an item of the main window.
         QVERIFY(!w.commands().captions().isEmpty());
         for (const QString &caption : w.commands().captions())
@@ -139,7 +147,7 @@ private slots:
 
         // Exactly the governed items and those without a command are disabled.
         QStringList disabled;
-        QStringList expected{"会员资料管理", "会员开户明细", "会员租赁", "使用帮助  【F1】"};
+        QStringList expected{"会员资料管理", "会员开户明细", "会员租赁", "使用帮助"};
         for (const MenuDef &menu : mainMenus())
             for (const MenuItemDef &item : menu.items) {
                 const QString caption = QString::fromUtf8(item.caption);
@@ -200,7 +208,7 @@ private slots:
         for (const char *item : {"商品类型设置", "区域类型设置", "存放位置设置", "出版社信息设置", "供应商信息设置",
                                  "库存报警数量设置", "店铺信息设置", "低于库存警戒线数量查询", "管理员权限设置",
                                  "查看历史操作日志", "更改口令", "打印端口设置", "读写卡器设置", "关于...",
-                                 "使用帮助  【F1】", "会员参数设置", "租金计算方式设置", "公休日/节假日设置",
+                                 "使用帮助", "会员参数设置", "租金计算方式设置", "公休日/节假日设置",
                                  "会员密码功能设置", "会员销售设置", "会员升级设置", "卡内最低金额设置",
                                  "零售积分点数设置"})
             m.w.triggerItem(item);

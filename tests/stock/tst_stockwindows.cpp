@@ -281,7 +281,14 @@ private slots:
         w.Button2->click();
         QCOMPARE(prompts.texts().last(), QStringLiteral("没有可退货商品！"));
 
-        modals.then(searchBy(0, "A1"));
+        // The search opens with the focus where a code is typed, so a scan lands there.
+        modals.then([](QDialog &d) {
+            auto &dialog = dynamic_cast<TfrmCusBackIf &>(d);
+            QCOMPARE(dialog.focusWidget(), dialog.Edit1);
+            dialog.ComboBox1->setCurrentIndex(0);
+            QTest::keyClicks(dialog.focusWidget(), "A1");
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        });
         w.Button1->click();
         QCOMPARE(w.DBGrid1->model()->totalRows(), 1);
         w.Edit1->setText("0");
