@@ -39,6 +39,7 @@ TfrmBaoyueReturn::TfrmBaoyueReturn(AppContext &ctx, QWidget *parent)
                                          true, this);
     ListView1->setAccessibleName(S("归还商品"));
     Edit13 = addTotal("Edit13", S("超期租金："));
+    showsDue(Edit13);
 
     addPart(ListView1, 1);
     addPart(totalsRow());

@@ -80,6 +80,8 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
 
     Edit9 = addTotal("Edit9", S("租金总额:￥"));
     Edit10 = addTotal("Edit10", S("退还押金:￥"));
+    showsDue(Edit9);
+    showsDue(Edit10);
 
     addPart(goodsBox);
     addPart(ListView1, 1);

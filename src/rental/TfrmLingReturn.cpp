@@ -69,6 +69,8 @@ TfrmLingReturn::TfrmLingReturn(AppContext &ctx, QWidget *parent)
     ListView1->setAccessibleName(S("归还商品"));
     Edit9 = addTotal("Edit9", S("租金总额:￥"));
     Edit10 = addTotal("Edit10", S("退还押金:￥"));
+    showsDue(Edit9);
+    showsDue(Edit10);
 
     BitBtn1 = addCommand("BitBtn1", S("归 还【F5】"), Qt::Key_F5, [this] { returnLoans(); });
     BitBtn2 = addCommand("BitBtn2", S("删除记录【F6】"), Qt::Key_F6, [this] { removeLine(); });

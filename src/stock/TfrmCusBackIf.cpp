@@ -62,11 +62,11 @@ void TfrmCusBackIf::showEvent(QShowEvent *event)
 
 void TfrmCusBackIf::FormShow()
 {
-    ComboBox1->setCurrentIndex(-1);
+    // The goods number is chosen and its field focused, so a scan finds the sale at once.
+    ComboBox1->setCurrentIndex(0);
     Edit1->clear();
     DateTimePicker1->setDate(Clock::today());
     fieldChanged();
-    // A scanned code goes where a code is typed.
     Edit1->setFocus();
 }
 

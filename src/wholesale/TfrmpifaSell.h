@@ -47,7 +47,7 @@ public:
     QLineEdit *Edit9 = nullptr;           // 顾客支付
     QLineEdit *Edit5 = nullptr;           // 应收金额
     QLineEdit *Edit7 = nullptr;           // 找零金额
-    QPushButton *SpeedButton3 = nullptr;  // 确定F6】
+    QPushButton *SpeedButton3 = nullptr;  // 确定【F6】
     QPushButton *SpeedButton6 = nullptr;  // 打印[F7]
     QPushButton *SpeedButton4 = nullptr;  // 取消【ESC】
 

@@ -266,6 +266,7 @@ private slots:
         // The dialog's own checks, then a search by card that walk-in returns cannot do.
         modals.then([&](QDialog &d) {
             auto &dialog = dynamic_cast<TfrmCusBackIf &>(d);
+            dialog.ComboBox1->setCurrentIndex(-1);
             dialog.Button1->click();
             dialog.ComboBox1->setCurrentIndex(1);
             dialog.Button1->click();
@@ -281,11 +282,12 @@ private slots:
         w.Button2->click();
         QCOMPARE(prompts.texts().last(), QStringLiteral("没有可退货商品！"));
 
-        // The search opens with the focus where a code is typed, so a scan lands there.
+        // The search opens on the goods number with the focus where a code is typed, so a scan
+        // finds the sale at once.
         modals.then([](QDialog &d) {
             auto &dialog = dynamic_cast<TfrmCusBackIf &>(d);
             QCOMPARE(dialog.focusWidget(), dialog.Edit1);
-            dialog.ComboBox1->setCurrentIndex(0);
+            QCOMPARE(dialog.ComboBox1->currentText(), QStringLiteral("商品编号"));
             QTest::keyClicks(dialog.focusWidget(), "A1");
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         });
