@@ -840,43 +840,32 @@ private slots:
         TfrmCusReturn w(c.ctx);
         testdb::show(w);
         QTRY_COMPARE(QApplication::focusWidget(), w.Edit1);
-        const auto scan = [](const QString &code) {
-            QTest::keyClicks(QApplication::focusWidget(), code);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        };
-        const auto ticked = [&] {
-            QStringList out;
-            for (int i = 0; i < w.ListView1->lineCount(); ++i)
-                if (w.ListView1->isTicked(i))
-                    out << w.ListView1->cell(i, 0);
-            return out;
-        };
         if (cardFirst) {
             // The card lists every loan ticked: F5 now would return them all.
-            scan("1001");
-            QCOMPARE(ticked(), (QStringList{"A1", "B1", "C1", "D1"}));
+            testdb::scan("1001");
+            QCOMPARE(testdb::tickedNumbers(w.ListView1), (QStringList{"A1", "B1", "C1", "D1"}));
             QCOMPARE(w.Edit9->text(), QStringLiteral("30"));
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
         }
         QCOMPARE(QApplication::focusWidget(), w.Edit6);
-        scan("B1");
-        scan("D1");
+        testdb::scan("B1");
+        testdb::scan("D1");
         QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(w.Edit1->text(), QStringLiteral("1001"));
         QCOMPARE(goodsNumbers(w.lines()), (QStringList{"A1", "B1", "C1", "D1"}));
-        QCOMPARE(ticked(), (QStringList{"B1", "D1"}));
+        QCOMPARE(testdb::tickedNumbers(w.ListView1), (QStringList{"B1", "D1"}));
         QCOMPARE(w.Edit9->text(), QStringLiteral("18")); // 3 × 2 + 3 × 4
         QCOMPARE(w.Edit10->text(), QStringLiteral("60"));
         QCOMPARE(w.Edit6->selectedText(), QStringLiteral("D1"));
 
         // Another member's copy: refused, saying why; the code is selected for the next scan.
-        scan("E1");
+        testdb::scan("E1");
         QCOMPARE(prompts.texts(), QStringList{"商品【E1】不是该会员租借的！"});
         QCOMPARE(QApplication::focusWidget(), w.Edit6);
         QCOMPARE(w.Edit6->selectedText(), QStringLiteral("E1"));
-        scan("B1");
-        QCOMPARE(ticked(), (QStringList{"B1", "D1"}));
+        testdb::scan("B1");
+        QCOMPARE(testdb::tickedNumbers(w.ListView1), (QStringList{"B1", "D1"}));
 
         prompts.clear();
         prompts.answerYes();
@@ -900,28 +889,24 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         testdb::StrictPrompts prompts;
-        const auto scan = [](const QString &code) {
-            QTest::keyClicks(QApplication::focusWidget(), code);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        };
 
         QPointer<TfrmCusBorrow> rental;
         main.openCounter("会员租赁", [&] { return rental = new TfrmCusBorrow(main.context()); });
         QCOMPARE(QApplication::focusWidget(), rental->Edit1);
-        scan("1001");
+        testdb::scan("1001");
         QCOMPARE(rental->Edit2->text(), QStringLiteral("会员1001"));
         QCOMPARE(QApplication::focusWidget(), rental->Edit6);
-        scan("A1");
+        testdb::scan("A1");
         QCOMPARE(rental->lines().size(), 1);
         // The focus went elsewhere and comes back by key: the next scan replaces the last code.
         rental->ListView1->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(rental->ListView1, Qt::Key_F3);
         QCOMPARE(QApplication::focusWidget(), rental->Edit6);
-        scan("B1");
+        testdb::scan("B1");
         QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(rental->lines().size(), 2);
         // After a refusal the code is selected, so the next scan replaces it.
-        scan("ZZ");
+        testdb::scan("ZZ");
         QCOMPARE(prompts.count(), 1);
         QCOMPARE(QApplication::focusWidget(), rental->Edit6);
         QCOMPARE(rental->Edit6->selectedText(), QStringLiteral("ZZ"));

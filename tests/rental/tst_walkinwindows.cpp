@@ -562,38 +562,27 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), w.Edit6);
         (sameRental ? w.RadioButton2 : w.RadioButton1)->click();
         w.Edit6->setFocus();
-        const auto scan = [](const QString &code) {
-            QTest::keyClicks(QApplication::focusWidget(), code);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        };
-        const auto ticked = [&] {
-            QStringList out;
-            for (int i = 0; i < w.ListView1->lineCount(); ++i)
-                if (w.ListView1->isTicked(i))
-                    out << w.ListView1->cell(i, 0);
-            return out;
-        };
         // Rents by day: 影碟 2 × 3 + 1 = 7, 图书 B1 2 × 3 + 4 = 10; deposits are the prices.
-        scan("A1");
-        scan("C1");
+        testdb::scan("A1");
+        testdb::scan("C1");
         QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(w.Edit6->selectedText(), QStringLiteral("C1"));
         if (sameRental) {
             QCOMPARE(goodsNumbers(w.lines()), (QStringList{"A1", "B1", "C1", "S9-1"}));
-            QCOMPARE(ticked(), (QStringList{"A1", "B1", "C1", "S9-1"}));
+            QCOMPARE(testdb::tickedNumbers(w.ListView1), (QStringList{"A1", "B1", "C1", "S9-1"}));
             QCOMPARE(w.Edit9->text(), QStringLiteral("31"));
-            scan("B1");
-            QCOMPARE(ticked(), (QStringList{"A1", "B1", "C1"}));
+            testdb::scan("B1");
+            QCOMPARE(testdb::tickedNumbers(w.ListView1), (QStringList{"A1", "B1", "C1"}));
             QCOMPARE(w.Edit9->text(), QStringLiteral("24"));
             QCOMPARE(w.Edit10->text(), QStringLiteral("90"));
         } else {
             QCOMPARE(goodsNumbers(w.lines()), (QStringList{"A1", "C1"}));
-            QCOMPARE(ticked(), (QStringList{"A1", "C1"}));
+            QCOMPARE(testdb::tickedNumbers(w.ListView1), (QStringList{"A1", "C1"}));
             QCOMPARE(w.Edit9->text(), QStringLiteral("14"));
             QCOMPARE(w.Edit10->text(), QStringLiteral("50"));
         }
         // A copy that is not out is refused; the code is selected for the next scan.
-        scan("S9-2");
+        testdb::scan("S9-2");
         QCOMPARE(prompts.texts(), QStringList{"没有找到该商品，请检查商品编号是否正确！"});
         QCOMPARE(w.Edit6->selectedText(), QStringLiteral("S9-2"));
 
@@ -739,18 +728,14 @@ private slots:
         testdb::show(main);
         testdb::StrictPrompts prompts;
         ui::ScriptedModals modals;
-        const auto scan = [](const QString &code) {
-            QTest::keyClicks(QApplication::focusWidget(), code);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        };
 
         QTest::keyClick(&main, Qt::Key_F2);
         QPointer<TfrmLingBorrow> rental = main.findChild<TfrmLingBorrow *>();
         QVERIFY(rental);
         QCOMPARE(rental->geometry(), main.pictureArea());
         QCOMPARE(QApplication::focusWidget(), rental->Edit6);
-        scan("A1");
-        scan("C1");
+        testdb::scan("A1");
+        testdb::scan("C1");
         QCOMPARE(prompts.texts(), QStringList());
         QCOMPARE(rental->lines().size(), 2);
         QCOMPARE(rental->Edit6->selectedText(), QStringLiteral("C1"));
@@ -774,7 +759,7 @@ private slots:
         QVERIFY(ret);
         QTRY_COMPARE(QApplication::focusWidget(), ret->Edit6);
         prompts.clear();
-        scan("C1");
+        testdb::scan("C1");
         QCOMPARE(goodsNumbers(ret->lines()), (QStringList{"A1", "C1"}));
         modals.then(confirmReturn());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);

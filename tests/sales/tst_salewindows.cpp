@@ -322,26 +322,20 @@ private slots:
         w->show();
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const auto scan = [](const QString &code) {
-            QWidget *focused = QApplication::focusWidget();
-            QVERIFY(focused);
-            QTest::keyClicks(focused, code);
-            QTest::keyClick(focused, Qt::Key_Return);
-        };
         if (member)
-            scan("1001");
-        scan("A1");
+            testdb::scan("1001");
+        testdb::scan("A1");
         QCOMPARE(QApplication::focusWidget(), number);
         QCOMPARE(number->selectedText(), QString("A1"));
-        scan("B1");
+        testdb::scan("B1");
         for (int key : toQuantity)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QCOMPARE(QApplication::focusWidget(), quantity);
         QTest::keyClicks(quantity, "2");
         QTest::keyClick(quantity, Qt::Key_Return);
-        scan("C1");
-        scan("2*D1");
-        scan("Z9");
+        testdb::scan("C1");
+        testdb::scan("2*D1");
+        testdb::scan("Z9");
         QCOMPARE(prompts.texts(), QStringList{"没有找到该商品！请检查商品编号是否输入正确！"});
         QStringList lines;
         for (const sales::SaleLine &l : *basket)

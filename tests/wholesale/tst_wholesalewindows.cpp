@@ -4,6 +4,7 @@
 // voucher printed twice; the counter's refusals; the counter kept alive by the main window;
 // the dealer list and the query window.
 
+#include "CounterTestKit.h"
 #include "StrictPrompts.h"
 #include "TestDb.h"
 #include "WholesaleShop.h"
@@ -253,20 +254,14 @@ private slots:
         ui::ScriptedModals modals;
         TfrmpifaSell w(shop.ctx);
         testdb::show(w);
-        const auto scan = [](const QString &code) {
-            QWidget *focused = QApplication::focusWidget();
-            QVERIFY(focused);
-            QTest::keyClicks(focused, code);
-            QTest::keyClick(focused, Qt::Key_Return);
-        };
-        scan("A1");
-        scan("B1");
+        testdb::scan("A1");
+        testdb::scan("B1");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
         QCOMPARE(QApplication::focusWidget(), w.Edit2);
         QTest::keyClicks(w.Edit2, "3");
         QTest::keyClick(w.Edit2, Qt::Key_Return);
-        scan("A10");
-        scan("2*B2");
+        testdb::scan("A10");
+        testdb::scan("2*B2");
         QCOMPARE(modals.shown(), QStringList());
         QCOMPARE(prompts.texts(), QStringList());
         QStringList lines;
