@@ -102,12 +102,14 @@ void TfrmMain::buildMenus()
                     m_actions.insert(S(item.submenu), sub->menuAction());
                 }
                 target = sub;
+                m_submenuOf.insert(S(item.caption), S(item.submenu));
             }
             const QString caption = S(item.caption);
             QAction *action = target->addAction(caption);
             action->setObjectName(caption);
             action->setVisible(!item.hidden);
             m_actions.insert(caption, action);
+            m_itemActions.append({caption, action});
             connect(action, &QAction::triggered, this, [this, caption] { triggerItem(caption); });
         }
     }
@@ -134,6 +136,7 @@ void TfrmMain::buildToolBar()
                 QAction *action = menu->addAction(itemCaption);
                 action->setObjectName(itemCaption);
                 m_actions.insert(itemCaption, action);
+                m_itemActions.append({itemCaption, action});
                 connect(action, &QAction::triggered, this, [this, itemCaption] { triggerItem(itemCaption); });
             }
             button->setMenu(menu);
@@ -252,16 +255,26 @@ void TfrmMain::setCommand(const QString &caption, std::function<void()> handler)
     updateItems();
 }
 
+bool TfrmMain::itemAllowed(const QString &caption) const
+{
+    for (QString c = caption; !c.isEmpty(); c = m_submenuOf.value(c))
+        if (!m_session.menuItemAllowed(c))
+            return false;
+    return true;
+}
+
 bool TfrmMain::itemAvailable(const QString &caption) const
 {
-    return m_commands.contains(caption) && m_session.menuItemAllowed(caption);
+    return m_commands.contains(caption) && itemAllowed(caption);
 }
 
 void TfrmMain::updateItems()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        if (!it.value()->menu()) // a submenu stays as it is
-            it.value()->setEnabled(itemAvailable(it.key()));
+        if (it.value()->menu()) // a submenu the operator may not use is closed as a whole
+            it.value()->setEnabled(itemAllowed(it.key()));
+    for (const auto &[caption, action] : std::as_const(m_itemActions))
+        action->setEnabled(itemAvailable(caption));
     for (const ToolButtonDef &tool : toolButtons()) {
         QToolButton *button = toolButton(S(tool.caption));
         if (!button)
@@ -303,6 +316,11 @@ void TfrmMain::triggerItem(const QString &caption)
 {
     if (!m_commands.contains(caption)) {
         notBuilt(caption);
+        return;
+    }
+    // Checked again here: every way to a command comes through this door.
+    if (!itemAllowed(caption)) {
+        ui::Prompts::warning(this, QStringLiteral("您没有操作此项功能的权限！"));
         return;
     }
     ui::guarded(this, [&] { m_commands.run(caption); });

@@ -91,6 +91,8 @@ private:
     QList<QWidget *> contentParts();
     void notBuilt(const QString &caption);
     bool itemAvailable(const QString &caption) const;
+    // The operator's rights allow the item and every submenu it sits in.
+    bool itemAllowed(const QString &caption) const;
     void showOperator();
     bool canOpen(const QString &command) const override;
     void open(const QString &command) override;
@@ -103,6 +105,8 @@ private:
     TfrmLogin *m_login = nullptr;
 
     QHash<QString, QAction *> m_actions;
+    QList<QPair<QString, QAction *>> m_itemActions; // every action of an item, menus and drop-downs
+    QHash<QString, QString> m_submenuOf;            // an item's caption: the submenu it sits in
     ui::CommandRegistry m_commands;
     QHash<int, QPushButton *> m_functionButtons;
     QHash<QString, QToolButton *> m_toolButtons;

@@ -193,6 +193,34 @@ private slots:
         QCOMPARE(statusLabel->text(), QStringLiteral("操作员：  clerk"));
     }
 
+    // A right that names a submenu closes every item in it, and the item itself checks the
+    // right again however it is reached.
+    void submenuRights()
+    {
+        TestShop shop("sqlite");
+        shop.create();
+        Operators::Rights rights;
+        for (const QString &r : Operators::rightColumns())
+            rights.insert(r, true);
+        rights["POS设置"] = false;
+        Operators::add(shop.db(), "clerk", "pw", rights);
+
+        Main m(shop, "clerk");
+        TfrmMain &w = m.w;
+        QStringList ran;
+        const QStringList printerItems{"打印端口设置", "打印内容设置", "打印小票|打开钱箱设置"};
+        for (const QString &item : printerItems)
+            w.setCommand(item, [&ran, item] { ran << item; });
+        QVERIFY(!w.menuAction("打印机设置")->isEnabled());
+        testdb::StrictPrompts prompts;
+        for (const QString &item : printerItems) {
+            QVERIFY2(!w.menuAction(item)->isEnabled(), qPrintable(item));
+            w.triggerItem(item);
+        }
+        QVERIFY(ran.isEmpty());
+        QCOMPARE(prompts.texts(), QStringList(3, "您没有操作此项功能的权限！"));
+    }
+
     void commandsOpenTheirWindows()
     {
         TestShop shop;
