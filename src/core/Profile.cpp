@@ -17,25 +17,50 @@ QString decode(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
-QByteArray encode(const QString &text)
+// The text in GBK; nullopt when GBK cannot hold all of it (it would come back altered).
+std::optional<QByteArray> encode(const QString &text)
 {
     QStringEncoder encoder("GBK");
-    if (!encoder.isValid())
-        return text.toLocal8Bit();
-    return encoder.encode(text);
+    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(text)) : text.toLocal8Bit();
+    if (decode(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
-QStringList readLines(const QString &path)
+// The first character of the text that GBK cannot encode; nullopt when it can encode them all.
+std::optional<QString> notInGbk(const QString &text)
+{
+    if (encode(text))
+        return std::nullopt;
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!encode(character))
+            return character;
+    }
+    return QString();
+}
+
+// The file's lines as stored, without their line ends. GBK never uses the bytes of CR and LF
+// inside a character, so the lines split as bytes.
+QByteArrayList readRawLines(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QString text = decode(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QByteArray bytes = f.readAll();
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    QByteArrayList lines = bytes.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    return lines;
+}
+
+QStringList readLines(const QString &path)
+{
+    QStringList lines;
+    for (const QByteArray &line : readRawLines(path))
+        lines << decode(line);
     return lines;
 }
 
@@ -83,17 +108,33 @@ bool hasControlCharacter(const QString &text)
     return false;
 }
 
-// What a write may put into the file without changing its lines, sections or other keys.
-bool writable(const QString &section, const QString &key, const QString &value)
+// A read strips blanks around a value and one pair of quotes enclosing it.
+bool readAltersValue(const QString &value)
+{
+    if (value != value.trimmed())
+        return true;
+    return value.size() >= 2
+           && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+               || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))));
+}
+
+// Why the file cannot take the entry as given (it would change its lines, sections or other
+// keys, or read back otherwise); empty when it can.
+QString refusalOf(const QString &section, const QString &key, const QString &value)
 {
     if (hasControlCharacter(section) || hasControlCharacter(key) || hasControlCharacter(value))
-        return false;
+        return Profile::controlCharacterMessage();
+    for (const QString *text : {&section, &key, &value})
+        if (const auto c = notInGbk(*text))
+            return Profile::notInGbkMessage(*c);
     const QString s = section.trimmed();
     const QString k = key.trimmed();
-    if (s.isEmpty() || s.contains(QLatin1Char(']')))
-        return false;
-    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char('['))
-           && !isComment(k);
+    if (s.isEmpty() || s.contains(QLatin1Char(']')) || k.isEmpty() || k.contains(QLatin1Char('='))
+        || k.startsWith(QLatin1Char('[')) || isComment(k))
+        return Profile::invalidNameMessage();
+    if (readAltersValue(value))
+        return Profile::blanksOrQuotesMessage();
+    return {};
 }
 
 } // namespace
@@ -155,23 +196,47 @@ QString Profile::controlCharacterMessage()
     return QStringLiteral("设置内容不能含有换行符或其他控制字符！");
 }
 
+QString Profile::notInGbkMessage(const QString &character)
+{
+    if (character.isEmpty())
+        return QStringLiteral("设置内容含有设置文件无法保存的字符，请改用其他字符！");
+    return QStringLiteral("设置内容含有设置文件无法保存的字符“%1”，请改用其他字符！").arg(character);
+}
+
+QString Profile::blanksOrQuotesMessage()
+{
+    return QStringLiteral("设置内容的开头和结尾不能是空格，也不能用引号括起来！");
+}
+
+QString Profile::invalidNameMessage()
+{
+    return QStringLiteral("设置的节名或键名无效！");
+}
+
+QString Profile::refusalFor(const QString &value)
+{
+    return refusalOf(QStringLiteral("section"), QStringLiteral("key"), value);
+}
+
 QString Profile::writeFailure(const QString &fileMessage) const
 {
-    return m_contentRefused ? controlCharacterMessage() : fileMessage + QDir::toNativeSeparators(m_path);
+    return m_refusal.isEmpty() ? fileMessage + QDir::toNativeSeparators(m_path) : m_refusal;
 }
 
 bool Profile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    m_contentRefused = !writable(section, key, value);
-    if (m_path.isEmpty() || m_contentRefused)
+    m_refusal = refusalOf(section, key, value);
+    if (m_path.isEmpty() || !m_refusal.isEmpty())
         return false;
-    QStringList lines = readLines(m_path);
-    const QString entry = key + QLatin1Char('=') + value;
+    // Lines other than the one written keep their bytes, even ones GBK does not decode.
+    QByteArrayList lines = readRawLines(m_path);
+    const QByteArray entry = *encode(key + QLatin1Char('=') + value);
 
     int sectionStart = -1;
     int insertAt = -1; // after the last entry of the section
     for (int i = 0; i < lines.size(); ++i) {
-        if (const auto s = sectionOf(lines[i])) {
+        const QString line = decode(lines[i]);
+        if (const auto s = sectionOf(line)) {
             if (sectionStart >= 0)
                 break;
             if (same(*s, section)) {
@@ -183,21 +248,21 @@ bool Profile::writeString(const QString &section, const QString &key, const QStr
         if (sectionStart < 0)
             continue;
         QString k, v;
-        if (splitEntry(lines[i], k, v)) {
+        if (splitEntry(line, k, v)) {
             if (same(k, key)) {
-                lines[i] = k + QLatin1Char('=') + value;
+                lines[i] = encode(k + QLatin1Char('=') + value).value_or(entry);
                 insertAt = -2;
                 break;
             }
             insertAt = i + 1;
-        } else if (!lines[i].trimmed().isEmpty()) {
+        } else if (!line.trimmed().isEmpty()) {
             insertAt = i + 1;
         }
     }
     if (sectionStart < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        if (!lines.isEmpty() && !decode(lines.last()).trimmed().isEmpty())
+            lines << QByteArray();
+        lines << *encode(QLatin1Char('[') + section + QLatin1Char(']')) << entry;
     } else if (insertAt >= 0) {
         lines.insert(insertAt, entry);
     }
@@ -206,7 +271,7 @@ bool Profile::writeString(const QString &section, const QString &key, const QStr
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    f.write(lines.join(QByteArrayLiteral("\r\n")) + QByteArrayLiteral("\r\n"));
     return f.commit();
 }
 

@@ -122,6 +122,76 @@ private slots:
         QCOMPARE(folder.writeFailure("设置文件无法写入："), "设置文件无法写入：" + m_dir.path());
     }
 
+    // A value is written only when it reads back as it was given; any other is refused with its
+    // reason and the file keeps its bytes.
+    void valuesReadBackOrAreRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal"); // empty: written
+        const QString blanks = Profile::blanksOrQuotesMessage();
+        const auto row = [](const char *name, const QString &value, const QString &refusal) {
+            QTest::newRow(name) << value << refusal;
+        };
+        row("Chinese", "欢迎光临", {});
+        row("GBK punctuation and full-width letters", "·《ＡＢ》—", {});
+        row("blanks and quotes inside", "欢迎 \"光临\" 'x'", {});
+        row("a quote at one end only", "\"欢迎", {});
+        row("one quote", "\"", {});
+        row("equals, semicolon, bracket", "a=b;c[d]", {});
+        row("empty", "", {});
+        row("CJK extension B", "书𠀀屋", Profile::notInGbkMessage("𠀀"));
+        row("emoji", "欢迎😀", Profile::notInGbkMessage("😀"));
+        row("leading blank", " 欢迎", blanks);
+        row("trailing blank", "欢迎 ", blanks);
+        row("trailing ideographic space", QStringLiteral("欢迎\u3000"), blanks);
+        row("blanks only", "  ", blanks);
+        row("double quotes around", "\"欢迎\"", blanks);
+        row("single quotes around", "'欢迎'", blanks);
+        row("line break", "欢迎\n光临", Profile::controlCharacterMessage());
+    }
+    void valuesReadBackOrAreRefused()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        const QString path = writeGbk("values.ini", "[SetPrint]\r\nPrintTitle=旧\r\n");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        Profile p(path);
+        QCOMPARE(Profile::refusalFor(value), refusal);
+        QCOMPARE(p.writeString("SetPrint", "PrintTitle", value), refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QCOMPARE(p.readString("SetPrint", "PrintTitle", "default"), value);
+            // A key that is new to the file reads back the same.
+            QVERIFY(p.writeString("SetPrint", "PrintEnd1", value));
+            QCOMPARE(p.readString("SetPrint", "PrintEnd1", "default"), value);
+            return;
+        }
+        QCOMPARE(p.writeFailure("设置文件无法写入："), refusal);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(p.readString("SetPrint", "PrintTitle"), QStringLiteral("旧"));
+    }
+
+    // A write changes its own line only: a line that GBK does not decode keeps its bytes.
+    void otherLinesKeepTheirBytes()
+    {
+        const QString path = m_dir.filePath("bytes.ini");
+        const QByteArray gbk = QStringEncoder("GBK").encode(QStringLiteral("[oem]\r\nname=岚溪"));
+        const QByteArray before = gbk + "\xFF\x80\r\n; \xFE\r\n[SetPrint]\r\nPrintTitle=x\r\n";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+        Profile p(path);
+        QVERIFY(p.writeString("SetPrint", "PrintTitle", "欢迎"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray title = QStringEncoder("GBK").encode(QStringLiteral("PrintTitle=欢迎"));
+        QCOMPARE(f.readAll(), QByteArray(before).replace("PrintTitle=x", title));
+    }
+
     void defaultsOfEveryReader()
     {
         const InitSettings s(m_dir.filePath("missing.ini"));
