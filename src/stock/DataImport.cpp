@@ -239,7 +239,7 @@ std::optional<int> DataImport::run(Db &db, const QString &table, const Sheet &sh
     };
     int pending = 0;
     for (int r = 1; r < sheet.lastRow(); ++r) {
-        const QVector<QVariant> &cells = sheet.rows.at(r);
+        const QVector<QVariant> cells = sheet.row(r);
         for (int i = 0; i < width; ++i) {
             const int c = p.sheetColumns.at(i);
             const std::optional<QVariant> v = convert(c < cells.size() ? cells.at(c) : QVariant(), p.kinds.at(i),

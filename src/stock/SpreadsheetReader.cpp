@@ -1,14 +1,14 @@
 #include "stock/SpreadsheetReader.h"
 
 #include <QFile>
-#include <QHash>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include <freexl.h>
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace stock {
 
@@ -19,41 +19,83 @@ namespace {
     throw Refusal(SpreadsheetReader::damagedMessage(), Refusal::Box::Warning);
 }
 
-// Cells by (row, column), both from 0, cut to the last used row and column.
-class Grid {
+[[noreturn]] void tooLarge()
+{
+    throw Refusal(SpreadsheetReader::tooLargeMessage(), Refusal::Box::Warning);
+}
+
+} // namespace
+
+// Gathers the cells of a worksheet within its limits.
+class SheetBuilder {
 public:
-    void set(int row, int column, QVariant value)
+    explicit SheetBuilder(const SheetLimits &limits) : m_limits(limits) {}
+
+    // Row and column from 0; a position outside the limits is refused even for an empty cell.
+    void set(qint64 row, qint64 column, QVariant value)
     {
-        if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        if (row < 0 || column < 0)
+            damaged();
+        if (row >= m_limits.rows || column >= m_limits.columns)
+            tooLarge();
+        if (!value.isValid())
             return;
-        if (row >= m_rows.size())
-            m_rows.resize(row + 1);
-        auto &cells = m_rows[row];
-        if (column >= cells.size())
-            cells.resize(column + 1);
-        cells[column] = std::move(value);
-        m_lastColumn = std::max(m_lastColumn, column + 1);
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString();
+            if (text.isEmpty())
+                return;
+            if (text.size() > m_limits.cellText)
+                tooLarge();
+        }
+        if (m_sheet.m_cells.size() >= m_limits.cells)
+            tooLarge();
+        Sheet::Cell cell{int(row), int(column), std::move(value)};
+        if (!m_sheet.m_cells.isEmpty() && !before(m_sheet.m_cells.last(), cell))
+            m_unordered = true;
+        m_sheet.m_cells.append(std::move(cell));
     }
+    const SheetLimits &limits() const { return m_limits; }
+
     Sheet take()
     {
-        Sheet sheet;
-        if (m_lastColumn == 0)
+        auto &cells = m_sheet.m_cells;
+        if (cells.isEmpty())
             throw Refusal(SpreadsheetReader::emptyMessage(), Refusal::Box::Warning);
-        for (auto &cells : m_rows)
-            cells.resize(m_lastColumn);
-        sheet.rows = std::move(m_rows);
-        return sheet;
+        if (m_unordered) {
+            // Rows or cells out of order, or a cell named twice: the last one named counts.
+            std::stable_sort(cells.begin(), cells.end(), before);
+            qsizetype kept = 0;
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                if (kept > 0 && !before(cells[kept - 1], cells[i]))
+                    cells[kept - 1] = std::move(cells[i]);
+                else
+                    cells[kept++] = std::move(cells[i]);
+            }
+            cells.resize(kept);
+        }
+        cells.squeeze();
+        m_sheet.m_lastRow = cells.last().row + 1;
+        for (const Sheet::Cell &c : cells)
+            m_sheet.m_lastColumn = std::max(m_sheet.m_lastColumn, c.column + 1);
+        return std::move(m_sheet);
     }
-    void reserve(int rows) { m_rows.reserve(rows); }
 
 private:
-    QVector<QVector<QVariant>> m_rows;
-    int m_lastColumn = 0;
+    static bool before(const Sheet::Cell &a, const Sheet::Cell &b)
+    {
+        return a.row < b.row || (a.row == b.row && a.column < b.column);
+    }
+
+    SheetLimits m_limits;
+    Sheet m_sheet;
+    bool m_unordered = false;
 };
+
+namespace {
 
 // --- .xls --------------------------------------------------------------------------------
 
-Sheet readXls(const QString &path)
+Sheet readXls(const QString &path, const SheetLimits &limits)
 {
     const void *handle = nullptr;
     const QByteArray file = QFile::encodeName(path);
@@ -75,8 +117,9 @@ Sheet readXls(const QString &path)
     if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
         || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
         damaged();
-    Grid grid;
-    grid.reserve(int(rows));
+    if (rows > unsigned(limits.rows) || columns > limits.columns)
+        tooLarge();
+    SheetBuilder sheet(limits);
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
@@ -84,31 +127,79 @@ Sheet readXls(const QString &path)
                 damaged();
             switch (cell.type) {
             case FREEXL_CELL_INT:
-                grid.set(int(r), c, double(cell.value.int_value));
+                sheet.set(r, c, double(cell.value.int_value));
                 break;
             case FREEXL_CELL_DOUBLE:
-                grid.set(int(r), c, cell.value.double_value);
+                sheet.set(r, c, cell.value.double_value);
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
-                grid.set(int(r), c, QString::fromUtf8(cell.value.text_value));
+                sheet.set(r, c, QString::fromUtf8(cell.value.text_value));
                 break;
             default:
                 break;
             }
         }
     }
-    return grid.take();
+    return sheet.take();
 }
 
 // --- .xlsx -------------------------------------------------------------------------------
 
+// The open entry of a zip file, unpacked in chunks as it is read; reading past `limit` bytes
+// fails and marks the entry too large.
+class ZipEntry : public QIODevice {
+public:
+    ZipEntry(unzFile file, qint64 limit) : m_file(file), m_limit(limit) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    bool tooLarge() const { return m_tooLarge; }
+
+    // Reads what is left (for the checksum) and closes the entry; false when it is broken.
+    bool finish()
+    {
+        char scratch[65536];
+        while (!m_failed && readData(scratch, sizeof scratch) > 0) {
+        }
+        close();
+        return unzCloseCurrentFile(m_file) == UNZ_OK && !m_failed;
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failed)
+            return -1;
+        const int n = unzReadCurrentFile(m_file, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
+        if (n < 0) {
+            m_failed = true;
+            return -1;
+        }
+        m_read += n;
+        if (m_read > m_limit) {
+            m_failed = m_tooLarge = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    unzFile m_file;
+    qint64 m_limit;
+    qint64 m_read = 0;
+    bool m_failed = false;
+    bool m_tooLarge = false;
+};
+
 class Zip {
 public:
-    explicit Zip(const QString &path) : m_file(unzOpen64(QFile::encodeName(path).constData())) {}
+    Zip(const QString &path, qint64 partLimit)
+        : m_file(unzOpen64(QFile::encodeName(path).constData())), m_partLimit(partLimit)
+    {
+    }
     ~Zip()
     {
         if (m_file)
@@ -116,41 +207,48 @@ public:
     }
     bool isOpen() const { return m_file != nullptr; }
     bool has(const QString &name) { return unzLocateFile(m_file, name.toUtf8().constData(), 0) == UNZ_OK; }
-    // The entry's bytes; a missing or broken entry is a damaged file.
-    QByteArray read(const QString &name)
+
+    // Runs `reader` over the XML of the entry, unpacked as it reads. A missing, broken or
+    // malformed entry is a damaged file; one that declares or unpacks to more than the limit is
+    // refused as too large.
+    template <class Reader>
+    void parse(const QString &name, Reader &&reader)
     {
-        if (!has(name) || unzOpenCurrentFile(m_file) != UNZ_OK)
+        if (!has(name))
             damaged();
         unz_file_info64 info{};
-        unzGetCurrentFileInfo64(m_file, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-        QByteArray data;
-        data.reserve(qsizetype(std::min<quint64>(info.uncompressed_size, 1u << 30)));
-        char buffer[65536];
-        int n = 0;
-        while ((n = unzReadCurrentFile(m_file, buffer, sizeof buffer)) > 0)
-            data.append(buffer, n);
-        const int closed = unzCloseCurrentFile(m_file);
-        if (n < 0 || closed != UNZ_OK)
+        if (unzGetCurrentFileInfo64(m_file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             damaged();
-        return data;
+        if (info.uncompressed_size > quint64(m_partLimit))
+            tooLarge();
+        if (unzOpenCurrentFile(m_file) != UNZ_OK)
+            damaged();
+        ZipEntry entry(m_file, m_partLimit);
+        QXmlStreamReader xml(&entry);
+        try {
+            reader(xml);
+        } catch (const Refusal &) {
+            if (entry.tooLarge())
+                tooLarge(); // the parser saw the part cut at the limit
+            throw;
+        }
+        const bool whole = entry.finish();
+        if (entry.tooLarge())
+            tooLarge();
+        if (!whole || xml.hasError())
+            damaged();
     }
 
 private:
     unzFile m_file;
+    qint64 m_partLimit;
 };
-
-void checkXml(const QXmlStreamReader &xml)
-{
-    if (xml.hasError())
-        damaged();
-}
 
 // The path inside the package of the workbook's first worksheet.
 QString firstSheetPath(Zip &zip)
 {
     QString relation;
-    {
-        QXmlStreamReader xml(zip.read(QStringLiteral("xl/workbook.xml")));
+    zip.parse(QStringLiteral("xl/workbook.xml"), [&](QXmlStreamReader &xml) {
         while (!xml.atEnd() && relation.isEmpty()) {
             xml.readNext();
             if (!xml.isStartElement() || xml.name() != QLatin1String("sheet"))
@@ -159,28 +257,26 @@ QString firstSheetPath(Zip &zip)
                 if (a.name() == QLatin1String("id") && a.prefix() == QLatin1String("r"))
                     relation = a.value().toString();
         }
-        if (relation.isEmpty())
-            checkXml(xml);
-    }
-    if (!relation.isEmpty() && zip.has(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
-        QXmlStreamReader xml(zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!xml.atEnd()) {
+    });
+    if (relation.isEmpty() || !zip.has(QStringLiteral("xl/_rels/workbook.xml.rels")))
+        return QStringLiteral("xl/worksheets/sheet1.xml");
+    QString path;
+    zip.parse(QStringLiteral("xl/_rels/workbook.xml.rels"), [&](QXmlStreamReader &xml) {
+        while (!xml.atEnd() && path.isEmpty()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")
                 && xml.attributes().value(QLatin1String("Id")) == relation) {
-                QString target = xml.attributes().value(QLatin1String("Target")).toString();
-                if (target.startsWith(QLatin1Char('/')))
-                    return target.mid(1);
-                return QStringLiteral("xl/") + target;
+                const QString target = xml.attributes().value(QLatin1String("Target")).toString();
+                path = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
             }
         }
-        checkXml(xml);
-    }
-    return QStringLiteral("xl/worksheets/sheet1.xml");
+    });
+    return path.isEmpty() ? QStringLiteral("xl/worksheets/sheet1.xml") : path;
 }
 
-// The text of an <si> or <is> element: its <t> pieces, rich runs included, phonetic hints left out.
-QString stringItem(QXmlStreamReader &xml)
+// The text of an <si> or <is> element: its <t> pieces, rich runs included, phonetic hints left
+// out; longer than a cell holds is refused.
+QString stringItem(QXmlStreamReader &xml, const SheetLimits &limits)
 {
     QString text;
     int depth = 1;
@@ -194,6 +290,8 @@ QString stringItem(QXmlStreamReader &xml)
             ++depth;
             if (xml.name() == QLatin1String("t")) {
                 text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (text.size() > limits.cellText)
+                    tooLarge();
                 --depth;
             }
         } else if (xml.isEndElement()) {
@@ -203,126 +301,187 @@ QString stringItem(QXmlStreamReader &xml)
     return text;
 }
 
-QStringList sharedStrings(Zip &zip)
+QStringList sharedStrings(Zip &zip, const SheetLimits &limits)
 {
     QStringList strings;
     if (!zip.has(QStringLiteral("xl/sharedStrings.xml")))
         return strings;
-    QXmlStreamReader xml(zip.read(QStringLiteral("xl/sharedStrings.xml")));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
+    zip.parse(QStringLiteral("xl/sharedStrings.xml"), [&](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
             if (xml.name() == QLatin1String("sst")) {
-                const int count = xml.attributes().value(QLatin1String("uniqueCount")).toInt();
+                // The count the file declares is a hint, never more than a sheet may hold.
+                const qint64 count = xml.attributes().value(QLatin1String("uniqueCount")).toLongLong();
                 if (count > 0)
-                    strings.reserve(count);
+                    strings.reserve(qsizetype(std::min(count, limits.cells)));
             } else if (xml.name() == QLatin1String("si")) {
-                strings << stringItem(xml);
+                if (strings.size() >= limits.cells)
+                    tooLarge();
+                strings << stringItem(xml, limits);
             }
         }
-    }
-    checkXml(xml);
+    });
     return strings;
 }
 
-// "BC12" -> column 54 (from 0); -1 when the reference has no letters.
-int columnOf(QStringView ref)
+// A row number of the file ("12"), from 1: -1 when it is not a number; numbers beyond any sheet
+// are cut to one past the limit.
+qint64 rowNumber(QStringView digits, const SheetLimits &limits)
 {
-    int column = 0;
-    int letters = 0;
-    for (QChar ch : ref) {
-        const char16_t u = ch.unicode();
-        if (u >= 'A' && u <= 'Z')
-            column = column * 26 + (u - 'A' + 1);
-        else if (u >= 'a' && u <= 'z')
-            column = column * 26 + (u - 'a' + 1);
-        else
-            break;
-        if (++letters > 3)
+    if (digits.isEmpty())
+        return -1;
+    qint64 n = 0;
+    for (QChar ch : digits) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             return -1;
+        n = std::min<qint64>(n * 10 + (ch.unicode() - '0'), qint64(limits.rows) + 1);
     }
-    return letters == 0 ? -1 : column - 1;
+    return n;
 }
 
-Sheet readXlsx(const QString &path)
+// A cell reference "BC12": its column (from 0, 54 here) and its row (from 0, 11 here; -1 when the
+// reference names no row). Positions beyond the limits are cut to one past them.
+bool cellReference(QStringView ref, const SheetLimits &limits, qint64 &column, qint64 &row)
 {
-    Zip zip(path);
+    qint64 c = 0;
+    qsizetype i = 0;
+    for (; i < ref.size(); ++i) {
+        const char16_t u = ref.at(i).unicode();
+        int letter = 0;
+        if (u >= 'A' && u <= 'Z')
+            letter = u - 'A' + 1;
+        else if (u >= 'a' && u <= 'z')
+            letter = u - 'a' + 1;
+        else
+            break;
+        c = std::min<qint64>(c * 26 + letter, qint64(limits.columns) + 1);
+    }
+    if (i == 0)
+        return false;
+    column = c - 1;
+    row = -1;
+    if (i == ref.size())
+        return true;
+    const qint64 r = rowNumber(ref.mid(i), limits);
+    if (r <= 0)
+        return false;
+    row = r - 1;
+    return true;
+}
+
+Sheet readXlsx(const QString &path, const SheetLimits &limits)
+{
+    Zip zip(path, limits.partBytes);
     if (!zip.isOpen())
         damaged();
-    const QStringList strings = sharedStrings(zip);
-    const QByteArray data = zip.read(firstSheetPath(zip));
-    QXmlStreamReader xml(data);
-    Grid grid;
-    int row = -1;
-    int column = -1;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        const QStringView name = xml.name();
-        if (name == QLatin1String("row")) {
-            const int r = xml.attributes().value(QLatin1String("r")).toInt();
-            row = r > 0 ? r - 1 : row + 1;
-            column = -1;
-        } else if (name == QLatin1String("c")) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            const QStringView ref = attributes.value(QLatin1String("r"));
-            const int c = ref.isEmpty() ? column + 1 : columnOf(ref);
-            if (c < 0 || row < 0)
-                damaged();
-            column = c;
-            const QStringView type = attributes.value(QLatin1String("t"));
-            QVariant value;
-            // The cell's children: <v> (a value or shared-string index), <is> (inline text), <f>.
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == QLatin1String("c"))
-                    break;
-                if (!xml.isStartElement())
-                    continue;
-                if (xml.name() == QLatin1String("v")) {
-                    const QString v = xml.readElementText();
-                    if (type == QLatin1String("s")) {
-                        bool ok = false;
-                        const int i = v.toInt(&ok);
-                        if (!ok || i < 0 || i >= strings.size())
-                            damaged();
-                        value = strings.at(i);
-                    } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-                        value = v;
-                    } else if (type == QLatin1String("b")) {
-                        value = v.trimmed() == QLatin1String("1");
-                    } else {
-                        bool ok = false;
-                        const double d = v.toDouble(&ok);
-                        value = ok ? QVariant(d) : QVariant(v);
-                    }
-                } else if (xml.name() == QLatin1String("is")) {
-                    value = stringItem(xml);
+    const QStringList strings = sharedStrings(zip, limits);
+    SheetBuilder sheet(limits);
+    zip.parse(firstSheetPath(zip), [&](QXmlStreamReader &xml) {
+        qint64 row = -1;
+        qint64 column = -1;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            const QStringView name = xml.name();
+            if (name == QLatin1String("row")) {
+                const QStringView r = xml.attributes().value(QLatin1String("r"));
+                if (r.isEmpty()) {
+                    ++row;
                 } else {
-                    xml.skipCurrentElement();
+                    const qint64 n = rowNumber(r, limits);
+                    if (n <= 0)
+                        damaged();
+                    row = n - 1;
                 }
+                if (row >= limits.rows)
+                    tooLarge();
+                column = -1;
+            } else if (name == QLatin1String("c")) {
+                const QXmlStreamAttributes attributes = xml.attributes();
+                const QStringView ref = attributes.value(QLatin1String("r"));
+                if (ref.isEmpty()) {
+                    ++column;
+                } else {
+                    qint64 refRow = -1;
+                    if (!cellReference(ref, limits, column, refRow))
+                        damaged();
+                    if (refRow >= 0)
+                        row = refRow;
+                }
+                if (row < 0)
+                    damaged();
+                const QStringView type = attributes.value(QLatin1String("t"));
+                QVariant value;
+                // The cell's children: <v> (a value or shared-string index), <is> (inline text), <f>.
+                while (!xml.atEnd()) {
+                    xml.readNext();
+                    if (xml.isEndElement() && xml.name() == QLatin1String("c"))
+                        break;
+                    if (!xml.isStartElement())
+                        continue;
+                    if (xml.name() == QLatin1String("v")) {
+                        const QString v = xml.readElementText();
+                        if (type == QLatin1String("s")) {
+                            bool ok = false;
+                            const int i = v.toInt(&ok);
+                            if (!ok || i < 0 || i >= strings.size())
+                                damaged();
+                            value = strings.at(i);
+                        } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+                            value = v;
+                        } else if (type == QLatin1String("b")) {
+                            value = v.trimmed() == QLatin1String("1");
+                        } else {
+                            bool ok = false;
+                            const double d = v.toDouble(&ok);
+                            value = ok ? QVariant(d) : QVariant(v);
+                        }
+                    } else if (xml.name() == QLatin1String("is")) {
+                        value = stringItem(xml, limits);
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                sheet.set(row, column, std::move(value));
             }
-            grid.set(row, column, std::move(value));
         }
-    }
-    checkXml(xml);
-    return grid.take();
+    });
+    return sheet.take();
 }
 
 } // namespace
 
+QVector<QVariant> Sheet::row(int index) const
+{
+    const auto first = std::lower_bound(m_cells.cbegin(), m_cells.cend(), index,
+                                        [](const Cell &c, int r) { return c.row < r; });
+    auto end = first;
+    while (end != m_cells.cend() && end->row == index)
+        ++end;
+    QVector<QVariant> cells;
+    if (first == end)
+        return cells;
+    cells.resize((end - 1)->column + 1);
+    for (auto it = first; it != end; ++it)
+        cells[it->column] = it->value;
+    return cells;
+}
+
 QStringList Sheet::heads() const
 {
     QStringList out;
-    if (rows.isEmpty())
+    if (m_cells.isEmpty())
         return out;
-    for (const QVariant &cell : rows.first())
-        out << cellText(cell).trimmed();
+    const QVector<QVariant> cells = row(0);
+    for (int c = 0; c < m_lastColumn; ++c)
+        out << (c < cells.size() ? cellText(cells.at(c)).trimmed() : QString());
     return out;
 }
 
-Sheet SpreadsheetReader::read(const QString &path)
+Sheet SpreadsheetReader::read(const QString &path, const SheetLimits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -330,9 +489,9 @@ Sheet SpreadsheetReader::read(const QString &path)
     const QByteArray magic = file.read(8);
     file.close();
     if (magic.startsWith("PK\x03\x04"))
-        return readXlsx(path);
+        return readXlsx(path, limits);
     if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-        return readXls(path);
+        return readXls(path, limits);
     if (magic.isEmpty())
         throw Refusal(emptyMessage(), Refusal::Box::Warning);
     damaged();

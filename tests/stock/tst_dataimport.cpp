@@ -2,7 +2,8 @@
 // committed fixtures, see fixtures/make_xls.py) of goods and members store exactly the sheet's
 // rows; heads match columns trimmed and without regard to case, "id" never; a bad cell, a
 // duplicate card number or a cancel stores nothing; damaged, empty and unmatched sheets are
-// refused with their message.
+// refused with their message; a workbook that asks for more than a sheet may hold (rows, columns,
+// cells, unpacked bytes) is refused before it can take the memory, and nothing is stored.
 
 #include "StockShop.h"
 #include "core/Schema.h"
@@ -10,10 +11,14 @@
 #include "stock/SpreadsheetReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
+
+#include <algorithm>
 
 using namespace stock;
 using namespace stockshop;
@@ -46,6 +51,47 @@ QString writeXlsx(const QString &path, const Rows &rows)
     workbook_close(book);
     return path;
 }
+
+// An .xlsx of what the reader needs, written part by part: a workbook without relations (so its
+// sheet is xl/worksheets/sheet1.xml), the sheet with `rows` inside its <sheetData>, and shared
+// strings when given. `fill` bytes of `filler` follow a part's XML (a zip bomb), deflated as
+// they are written.
+struct Part {
+    QByteArray name;
+    QByteArray xml;
+    qint64 fill = 0;
+    char filler = ' ';
+};
+QString writeZip(const QString &path, const QList<Part> &parts)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        qFatal("cannot write %s", qPrintable(path));
+    for (const Part &part : parts) {
+        const zip_fileinfo info{};
+        bool ok = zipOpenNewFileInZip64(zip, part.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_BEST_COMPRESSION, 0) == ZIP_OK
+                  && zipWriteInFileInZip(zip, part.xml.constData(), unsigned(part.xml.size())) == ZIP_OK;
+        const QByteArray chunk(1 << 20, part.filler);
+        for (qint64 left = part.fill; ok && left > 0; left -= chunk.size())
+            ok = zipWriteInFileInZip(zip, chunk.constData(), unsigned(std::min<qint64>(left, chunk.size()))) == ZIP_OK;
+        if (!ok || zipCloseFileInZip(zip) != ZIP_OK)
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    zipClose(zip, nullptr);
+    return path;
+}
+QString writeSheet(const QString &path, const QByteArray &rows, const QByteArray &shared = {}, qint64 blanks = 0,
+                   qint64 zeros = 0)
+{
+    QList<Part> parts{{"xl/workbook.xml", "<workbook/>"}};
+    if (!shared.isEmpty() || zeros > 0)
+        parts << Part{"xl/sharedStrings.xml", shared, zeros, '\0'};
+    const QByteArray sheet = "<worksheet><sheetData>" + rows + (blanks > 0 ? "" : "</sheetData></worksheet>");
+    parts << Part{"xl/worksheets/sheet1.xml", sheet, blanks, ' '};
+    return writeZip(path, parts);
+}
+const QByteArray headRow = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>商品编号</t></is></c></row>)";
 
 QString fixture(const char *name)
 {
@@ -264,6 +310,122 @@ private slots:
 
         const QString empty = writeXlsx(dir.filePath("empty.xlsx"), {});
         QCOMPARE(refusalOf([&] { SpreadsheetReader::read(empty); }), QStringLiteral("W:") + SpreadsheetReader::emptyMessage());
+    }
+
+    // Files that ask for more than a sheet may hold are refused at once with the message, and
+    // nothing is stored; the memory they would take is never asked for.
+    void hostileWorkbooksAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QByteArray>("shared");
+        QTest::addColumn<qint64>("blanks"); // after the sheet's XML
+        QTest::addColumn<qint64>("zeros");  // after the shared strings' XML
+        const auto row = [](const char *name, const QByteArray &rows, const QByteArray &shared = {}, qint64 blanks = 0,
+                            qint64 zeros = 0) { QTest::newRow(name) << headRow + rows << shared << blanks << zeros; };
+        const QByteArray longText(32768, 'x');
+        row("a row numbered 2000000000", R"(<row r="2000000000"><c r="A2000000000"><v>1</v></c></row>)");
+        row("a cell naming row 2000000000", R"(<row><c r="A2000000000"><v>1</v></c></row>)");
+        row("the row after the last", R"(<row r="1048577"><c><v>1</v></c></row>)");
+        row("a row number beyond any integer", R"(<row r="99999999999999999999999"><c><v>1</v></c></row>)");
+        row("an empty cell after the last row", R"(<row r="2"><c r="A1048577"/></row>)");
+        row("the column after XFD", R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)");
+        row("a column of four letters", R"(<row r="2"><c r="AAAA2"><v>1</v></c></row>)");
+        row("text longer than a cell holds", R"(<row r="2"><c r="A2" t="inlineStr"><is><t>)" + longText + "</t></is></c></row>");
+        row("a shared string longer than a cell holds", R"(<row r="2"><c r="A2" t="s"><v>0</v></c></row>)",
+            "<sst><si><t>" + longText + "</t></si></sst>");
+        row("a sheet that unpacks to 300 MiB", {}, {}, qint64(300) << 20);
+        row("shared strings that unpack to 300 MiB", {}, "<sst>", 0, qint64(300) << 20);
+    }
+    void hostileWorkbooksAreRefused()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QByteArray, shared);
+        QFETCH(qint64, blanks);
+        QFETCH(qint64, zeros);
+        Shop s(testdb::engines().first());
+        const QString file = writeSheet(s.path("hostile.xlsx"), rows, shared, blanks, zeros);
+        QVERIFY(QFileInfo(file).size() < 1 << 20);
+        QCOMPARE(refusalOf([&] { s.import("销售商品", file); }), QStringLiteral("W:") + SpreadsheetReader::tooLargeMessage());
+        QCOMPARE(count(s.db(), "销售商品"), 0);
+    }
+
+    // Up to the limits a sheet is read, and kept by the cells it holds: a cell in the last row
+    // and column costs no more than any other. Rows out of order are put in order; a cell named
+    // twice counts as named last.
+    void withinTheLimits()
+    {
+        QTemporaryDir dir;
+        // The shared strings declare more than any sheet holds: a hint, not a size to reserve.
+        const QString corner = writeSheet(dir.filePath("corner.xlsx"),
+                                          R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"
+                                          R"(<row r="1048576"><c r="XFD1048576"><v>7</v></c></row>)",
+                                          R"(<sst count="2000000000" uniqueCount="2000000000"><si><t>商品编号</t></si></sst>)");
+        const Sheet sheet = SpreadsheetReader::read(corner);
+        QCOMPARE(sheet.lastRow(), 1048576);
+        QCOMPARE(sheet.lastColumn(), 16384);
+        QCOMPARE(sheet.heads().size(), 16384);
+        QCOMPARE(sheet.heads().first(), QStringLiteral("商品编号"));
+        QVERIFY(sheet.row(5).isEmpty());
+        const QVector<QVariant> last = sheet.row(1048575);
+        QCOMPARE(last.size(), 16384);
+        QCOMPARE(last.last(), QVariant(7.0));
+        QVERIFY(!last.first().isValid());
+
+        Shop s(testdb::engines().first());
+        const QString shuffled = writeSheet(s.path("shuffled.xlsx"), R"(<row r="3"><c r="A3"><v>3</v></c></row>)" + headRow
+                                                                          + R"(<row r="2"><c r="A2"><v>1</v></c><c r="A2"><v>2</v></c></row>)");
+        QCOMPARE(s.import("销售商品", shuffled), std::optional<int>(2));
+        QCOMPARE(s.db().rows(R"(select "商品编号" from "销售商品" order by "id")").size(), 2);
+        QCOMPARE(s.db().scalar(R"(select "商品编号" from "销售商品" order by "id")").toString(), QStringLiteral("2"));
+    }
+
+    // Each limit holds for both kinds of file: the goods sheet (4 rows, 7 columns, 24 cells, the
+    // longest text 10 characters) is read at its own size and refused one below it.
+    void limitsOfBothFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<SheetLimits>("limits");
+        QTest::addColumn<bool>("refused");
+        for (const char *format : {"xlsx", "xls"}) {
+            const auto row = [&](const char *name, SheetLimits limits, bool refused) {
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(format, name))) << QString::fromLatin1(format) << limits
+                                                                                       << refused;
+            };
+            const SheetLimits fits{4, 7, 24, 10};
+            row("at its size", fits, false);
+            SheetLimits l = fits;
+            l.rows = 3;
+            row("a row too many", l, true);
+            l = fits;
+            l.columns = 6;
+            row("a column too many", l, true);
+            l = fits;
+            l.cells = 23;
+            row("a cell too many", l, true);
+            l = fits;
+            l.cellText = 9;
+            row("a character too many", l, true);
+            l = fits;
+            l.partBytes = 1000;
+            row("parts of 1000 bytes", l, format == QLatin1String("xlsx"));
+        }
+    }
+    void limitsOfBothFormats()
+    {
+        QFETCH(QString, format);
+        QFETCH(SheetLimits, limits);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString file = format == QLatin1String("xls") ? fixture("goods.xls") : writeXlsx(dir.filePath("goods.xlsx"), goodsRows);
+        QString message;
+        try {
+            const Sheet sheet = SpreadsheetReader::read(file, limits);
+            QCOMPARE(sheet.lastRow(), 4);
+            QCOMPARE(sheet.lastColumn(), 7);
+        } catch (const Refusal &r) {
+            message = r.message();
+        }
+        QCOMPARE(message, refused ? SpreadsheetReader::tooLargeMessage() : QString());
     }
 
     void cellConversions_data()
