@@ -38,6 +38,29 @@ void showDbError(QWidget *parent, const DbError &error)
     Prompts::error(parent, error.message());
 }
 
+QString outOfMemoryMessage()
+{
+    return QStringLiteral("内存不足，操作没有完成！");
+}
+
+QString unexpectedErrorMessage(const QString &detail)
+{
+    QString text = QStringLiteral("程序出现意外错误，操作没有完成！");
+    if (!detail.trimmed().isEmpty())
+        text += QStringLiteral("\n\n错误信息：") + detail.trimmed();
+    return text;
+}
+
+void showOutOfMemory(QWidget *parent)
+{
+    Prompts::error(parent, outOfMemoryMessage());
+}
+
+void showUnexpectedError(QWidget *parent, const QString &detail)
+{
+    Prompts::error(parent, unexpectedErrorMessage(detail));
+}
+
 bool focusField(QWidget *window, const QString &field)
 {
     if (field.isEmpty())

@@ -4,6 +4,8 @@
 #include "core/Db.h"
 #include "core/Refusal.h"
 
+#include <exception>
+#include <new>
 #include <utility>
 
 class QString;
@@ -33,22 +35,18 @@ void showDbError(QWidget *parent, const DbError &error);
 // Gives the focus to the child of `window` whose object name is `field`; false when there is none.
 bool focusField(QWidget *window, const QString &field);
 
-// Runs `work`; a Refusal or a DbError thrown by it is shown and false returned.
-template <class Work>
-bool guarded(QWidget *parent, Work &&work)
-{
-    try {
-        std::forward<Work>(work)();
-        return true;
-    } catch (const Refusal &refusal) {
-        showRefusal(parent, refusal);
-    } catch (const DbError &error) {
-        showDbError(parent, error);
-    }
-    return false;
-}
+// What a failure other than a refusal or a database error says: the memory ran out, or
+// anything else (with its own text when it has one).
+QString outOfMemoryMessage();
+QString unexpectedErrorMessage(const QString &detail = {});
+// That message in an error box.
+void showOutOfMemory(QWidget *parent);
+void showUnexpectedError(QWidget *parent, const QString &detail = {});
 
-// The same; after a refusal's box, `afterRefusal(refusal)` runs (to focus the refused field, say).
+// Runs `work`; whatever it throws is shown and false returned, so that a failure never ends the
+// program: a Refusal in its box, after which `afterRefusal(refusal)` runs (to focus the refused
+// field, say); a DbError with the database's message; anything else as an unexpected error. A
+// booking in progress is rolled back by its Transaction as the exception leaves it.
 template <class Work, class AfterRefusal>
 bool guarded(QWidget *parent, Work &&work, AfterRefusal &&afterRefusal)
 {
@@ -60,8 +58,21 @@ bool guarded(QWidget *parent, Work &&work, AfterRefusal &&afterRefusal)
         std::forward<AfterRefusal>(afterRefusal)(refusal);
     } catch (const DbError &error) {
         showDbError(parent, error);
+    } catch (const std::bad_alloc &) {
+        showOutOfMemory(parent);
+    } catch (const std::exception &error) {
+        showUnexpectedError(parent, QString::fromUtf8(error.what()));
+    } catch (...) {
+        showUnexpectedError(parent);
     }
     return false;
+}
+
+// The same without anything to do after a refusal's box.
+template <class Work>
+bool guarded(QWidget *parent, Work &&work)
+{
+    return guarded(parent, std::forward<Work>(work), [](const Refusal &) {});
 }
 
 // The same; after a refusal's box its field's control (the child of `parent` of that object
