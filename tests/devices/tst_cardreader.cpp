@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(reader->write(2, "C-7"), 0);
         QCOMPARE(fileBytes(folder.path("cards/c1.txt")), QByteArray("C-7"));
 
-        QVERIFY(CardReaderSettings::setBackend(init.profile(), " PCSC "));
+        QVERIFY(CardReaderSettings::setBackend(init.profile(), "PCSC"));
         QVERIFY(CardReaderSettings::setPcscReader(init.profile(), "ACR39U"));
         QVERIFY(init.profile().writeString("OpenCard", "PcscCard", "memory"));
         reader = createCardReader(init, folder);

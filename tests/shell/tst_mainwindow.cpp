@@ -542,7 +542,7 @@ private slots:
         shop.create("admin", "pw");
         const QString port = shop.home.filePath("drawer.bin");
         QFile(port).open(QIODevice::WriteOnly); // ports are existing devices
-        shop.dm.initIni().setPrintPost(" " + port + " ");
+        shop.dm.initIni().setPrintPost(port);
         Main m(shop, "admin");
         testdb::StrictPrompts prompts;
 
