@@ -1,4 +1,5 @@
 #include "core/Profile.h"
+#include "core/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,6 +269,10 @@ bool Profile::writeString(const QString &section, const QString &key, const QStr
     }
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // The file may hold the server password: owner only. QSaveFile gives its new file the
+    // mode of the one it replaces, so that one is made (or narrowed to) 0600 first.
+    if (QFileInfo::exists(m_path) ? !PrivateFile::restrict(m_path) : !PrivateFile::create(m_path))
+        return false;
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;

@@ -1,6 +1,7 @@
 #include "ui/WriteExcel.h"
 #include "core/ShopFolder.h"
 #include "core/Db.h"
+#include "core/PrivateFile.h"
 #include "ui/CellText.h"
 #include "ui/DataGrid.h"
 #include "ui/Prompts.h"
@@ -289,7 +290,9 @@ ExcelResult ExcelWriter::write(const QString &path, const QString &title, Export
         return result;
     }
 
-    // Written beside the target and moved over it when complete.
+    // Written beside the target and moved over it when complete. The temporary file is created
+    // with mode 0600 and the sheet is written into it as it is, so the export holding member data
+    // is never readable by others.
     QTemporaryFile temp(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".export-XXXXXX.xlsx")));
     if (!temp.open()) {
         result.message = QStringLiteral("导出失败，无法写入文件：%1（%2）").arg(QDir::toNativeSeparators(path), temp.errorString());
@@ -406,7 +409,7 @@ bool WriteExcel(QWidget *parent, const ShopFolder &folder, ExportSource &source,
                 qint64 rowLimit)
 {
     const QString dir = folder.excelDir();
-    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir()) {
+    if (!PrivateFile::makeFolder(dir) || !QFileInfo(dir).isDir()) {
         ui::Prompts::error(parent, QStringLiteral("导出失败，无法创建文件夹：%1").arg(QDir::toNativeSeparators(dir)));
         return false;
     }

@@ -10,10 +10,12 @@
 #include "ui/Prompts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestProfile : public QObject {
     Q_OBJECT
@@ -67,6 +69,35 @@ private slots:
         Profile fresh(m_dir.filePath("new/setini/c.ini"));
         QVERIFY(fresh.writeInteger("SetListNum", "ListNum", 3));
         QCOMPARE(fresh.readInteger("SetListNum", "ListNum", 0), 3);
+    }
+
+    // The settings file may hold the server password ([setnet] pw): every write leaves it
+    // readable by its owner only, whether the write creates it or finds it wider.
+    void writesOwnerOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("modeBefore"); // -1: no file yet
+        QTest::newRow("created") << "new/setini/init_ini.ini" << -1;
+        QTest::newRow("readable by all") << "wide.ini" << 0644;
+        QTest::newRow("owner only") << "narrow.ini" << 0600;
+    }
+    void writesOwnerOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, modeBefore);
+        const mode_t saved = ::umask(022); // the usual mask: a plain create would be 0644
+        const QString path = m_dir.filePath(name);
+        if (modeBefore >= 0) {
+            writeGbk(name, "[setnet]\r\nnet=1\r\n");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(modeBefore)), 0);
+        }
+        InitSettings settings(path);
+        const bool written = settings.profile().writeString("setnet", "pw", "secret");
+        ::umask(saved);
+        QVERIFY(written);
+        const auto user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser; // the owner's again, on Unix
+        QCOMPARE(QFileInfo(path).permissions() & ~user, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(settings.pw(), QStringLiteral("secret"));
     }
 
     // A write that would add lines (and so sections and keys) to the file is refused and leaves

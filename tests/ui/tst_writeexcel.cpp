@@ -10,12 +10,14 @@
 #include "ui/Prompts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -308,6 +310,40 @@ private slots:
             QVERIFY(prompts.texts().first().startsWith("导出失败"));
         }
         QCOMPARE(QDir(shop.folder.excelDir()).entryList({".export-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // An export holds member data: readable by its owner only from the start, in a folder of
+    // the owner's own when the export makes it; a second export of the title keeps it so.
+    void exportIsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("folderThere");
+        QTest::newRow("folder made") << false;
+        QTest::newRow("file replaced") << true;
+    }
+    void exportIsOwnerOnly()
+    {
+        QFETCH(bool, folderThere);
+        Shop shop("sqlite");
+        addGoods(shop.db(), 3);
+        ui::DataGrid grid(shop.db());
+        grid.setQuery({R"(select * from "销售商品")", {}, R"("id")", {}});
+        const mode_t saved = ::umask(022); // the usual mask: plain creates would be 0644 and 0755
+        if (folderThere) {
+            QVERIFY(QDir().mkpath(shop.folder.excelDir()));
+            QFile old(shop.excel("会员资料.xlsx"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QVERIFY(old.setPermissions(old.permissions() | QFile::ReadOther | QFile::ReadGroup));
+        }
+        testdb::StrictPrompts prompts;
+        const bool written = ui::WriteExcel(nullptr, shop.folder, grid, "会员资料");
+        ::umask(saved);
+        QVERIFY(written);
+        const auto user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser; // the owner's again, on Unix
+        QCOMPARE(QFileInfo(shop.excel("会员资料.xlsx")).permissions() & ~user, QFile::ReadOwner | QFile::WriteOwner);
+        if (!folderThere)
+            QCOMPARE(QFileInfo(shop.folder.excelDir()).permissions() & ~user,
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(readSheet(shop.excel("会员资料.xlsx")).lastRow, 6); // title, names, three rows
     }
 
     void tooManyRowsIsRefusedWithoutLosingRows()
