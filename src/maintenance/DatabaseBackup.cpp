@@ -1,5 +1,7 @@
 #include "maintenance/DatabaseBackup.h"
 #include "core/Clock.h"
+#include "core/PrivateFile.h"
+#include "core/Schema.h"
 #include "core/ShopFolder.h"
 #include "core/TDataModule1.h"
 
@@ -7,12 +9,43 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace DatabaseBackup {
 
+QString damagedMessage()
+{
+    return QStringLiteral("所选的备份文件已损坏，不能用来恢复。现有数据未作任何改动。");
+}
+
+QString foreignMessage()
+{
+    return QStringLiteral("所选文件不是本系统的数据库备份。现有数据未作任何改动。");
+}
+
+QString newerMessage()
+{
+    return QStringLiteral("所选备份由更新版本的程序建立，请先升级本程序。现有数据未作任何改动。");
+}
+
 namespace {
+
+// The tables every shop has had since its first schema version.
+const char *const coreTables[] = {"管理员", "会员管理", "考勤日志"};
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 sqlite3 *handleOf(Db &db)
 {
@@ -25,40 +58,300 @@ sqlite3 *handleOf(Db &db)
     return handle;
 }
 
-// Copies every page of `from` into `to` in one step.
-void copyPages(sqlite3 *to, sqlite3 *from)
+struct SqliteFile {
+    sqlite3 *db = nullptr;
+    ~SqliteFile() { sqlite3_close(db); }
+    int open(const QString &path, int flags) { return sqlite3_open_v2(nativePath(path).constData(), &db, flags, nullptr); }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+};
+
+// Copies every page of `from` into `to` in one write transaction of `to`: all of them or,
+// when anything fails, none. The result code.
+int copyPagesRc(sqlite3 *to, sqlite3 *from)
 {
     sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(to)));
+        return sqlite3_errcode(to);
     int rc = sqlite3_backup_step(backup, -1);
     const int finish = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE)
         rc = finish;
-    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void copyPages(sqlite3 *to, sqlite3 *from)
+{
+    const int rc = copyPagesRc(to, from);
+    if (rc != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
-struct SqliteFile {
-    sqlite3 *db = nullptr;
-    ~SqliteFile() { sqlite3_close(db); }
+// The refusal for what SQLite said while reading the chosen copy: not a database at all, a
+// damaged one, or (`orDamaged` false) the error itself.
+DbError readFailure(int rc, bool orDamaged)
+{
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return DbError(foreignMessage());
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FORMAT:
+        return DbError(damagedMessage());
+    default:
+        if (orDamaged)
+            return DbError(damagedMessage());
+        return DbError(QStringLiteral("无法读取所选文件：%1。现有数据未作任何改动。").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+}
+
+// The first column of every row of `sql`, as text. The result code.
+int firstColumn(sqlite3 *db, const char *sql, QStringList &out)
+{
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// A new file at path (a leftover of that name goes first), readable by its owner only.
+void createPrivate(const QString &path)
+{
+    QFile::remove(path);
+    QString error;
+    if (!PrivateFile::create(path, &error))
+        throw DbError(QStringLiteral("无法写入 %1：%2").arg(shown(path), error));
+}
+
+void makeFolderFor(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!PrivateFile::makeFolder(folder))
+        throw DbError(QStringLiteral("无法创建文件夹 %1").arg(shown(folder)));
+}
+
+// Puts the finished copy in place of path in one step; an earlier file stays until then.
+void moveInto(const QString &partial, const QString &path)
+{
+    if (std::rename(nativePath(partial).constData(), nativePath(path).constData()) != 0) {
+        QFile::remove(partial);
+        throw DbError(QStringLiteral("无法写入 %1").arg(shown(path)));
+    }
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("无法读取文件 %1：%2").arg(shown(from), in.errorString()));
+    createPrivate(to);
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        throw DbError(QStringLiteral("无法写入 %1：%2").arg(shown(to), out.errorString()));
+    for (;;) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        if (out.write(chunk) != chunk.size())
+            throw DbError(QStringLiteral("无法写入 %1：%2").arg(shown(to), out.errorString()));
+    }
+    if (in.error() != QFileDevice::NoError)
+        throw DbError(QStringLiteral("无法读取文件 %1：%2").arg(shown(from), in.errorString()));
+    if (!out.flush())
+        throw DbError(QStringLiteral("无法写入 %1：%2").arg(shown(to), out.errorString()));
+}
+
+std::unique_ptr<CheckedCopy> workingCopy(const QString &folderTemplate, const QString &name)
+{
+    auto copy = std::make_unique<CheckedCopy>(folderTemplate);
+    if (!copy->folder.isValid())
+        throw DbError(QStringLiteral("无法建立临时文件夹：%1").arg(copy->folder.errorString()));
+    copy->file = copy->folder.filePath(name);
+    return copy;
+}
+
+// Every table that this program's schema declares.
+bool hasDeclaredTables(const QSet<QString> &tables)
+{
+    for (const TableDef &t : schemaTables())
+        if (!tables.contains(QString::fromUtf8(t.name)))
+            return false;
+    return true;
+}
+
+bool hasCoreTables(const QSet<QString> &tables)
+{
+    for (const char *name : coreTables)
+        if (!tables.contains(QString::fromUtf8(name)))
+            return false;
+    return true;
+}
+
+// The version a copy was written with, refused when it is none of this program's.
+void checkVersion(int version, const QSet<QString> &tables)
+{
+    if (version < 1 || !hasCoreTables(tables))
+        throw DbError(foreignMessage());
+    if (version > Schema::currentVersion)
+        throw DbError(newerMessage());
+}
+
+// ---- SQLite ----
+
+int pageSize(sqlite3 *db)
+{
+    QStringList rows;
+    return firstColumn(db, "pragma page_size", rows) == SQLITE_OK ? rows.value(0).toInt() : 0;
+}
+
+// Reads the chosen file, opened read-only, into the working copy through SQLite (so that a
+// write-ahead log beside it counts).
+void readSqliteCopy(const QString &path, const QString &file)
+{
+    createPrivate(file); // SQLite keeps the mode of an existing file, also for its journals
+    SqliteFile from;
+    int rc = from.open(path, SQLITE_OPEN_READONLY);
+    if (rc != SQLITE_OK)
+        throw readFailure(rc, false);
+    SqliteFile to;
+    if (to.open(file, SQLITE_OPEN_READWRITE) != SQLITE_OK)
+        throw DbError(to.error());
+    rc = copyPagesRc(to.db, from.db);
+    if (rc != SQLITE_OK)
+        throw readFailure(rc, false);
+}
+
+// The page-level check, and the version and tables the copy says it has.
+int checkSqlitePages(const QString &file)
+{
+    SqliteFile copy;
+    if (copy.open(file, SQLITE_OPEN_READWRITE) != SQLITE_OK)
+        throw DbError(copy.error());
+    QStringList answer;
+    int rc = firstColumn(copy.db, "pragma integrity_check", answer);
+    if (rc != SQLITE_OK)
+        throw readFailure(rc, true);
+    if (answer != QStringList{QStringLiteral("ok")})
+        throw DbError(damagedMessage());
+    QStringList version, tables;
+    rc = firstColumn(copy.db, "pragma user_version", version);
+    if (rc == SQLITE_OK)
+        rc = firstColumn(copy.db, "select name from sqlite_master where type = 'table'", tables);
+    if (rc != SQLITE_OK)
+        throw readFailure(rc, true);
+    const int v = version.value(0).toInt();
+    checkVersion(v, QSet<QString>(tables.cbegin(), tables.cend()));
+    return v;
+}
+
+// Every declared table with every declared column (after an upgrade, which adds them).
+bool hasDeclaredSchema(Db &db)
+{
+    QSet<QString> tables;
+    for (const QVariantMap &row : db.rows(db.dialect().listTablesSql()))
+        tables.insert(row.first().toString());
+    if (!hasDeclaredTables(tables))
+        return false;
+    for (const TableDef &t : schemaTables()) {
+        QSet<QString> columns;
+        for (const QVariantMap &row : db.rows(db.dialect().listColumnsSql(), {QString::fromUtf8(t.name)}))
+            columns.insert(row.first().toString());
+        for (const ColumnDef &c : t.columns)
+            if (!columns.contains(QString::fromUtf8(c.name)))
+                return false;
+    }
+    return true;
+}
+
+// The working copy with the shop's page size: a copy in the shop's write-ahead log mode
+// takes pages of its own size only.
+void matchPageSize(const QString &file, int size)
+{
+    SqliteFile copy;
+    if (copy.open(file, SQLITE_OPEN_READWRITE) != SQLITE_OK)
+        throw DbError(copy.error());
+    if (size <= 0 || pageSize(copy.db) == size)
+        return;
+    const QByteArray sql = "pragma journal_mode = delete; pragma page_size = " + QByteArray::number(size) + "; vacuum;";
+    if (sqlite3_exec(copy.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK || pageSize(copy.db) != size)
+        throw DbError(QStringLiteral("无法转换所选备份：%1").arg(copy.error()));
+}
+
+std::unique_ptr<CheckedCopy> checkSqlite(Db &live, const QString &path)
+{
+    const QString liveFile = live.sqlitePath();
+    const QString near = liveFile.isEmpty() ? QDir::tempPath() : QFileInfo(liveFile).absolutePath();
+    auto copy = workingCopy(near + QStringLiteral("/restore-XXXXXX"), QStringLiteral("copy.db"));
+    copy->embedded = true;
+    readSqliteCopy(path, copy->file);
+    copy->version = checkSqlitePages(copy->file);
+    {
+        std::unique_ptr<Db> db = Db::openSqlite(copy->file);
+        if (copy->version < Schema::currentVersion) {
+            try {
+                Schema::migrate(*db);
+            } catch (const DbError &e) {
+                throw DbError(QStringLiteral("所选备份无法升级到本程序的版本：%1。现有数据未作任何改动。").arg(e.message()));
+            }
+        }
+        if (!hasDeclaredSchema(*db))
+            throw DbError(foreignMessage());
+    }
+    matchPageSize(copy->file, pageSize(handleOf(live)));
+    return copy;
+}
+
+void replaceSqlite(Db &live, const CheckedCopy &copy)
+{
+    sqlite3 *handle = handleOf(live);
+    SqliteFile source;
+    if (source.open(copy.file, SQLITE_OPEN_READONLY) != SQLITE_OK)
+        throw DbError(source.error());
+    copyPages(handle, source.db);
+}
+
+// ---- PostgreSQL ----
+
+struct Run {
+    bool ok = false;
+    QByteArray output;
+    QString error;
 };
 
-void runProgram(const QString &program, const QStringList &arguments, const PostgresParams &server)
+// Runs a client program; its standard output is kept when `keepOutput`. Throws DbError when
+// the program cannot be started at all.
+Run runProgram(const QString &program, const QStringList &arguments, const PostgresParams *server = nullptr,
+               bool keepOutput = false)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!server.password.isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), server.password); // never on the command line
+    if (server && !server->password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), server->password); // never on the command line
     p.setProcessEnvironment(env);
+    if (!keepOutput)
+        p.setStandardOutputFile(QProcess::nullDevice());
     p.start(program, arguments);
     if (!p.waitForStarted(10000))
         throw DbError(QStringLiteral("无法启动 %1：%2").arg(program, p.errorString()));
     p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        throw DbError(QStringLiteral("%1 失败：%2").arg(program, err));
-    }
+    Run run;
+    run.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (keepOutput)
+        run.output = p.readAllStandardOutput();
+    run.error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return run;
+}
+
+void runOrThrow(const QString &program, const QStringList &arguments, const PostgresParams &server)
+{
+    const Run run = runProgram(program, arguments, &server);
+    if (!run.ok)
+        throw DbError(QStringLiteral("%1 失败：%2").arg(program, run.error));
 }
 
 QStringList connectionArguments(const PostgresParams &server)
@@ -74,69 +367,134 @@ QStringList connectionArguments(const PostgresParams &server)
     return args;
 }
 
+bool looksLikeDump(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "PGDMP";
+}
+
+// The tables the dump creates and the schema version its comment carries, read from the
+// script pg_restore makes of its definitions.
+void readDumpSchema(const QByteArray &script, QSet<QString> &tables, int &version)
+{
+    const QString text = QString::fromUtf8(script);
+    static const QString name = QStringLiteral(R"re((?:"((?:[^"]|"")+)"|([^\s."(]+)))re");
+    static const QRegularExpression createTable(QStringLiteral(R"re(^CREATE TABLE (?:%1\.)?%1 \()re").arg(name),
+                                                QRegularExpression::MultilineOption);
+    static const QRegularExpression comment(QStringLiteral(R"re(^COMMENT ON TABLE \S+ IS '((?:[^']|'')*)';)re"),
+                                            QRegularExpression::MultilineOption);
+    for (auto it = createTable.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString quoted = m.captured(3);
+        tables.insert(quoted.isEmpty() ? m.captured(4) : quoted.replace(QLatin1String("\"\""), QLatin1String("\"")));
+    }
+    const Dialect postgres(Dialect::Engine::Postgres);
+    version = 0;
+    for (auto it = comment.globalMatch(text); it.hasNext();)
+        version = std::max(version, postgres.versionFromValue(it.next().captured(1)));
+}
+
+std::unique_ptr<CheckedCopy> checkDump(const QString &path)
+{
+    auto copy = workingCopy(QDir::tempPath() + QStringLiteral("/lanxi-restore-XXXXXX"), QStringLiteral("copy.dump"));
+    copy->embedded = false;
+    copyFile(path, copy->file);
+    const QString program = QStringLiteral("pg_restore");
+    const Run list = runProgram(program, {QStringLiteral("--list"), copy->file});
+    if (!list.ok) {
+        if (!looksLikeDump(copy->file))
+            throw DbError(foreignMessage());
+        if (list.error.contains(QLatin1String("unsupported version"))) // a pg_dump newer than this pg_restore
+            throw DbError(QStringLiteral("无法读取所选备份：%1。现有数据未作任何改动。").arg(list.error));
+        throw DbError(damagedMessage());
+    }
+    // Every data block must read back, before anything of the shop is touched.
+    if (!runProgram(program, {QStringLiteral("--file=-"), copy->file}).ok)
+        throw DbError(damagedMessage());
+    const Run schema = runProgram(program, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), copy->file},
+                                  nullptr, true);
+    if (!schema.ok)
+        throw DbError(damagedMessage());
+    QSet<QString> tables;
+    readDumpSchema(schema.output, tables, copy->version);
+    checkVersion(copy->version, tables);
+    // An older version gains its missing tables in the upgrade after the restore.
+    if (copy->version == Schema::currentVersion && !hasDeclaredTables(tables))
+        throw DbError(foreignMessage());
+    return copy;
+}
+
+// pg_restore in one transaction: on any error the server rolls the whole restore back.
+void restoreDump(const PostgresParams &server, const QString &file)
+{
+    QStringList args = connectionArguments(server);
+    args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--no-owner")
+         << QStringLiteral("--single-transaction") << QStringLiteral("--dbname") << server.database << file;
+    runOrThrow(QStringLiteral("pg_restore"), args, server);
+}
+
+void upgradeRestored(Db &db, int version)
+{
+    if (version >= Schema::currentVersion)
+        return;
+    try {
+        Schema::migrate(db);
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("数据已从备份恢复，但无法升级到本程序的版本：%1").arg(e.message()));
+    }
+}
+
 } // namespace
 
 void copySqliteTo(Db &db, const QString &path)
 {
     sqlite3 *source = handleOf(db);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makeFolderFor(path);
     const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
+    createPrivate(partial); // SQLite keeps the mode of an existing file, also for its journal
     {
         SqliteFile target;
-        if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &target.db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(target.db)));
-        copyPages(target.db, source);
+        if (target.open(partial, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
+            const QString error = target.error();
+            QFile::remove(partial);
+            throw DbError(error);
+        }
+        const int rc = copyPagesRc(target.db, source);
+        if (rc != SQLITE_OK) {
+            QFile::remove(partial);
+            throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
+        }
         // A copy that stands alone: no write-ahead log beside it.
         sqlite3_exec(target.db, "pragma journal_mode = delete", nullptr, nullptr, nullptr);
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        throw DbError(QStringLiteral("无法写入 %1").arg(path));
-    }
-}
-
-void restoreSqliteFrom(Db &db, const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("找不到文件 %1").arg(path));
-    sqlite3 *live = handleOf(db);
-    SqliteFile source;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(source.db)));
-    sqlite3_stmt *check = nullptr;
-    int tables = 0;
-    if (sqlite3_prepare_v2(source.db,
-                           "select count(*) from sqlite_master where type = 'table' and name in ('管理员', '会员管理', '考勤日志')",
-                           -1, &check, nullptr) == SQLITE_OK
-        && sqlite3_step(check) == SQLITE_ROW)
-        tables = sqlite3_column_int(check, 0);
-    sqlite3_finalize(check);
-    if (tables != 3)
-        throw DbError(QStringLiteral("所选文件不是本系统的数据库备份。"));
-    if (db.inTransaction())
-        throw DbError(QStringLiteral("数据库正忙，请稍后再试。"));
-    copyPages(live, source.db);
+    moveInto(partial, path);
 }
 
 void dumpPostgres(const PostgresParams &server, const QString &path)
 {
+    makeFolderFor(path);
+    const QString partial = path + QStringLiteral(".part");
+    createPrivate(partial); // pg_dump writes into it and keeps its mode
     QStringList args = connectionArguments(server);
-    args << QStringLiteral("--format=custom") << QStringLiteral("--file") << path << QStringLiteral("--dbname")
+    args << QStringLiteral("--format=custom") << QStringLiteral("--file") << partial << QStringLiteral("--dbname")
          << server.database;
-    runProgram(QStringLiteral("pg_dump"), args, server);
+    try {
+        runOrThrow(QStringLiteral("pg_dump"), args, server);
+    } catch (const DbError &) {
+        QFile::remove(partial);
+        throw;
+    }
+    moveInto(partial, path);
 }
 
 void restorePostgres(const PostgresParams &server, const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到文件 %1").arg(path));
-    QStringList args = connectionArguments(server);
-    args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--no-owner")
-         << QStringLiteral("--single-transaction") << QStringLiteral("--dbname") << server.database << path;
-    runProgram(QStringLiteral("pg_restore"), args, server);
+    const std::unique_ptr<CheckedCopy> copy = checkDump(path);
+    restoreDump(server, copy->file);
+    if (copy->version < Schema::currentVersion)
+        upgradeRestored(*Db::openPostgres(server), copy->version);
 }
 
 QString fileSuffix(const Db &db)
@@ -155,6 +513,12 @@ QString suggestedPath(const Db &db, const ShopFolder &folder)
            + Clock::current().toString(QStringLiteral("yyyyMMdd-hhmmss")) + fileSuffix(db);
 }
 
+QString beforeRestorePath(const Db &db, const ShopFolder &folder)
+{
+    return folder.backupDir() + QStringLiteral("/before-restore-")
+           + Clock::current().toString(QStringLiteral("yyyyMMdd-hhmmss")) + fileSuffix(db);
+}
+
 void backup(Db &db, const QString &path)
 {
     if (db.isEmbedded())
@@ -163,20 +527,36 @@ void backup(Db &db, const QString &path)
         dumpPostgres(db.postgresParams(), path);
 }
 
-void restore(TDataModule1 &dm, const QString &path)
+std::unique_ptr<CheckedCopy> check(TDataModule1 &dm, const QString &path)
 {
     Db *db = dm.db();
     if (!db)
         throw DbError(QStringLiteral("数据库没有连接！"));
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("找不到文件 %1").arg(path));
+    return db->isEmbedded() ? checkSqlite(*db, path) : checkDump(path);
+}
+
+void restore(TDataModule1 &dm, const CheckedCopy &copy)
+{
+    Db *db = dm.db();
+    if (!db)
+        throw DbError(QStringLiteral("数据库没有连接！"));
+    if (db->isEmbedded() != copy.embedded)
+        throw DbError(foreignMessage());
+    if (db->inTransaction())
+        throw DbError(QStringLiteral("数据库正忙，请稍后再试。"));
+    // The shop as it is now, in case the restore was a mistake.
+    backup(*db, beforeRestorePath(*db, dm.folder()));
     if (db->isEmbedded()) {
-        restoreSqliteFrom(*db, path);
+        replaceSqlite(*db, copy);
         dm.setDb(db->openAnother());
         return;
     }
     const PostgresParams server = db->postgresParams();
     dm.setDb(nullptr); // the restore replaces tables this connection may hold open
     try {
-        restorePostgres(server, path);
+        restoreDump(server, copy.file);
     } catch (const DbError &) {
         try {
             dm.setDb(Db::openPostgres(server));
@@ -186,6 +566,13 @@ void restore(TDataModule1 &dm, const QString &path)
         throw;
     }
     dm.setDb(Db::openPostgres(server));
+    upgradeRestored(*dm.db(), copy.version);
+}
+
+void restore(TDataModule1 &dm, const QString &path)
+{
+    const std::unique_ptr<CheckedCopy> copy = check(dm, path);
+    restore(dm, *copy);
 }
 
 void backupOnExit(TDataModule1 &dm)

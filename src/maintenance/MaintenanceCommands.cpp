@@ -50,9 +50,17 @@ void restoreDatabase(ui::CommandRegistry &commands)
         return;
     if (!ui::Prompts::question(parent, QStringLiteral("恢复数据库将用所选的备份替换现在的全部数据，是否继续？")))
         return;
+    // The copy is checked in full first; a refused one leaves the shop and its counters alone.
+    std::unique_ptr<DatabaseBackup::CheckedCopy> copy;
+    try {
+        copy = DatabaseBackup::check(ctx.dm, path);
+    } catch (const DbError &e) {
+        ui::Prompts::error(parent, QStringLiteral("数据库恢复失败：") + e.message());
+        return;
+    }
     commands.closeCounters(); // they hold rows of the data being replaced
     try {
-        DatabaseBackup::restore(ctx.dm, path);
+        DatabaseBackup::restore(ctx.dm, *copy);
     } catch (const DbError &e) {
         ui::Prompts::error(parent, QStringLiteral("数据库恢复失败：") + e.message());
         if (!ctx.dm.db())

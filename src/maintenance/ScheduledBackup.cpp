@@ -3,6 +3,7 @@
 #include "core/Db.h"
 #include "core/InitSettings.h"
 #include "core/OperationLog.h"
+#include "core/PrivateFile.h"
 #include "core/ShopFolder.h"
 #include "core/Utf8.h"
 #include "maintenance/DatabaseBackup.h"
@@ -96,17 +97,11 @@ QStringList toRemove(const QStringList &names, const QString &suffix, int keep)
 Result run(Db &db, const ShopFolder &folder, const Plan &plan, const QString &operatorName)
 {
     const QString suffix = DatabaseBackup::fileSuffix(db);
-    if (!QDir().mkpath(folder.backupDir()))
+    if (!PrivateFile::makeFolder(folder.backupDir()))
         throw DbError(S("无法创建备份文件夹 %1").arg(folder.backupDir()));
     Result result;
     result.path = folder.backupDir() + QLatin1Char('/') + fileName(Clock::today(), suffix);
-    try {
-        DatabaseBackup::backup(db, result.path);
-    } catch (const DbError &) {
-        if (!db.isEmbedded())
-            QFile::remove(result.path); // pg_dump may leave a partial file
-        throw;
-    }
+    DatabaseBackup::backup(db, result.path); // an earlier copy of the day stays when this one fails
     for (const QString &name : toRemove(backupFiles(folder, suffix), suffix, plan.keep)) {
         if (QFile::remove(folder.backupDir() + QLatin1Char('/') + name))
             result.removed << name;

@@ -1,0 +1,413 @@
+// Backup and restore of the shop database: a copy is checked in full before anything of the
+// shop is touched (damaged, foreign and newer copies refused with the shop left byte for byte
+// as it was), good and older copies restore, and every copy is readable by its owner only.
+
+#include "StrictPrompts.h"
+#include "MaintenanceShop.h"
+#include "core/Clock.h"
+#include "maintenance/DatabaseBackup.h"
+#include "maintenance/MaintenanceCommands.h"
+#include "maintenance/ScheduledBackup.h"
+#include "ui/CommandRegistry.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+enum class Change {
+    None,
+    FlipMiddle4k,   // 4 KB of bytes inverted in the middle of the file
+    ZeroMiddle8k,   // 8 KB zeroed in the middle of the file
+    FlipTail4k,     // 4 KB of bytes inverted 1 KB before the end (a dump's data blocks)
+    NotADatabase,   // a text file
+    OtherDatabase,  // a database of some other program (SQLite only)
+    NewerVersion,   // written by a later version of this program
+    TableMissing,   // a table of the present version gone (SQLite only)
+    OlderVersion,   // an older version that lacks a table the upgrade adds
+    OtherPageSize,  // pages of 8 KB (SQLite only)
+};
+
+const char *const droppedTable = "公休日";
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Statements run on a SQLite file directly, as another program would.
+void onSqliteFile(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+// Damage to the bytes of a copy.
+void changeBytes(const QString &path, Change change)
+{
+    QByteArray bytes = bytesOf(path);
+    const qsizetype middle = bytes.size() / 2;
+    QVERIFY(bytes.size() > 64 * 1024); // the middle is well inside the data
+    if (change == Change::FlipMiddle4k || change == Change::FlipTail4k) {
+        const qsizetype from = change == Change::FlipMiddle4k ? middle - 2048 : bytes.size() - 5120;
+        for (qsizetype i = from; i < from + 4096; ++i)
+            bytes[i] = char(~bytes[i]);
+    } else {
+        bytes.replace(middle - 4096, 8192, QByteArray(8192, '\0'));
+    }
+    writeBytes(path, bytes);
+}
+
+void changeSqliteCopy(const QString &path, Change change)
+{
+    const QByteArray newer = QByteArray::number(Schema::currentVersion + 1);
+    const QByteArray drop = QByteArray("drop table \"") + droppedTable + "\";";
+    switch (change) {
+    case Change::None:
+        return;
+    case Change::FlipMiddle4k:
+    case Change::FlipTail4k:
+    case Change::ZeroMiddle8k:
+        return changeBytes(path, change);
+    case Change::NotADatabase:
+        return writeBytes(path, QByteArray("会员卡号,会员姓名\n0001,张三\n").repeated(4000));
+    case Change::OtherDatabase:
+        QFile::remove(path);
+        return onSqliteFile(path, "create table notes (id integer primary key, text); insert into notes (text) values ('x');");
+    case Change::NewerVersion:
+        return onSqliteFile(path, "pragma user_version = " + newer);
+    case Change::TableMissing:
+        return onSqliteFile(path, drop.constData());
+    case Change::OlderVersion:
+        return onSqliteFile(path, drop + "pragma user_version = 4;");
+    case Change::OtherPageSize:
+        return onSqliteFile(path, "pragma journal_mode = delete; pragma page_size = 8192; vacuum;");
+    }
+}
+
+void addMembers(Db &db, int from, int to)
+{
+    Transaction tx(db);
+    for (int i = from; i <= to; ++i)
+        db.exec(R"(insert into "会员管理" ("会员卡号", "会员姓名", "联系电话", "备注") values (?, ?, ?, ?))",
+                {QString("%1").arg(i, 5, 10, QChar('0')), QString("会员%1").arg(i), QString("1390000%1").arg(i, 4, 10, QChar('0')),
+                 QString("备注").repeated(i % 40)});
+    tx.commit();
+}
+
+int members(Db &db)
+{
+    return db.scalar(R"(select count(*) from "会员管理")").toInt();
+}
+
+bool ownerOnly(const QString &path)
+{
+    const auto user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser; // the owner's again, on Unix
+    return (QFileInfo(path).permissions() & ~user) == (QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool ownerOnlyFolder(const QString &path)
+{
+    const auto user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    return (QFileInfo(path).permissions() & ~user) == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList beforeRestoreCopies(const ShopFolder &folder)
+{
+    return QDir(folder.backupDir()).entryList({"before-restore-*"}, QDir::Files);
+}
+
+// The usual file mode mask for the length of a test: a file or folder created the plain way
+// would be readable by everybody.
+struct UsualMask {
+    UsualMask() : saved(::umask(022)) {}
+    ~UsualMask() { ::umask(saved); }
+    mode_t saved;
+};
+
+struct CountingCounters : ui::CounterHost {
+    void showCounter(const QString &, const std::function<QWidget *()> &, bool) override {}
+    void closeCounters() override { ++closed; }
+    int closed = 0;
+};
+
+// A SQLite shop of 600 members with a good copy of it made before the 601st.
+struct Shop : MaintenanceShop {
+    Shop() : MaintenanceShop("sqlite"), registry(ctx, &window, counters)
+    {
+        MaintenanceCommands::addTo(registry);
+        addMembers(db(), 1, 600);
+        copy = home.filePath("copy.db");
+        DatabaseBackup::backup(db(), copy);
+        addMembers(db(), 601, 601);
+    }
+    // The live database file and its write-ahead log.
+    QByteArray liveBytes()
+    {
+        const QString file = fresh.sqlitePath();
+        return QCryptographicHash::hash(bytesOf(file) + "|" + bytesOf(file + "-wal"), QCryptographicHash::Sha256);
+    }
+    QString copy;
+    QWidget window;
+    CountingCounters counters;
+    ui::CommandRegistry registry;
+};
+
+// A PostgreSQL database of its own (a restore replaces the whole database) with a shop of 600
+// members and a data module on it; makeDump() writes the dump and then adds the 601st.
+struct ServerShop {
+    ServerShop() : folder(home.filePath("shop")), dm(folder)
+    {
+        static int made = 0;
+        server = testdb::serverFromEnvironment();
+        name = QStringLiteral("backup_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        {
+            auto admin = Db::openPostgres(server);
+            admin->exec(QStringLiteral("drop database if exists %1").arg(name));
+            admin->exec(QStringLiteral("create database %1").arg(name));
+        }
+        server.database = name;
+        dm.setDb(Db::openPostgres(server));
+        NewShop::create(db(), "admin", "pw");
+        addMembers(db(), 1, 600);
+        dump = home.filePath("copy.dump");
+    }
+    ~ServerShop()
+    {
+        dm.setDb(nullptr);
+        try {
+            auto admin = Db::openPostgres(testdb::serverFromEnvironment());
+            admin->exec(QStringLiteral("drop database if exists %1").arg(name));
+        } catch (const DbError &e) {
+            qWarning("could not drop the test database: %s", qPrintable(e.message()));
+        }
+    }
+    Db &db() { return *dm.db(); }
+    // The dump, carrying `version` as its schema version.
+    void makeDump(int version)
+    {
+        const Dialect &d = db().dialect();
+        db().exec(d.writeVersionSql(version));
+        DatabaseBackup::backup(db(), dump);
+        db().exec(d.writeVersionSql(Schema::currentVersion));
+        addMembers(db(), 601, 601);
+    }
+    QTemporaryDir home;
+    ShopFolder folder;
+    TDataModule1 dm;
+    PostgresParams server;
+    QString name;
+    QString dump;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestDatabaseBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A copy that is damaged, not this program's or newer is refused through the command with
+    // its reason; the live shop is left byte for byte as it was, its counters open, and no
+    // copy of it was needed.
+    void refusedCopyLeavesTheShop_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("message");
+        const QString damaged = "数据库恢复失败：所选的备份文件已损坏，不能用来恢复。现有数据未作任何改动。";
+        const QString foreign = "数据库恢复失败：所选文件不是本系统的数据库备份。现有数据未作任何改动。";
+        QTest::newRow("4 KB flipped") << Change::FlipMiddle4k << damaged;
+        QTest::newRow("8 KB zeroed") << Change::ZeroMiddle8k << damaged;
+        QTest::newRow("not SQLite at all") << Change::NotADatabase << foreign;
+        QTest::newRow("another program's database") << Change::OtherDatabase << foreign;
+        QTest::newRow("a table missing") << Change::TableMissing << foreign;
+        QTest::newRow("newer version")
+            << Change::NewerVersion << "数据库恢复失败：所选备份由更新版本的程序建立，请先升级本程序。现有数据未作任何改动。";
+    }
+    void refusedCopyLeavesTheShop()
+    {
+        QFETCH(Change, change);
+        QFETCH(QString, message);
+        Shop shop;
+        changeSqliteCopy(shop.copy, change);
+        const QByteArray before = shop.liveBytes();
+        const Db *connection = shop.dm.db();
+
+        testdb::StrictPrompts prompts;
+        prompts.answerText(shop.copy);
+        prompts.answerYes();
+        QVERIFY(shop.registry.run("恢复数据库"));
+        QCOMPARE(prompts.texts().last(), message);
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Error);
+
+        QCOMPARE(shop.liveBytes(), before);
+        QCOMPARE(shop.dm.db(), connection);
+        QCOMPARE(shop.counters.closed, 0);
+        QCOMPARE(beforeRestoreCopies(shop.folder), QStringList());
+        QCOMPARE(QDir(QFileInfo(shop.fresh.sqlitePath()).path()).entryList({"restore-*"}, QDir::AllEntries), QStringList());
+        QCOMPARE(shop.db().scalar("pragma integrity_check").toString(), QString("ok"));
+        QCOMPARE(members(shop.db()), 601);
+        QCOMPARE(shop.logRows("恢复数据库"), 0);
+    }
+
+    // A good copy replaces the data; an older one is brought up to date; one with pages of
+    // another size is taken too. The shop as it was is kept in the backup folder first.
+    void goodCopyRestores_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("as made") << Change::None;
+        QTest::newRow("older version") << Change::OlderVersion;
+        QTest::newRow("other page size") << Change::OtherPageSize;
+    }
+    void goodCopyRestores()
+    {
+        QFETCH(Change, change);
+        Shop shop;
+        changeSqliteCopy(shop.copy, change);
+        try {
+            DatabaseBackup::restore(shop.dm, shop.copy);
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+
+        Db &db = shop.db();
+        QCOMPARE(members(db), 600);
+        QCOMPARE(db.scalar("pragma integrity_check").toString(), QString("ok"));
+        QCOMPARE(Schema::version(db), Schema::currentVersion);
+        QCOMPARE(db.scalar(QString(R"(select count(*) from "%1")").arg(droppedTable)).toInt(), 0);
+        QCOMPARE(db.scalar("pragma journal_mode").toString(), QString("wal"));
+        addMembers(db, 601, 601); // books as before
+
+        const QStringList kept = beforeRestoreCopies(shop.folder);
+        QCOMPARE(kept.size(), 1);
+        auto previous = Db::openSqlite(shop.folder.backupDir() + "/" + kept.first());
+        QCOMPARE(members(*previous), 601);
+    }
+
+    // Every copy of the shop (menu, on leaving, scheduled, before a restore) and the backup
+    // folder made for it are readable by their owner only, also where a wider file stood.
+    void copiesAreOwnerOnly_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("kind");
+        for (const QString &engine : testdb::engines())
+            for (const char *kind : {"menu", "over a file readable by all", "leaving", "scheduled", "before restore"})
+                if (engine == "sqlite" || (QString(kind) != "leaving" && QString(kind) != "before restore"))
+                    QTest::newRow(qPrintable(engine + ": " + kind)) << engine << QString(kind);
+    }
+    void copiesAreOwnerOnly()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, kind);
+        MaintenanceShop shop(engine);
+        QVERIFY(QDir(shop.folder.backupDir()).removeRecursively());
+        const UsualMask mask;
+        PinnedClock clock(QDateTime(QDate(2026, 6, 10), QTime(22, 0)));
+        QString file = shop.folder.backupDir() + "/copy" + DatabaseBackup::fileSuffix(shop.db());
+        if (kind == "menu") {
+            DatabaseBackup::backup(shop.db(), file);
+        } else if (kind == "over a file readable by all") {
+            QVERIFY(QDir().mkpath(shop.folder.backupDir()));
+            writeBytes(file, "old");
+            QVERIFY(QFile::setPermissions(file, QFileInfo(file).permissions() | QFile::ReadGroup | QFile::ReadOther));
+            DatabaseBackup::backup(shop.db(), file);
+        } else if (kind == "leaving") {
+            DatabaseBackup::backupOnExit(shop.dm);
+            file = shop.folder.backupDir() + "/" + DatabaseBackup::exitBackupName();
+        } else if (kind == "scheduled") {
+            file = ScheduledBackup::run(shop.db(), shop.folder, {true, QTime(22, 0), 7}, "admin").path;
+        } else {
+            const QString chosen = shop.home.filePath("chosen.db");
+            DatabaseBackup::backup(shop.db(), chosen);
+            QDir(shop.folder.backupDir()).removeRecursively();
+            DatabaseBackup::restore(shop.dm, chosen);
+            file = shop.folder.backupDir() + "/" + beforeRestoreCopies(shop.folder).value(0);
+        }
+        QVERIFY(QFileInfo(file).size() > 0);
+        QVERIFY2(ownerOnly(file), qPrintable(QString::number(int(QFileInfo(file).permissions()), 16)));
+        if (kind != "over a file readable by all")
+            QVERIFY(ownerOnlyFolder(shop.folder.backupDir()));
+        QCOMPARE(QDir(shop.folder.backupDir()).entryList({"*.part"}, QDir::Files), QStringList());
+    }
+
+    // On the server the dump is read back in full before the database is touched: a damaged
+    // or foreign file is refused with the connection kept and the rows as they were; a good
+    // dump restores, an older one is brought up to date, and the shop as it was is kept in
+    // the backup folder, readable by its owner only.
+    void serverRestoreChecksFirst_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("message"); // empty: restored
+        const QString damaged = DatabaseBackup::damagedMessage();
+        QTest::newRow("4 KB flipped") << Change::FlipMiddle4k << damaged;
+        QTest::newRow("8 KB zeroed") << Change::ZeroMiddle8k << damaged;
+        QTest::newRow("4 KB flipped in the data") << Change::FlipTail4k << damaged;
+        QTest::newRow("not a dump") << Change::NotADatabase << DatabaseBackup::foreignMessage();
+        QTest::newRow("newer version") << Change::NewerVersion << DatabaseBackup::newerMessage();
+        QTest::newRow("good") << Change::None << QString();
+        QTest::newRow("older version") << Change::OlderVersion << QString();
+    }
+    void serverRestoreChecksFirst()
+    {
+        if (!testdb::engines().contains("postgres"))
+            QSKIP("no PostgreSQL server");
+        QFETCH(Change, change);
+        QFETCH(QString, message);
+        ServerShop shop;
+        const int version = change == Change::NewerVersion   ? Schema::currentVersion + 1
+                            : change == Change::OlderVersion ? Schema::currentVersion - 1
+                                                             : Schema::currentVersion;
+        shop.makeDump(version);
+        if (change == Change::FlipMiddle4k || change == Change::FlipTail4k || change == Change::ZeroMiddle8k)
+            changeBytes(shop.dump, change);
+        else if (change == Change::NotADatabase)
+            writeBytes(shop.dump, QByteArray("会员卡号,会员姓名\n0001,张三\n").repeated(4000));
+        const UsualMask mask;
+        const Db *connection = shop.dm.db();
+
+        if (!message.isEmpty()) {
+            try {
+                DatabaseBackup::restore(shop.dm, shop.dump);
+                QFAIL("the copy was taken");
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), message);
+            }
+            QCOMPARE(shop.dm.db(), connection);
+            QCOMPARE(members(shop.db()), 601);
+            QCOMPARE(beforeRestoreCopies(shop.folder), QStringList());
+            return;
+        }
+        DatabaseBackup::restore(shop.dm, shop.dump);
+        QCOMPARE(members(shop.db()), 600);
+        QCOMPARE(Schema::version(shop.db()), Schema::currentVersion);
+        const QStringList kept = beforeRestoreCopies(shop.folder);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(ownerOnly(shop.folder.backupDir() + "/" + kept.first()));
+        QVERIFY(ownerOnlyFolder(shop.folder.backupDir()));
+    }
+};
+
+QTEST_MAIN(TestDatabaseBackup)
+#include "tst_databasebackup.moc"
