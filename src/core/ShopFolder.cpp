@@ -1,4 +1,5 @@
 #include "core/ShopFolder.h"
+#include "core/PrivateFile.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -28,7 +29,10 @@ bool ShopFolder::ensure() const
     QDir dir;
     if (!dir.mkpath(m_root))
         return false;
-    for (const char *sub : {"setini", "database", "photo", "Backup", "Excel"})
+    for (const char *sub : {"setini", "photo"})
         dir.mkpath(path(QString::fromLatin1(sub)));
+    // These hold the shop's data, backups and exports of member data: the owner's only.
+    for (const char *sub : {"database", "Backup", "Excel"})
+        PrivateFile::makeFolder(path(QString::fromLatin1(sub)));
     return true;
 }

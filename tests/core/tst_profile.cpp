@@ -312,6 +312,22 @@ private slots:
         }
     }
 
+    // The shop folder's own folders: the database, the backups and the exports hold member
+    // data and are the owner's only.
+    void shopFolderModes()
+    {
+        QTemporaryDir home;
+        const ShopFolder folder(home.path() + "/shop");
+        QVERIFY(folder.ensure());
+        const auto modeOf = [&](const char *sub) {
+            return QFileInfo(folder.path(QString::fromLatin1(sub))).permissions()
+                   & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                      | QFile::ExeOther);
+        };
+        for (const char *sub : {"database", "Backup", "Excel"})
+            QVERIFY2(modeOf(sub) == QFileDevice::Permissions(), sub);
+    }
+
     void dataModuleOpensOrReports()
     {
         // Embedded: the file is created in the shop folder.
