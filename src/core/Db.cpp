@@ -5,11 +5,17 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <sqlite3.h>
 
 namespace {
@@ -367,12 +373,14 @@ QSqlQuery &Db::run(const QString &sql, const QVariantList &params, std::optional
         }
     }
     if (!ok) {
-        const QString msg = errorText(q->lastError());
+        const QSqlError error = q->lastError();
+        const QString msg = errorText(error);
         if (!fresh)
             m_statements.erase(sql); // prepared against tables that may have changed since
         if (m_depth > 0)
             m_rollbackOnly = true;
-        throw DbError(msg.isEmpty() ? QStringLiteral("database error") : msg, sql);
+        throw DbError(msg.isEmpty() ? QStringLiteral("database error") : msg, sql,
+                      m_dialect.isConflict(error.nativeErrorCode()));
     }
     return *q;
 }
@@ -474,10 +482,11 @@ void Db::commit()
     }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("commit"))) {
-        const QString msg = errorText(q.lastError());
+        const QSqlError error = q.lastError();
         QSqlQuery(m_db).exec(QStringLiteral("rollback"));
-        throw DbError(msg);
+        throw DbError(errorText(error), {}, m_dialect.isConflict(error.nativeErrorCode()));
     }
+    ++m_commits;
 }
 
 void Db::rollback()
@@ -490,6 +499,51 @@ void Db::rollback()
     }
     m_rollbackOnly = false;
     QSqlQuery(m_db).exec(QStringLiteral("rollback"));
+}
+
+namespace {
+
+Q_LOGGING_CATEGORY(retryLog, "lanxi.booking", QtWarningMsg)
+
+// Bookings running inside retryConflicts on this thread.
+thread_local int retryDepth = 0;
+
+} // namespace
+
+void retryConflictsOf(Db &db, const std::function<void()> &work)
+{
+    if (retryDepth > 0 || db.inTransaction()) {
+        work();
+        return;
+    }
+    ++retryDepth;
+    const auto leave = qScopeGuard([] { --retryDepth; });
+    for (int attempt = 1;; ++attempt) {
+        const quint64 commits = db.commits();
+        try {
+            work();
+            return;
+        } catch (const DbError &e) {
+            if (!e.isConflict() || attempt >= bookingAttempts || db.inTransaction() || db.commits() != commits)
+                throw;
+            qCInfo(retryLog, "booking attempt %d of %d lost a conflict and runs again: %s", attempt, bookingAttempts,
+                   qPrintable(e.message()));
+        }
+        // The other booking goes first; a random pause keeps two losers from meeting again.
+        QThread::msleep(QRandomGenerator::global()->bounded(5, 20) * attempt);
+    }
+}
+
+int takeInIdOrder(int count, const std::function<qint64(int)> &idOf, const std::function<bool(int)> &take)
+{
+    QList<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return idOf(a) < idOf(b); });
+    int failed = -1;
+    for (const int i : std::as_const(order))
+        if (!take(i) && (failed < 0 || i < failed))
+            failed = i;
+    return failed;
 }
 
 Transaction::~Transaction()

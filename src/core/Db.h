@@ -10,8 +10,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 struct PostgresParams {
@@ -84,6 +86,8 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    // Outermost transactions committed on this connection so far.
+    quint64 commits() const { return m_commits; }
 
 private:
     Db(QSqlDatabase db, QString name, Dialect::Engine engine);
@@ -105,6 +109,7 @@ private:
     PostgresParams m_pg;
     QString m_sqlitePath;
     int m_depth = 0;
+    quint64 m_commits = 0;
     bool m_rollbackOnly = false;
     QString m_notDurable; // why this connection takes no bookings; empty when it does
 };
@@ -122,3 +127,32 @@ private:
     Db &m_db;
     bool m_done = false;
 };
+
+// Runs a booking, a function that opens its own transaction. When the database broke it off for
+// a conflict with another connection (DbError::isConflict), which rolled it back, it runs again
+// after a short random pause, at most bookingAttempts times in all; then the conflict goes on.
+// Other errors and refusals go straight through. It runs once only when a transaction is open
+// around it (that one is lost with the error), inside another retryConflicts on this thread
+// (the outer one runs it again), and it is not run again once it committed. Gives the
+// booking's result.
+inline constexpr int bookingAttempts = 5;
+void retryConflictsOf(Db &db, const std::function<void()> &work);
+
+template <class F>
+auto retryConflicts(Db &db, F &&work) -> std::invoke_result_t<F &>
+{
+    using Result = std::invoke_result_t<F &>;
+    if constexpr (std::is_void_v<Result>) {
+        retryConflictsOf(db, work);
+    } else {
+        std::optional<Result> result;
+        retryConflictsOf(db, [&] { result.emplace(work()); });
+        return std::move(*result);
+    }
+}
+
+// The one lock order of a booking that touches several goods or copies: runs `take` for the
+// positions 0..count-1 in ascending `idOf(position)`, positions of one id in their order, and
+// gives the first position, in position order, whose `take` returned false (-1 when none), so
+// that a refusal names the line it would name in list order.
+int takeInIdOrder(int count, const std::function<qint64(int)> &idOf, const std::function<bool(int)> &take);

@@ -3,6 +3,7 @@
 #include "core/Money.h"
 
 #include <QMap>
+#include <sqlite3.h>
 
 namespace {
 
@@ -131,6 +132,20 @@ QString Dialect::lockRows(const QString &alias) const
     if (m_engine != Engine::Postgres)
         return {};
     return QStringLiteral(" for no key update of ") + alias;
+}
+
+QString Dialect::rowAddress() const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+bool Dialect::isConflict(const QString &nativeCode) const
+{
+    if (m_engine == Engine::Postgres)
+        return nativeCode == QLatin1String("40P01") || nativeCode == QLatin1String("40001");
+    bool ok = false;
+    const int primary = nativeCode.toInt(&ok) & 0xff; // an extended code carries the primary one
+    return ok && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
 }
 
 namespace {

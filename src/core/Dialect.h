@@ -42,6 +42,13 @@ public:
     // update would (PostgreSQL's "for no key update of"); empty on SQLite, whose transactions
     // hold the whole database.
     QString lockRows(const QString &alias) const;
+    // The column that addresses a row of a table without a key while the transaction holds the
+    // row (lockRows): rowid on SQLite, ctid on PostgreSQL. Read it as selected, bind it back.
+    QString rowAddress() const;
+    // A database error code (QSqlError::nativeErrorCode) of a transaction that lost a conflict
+    // with another connection and may go through when run again: a deadlock or a serialization
+    // failure on PostgreSQL, a busy or locked database on SQLite.
+    bool isConflict(const QString &nativeCode) const;
     // Statements that make (when missing) the trigram index over the table's searched columns
     // and fill it from the rows already there: on SQLite an FTS5 table kept in step by
     // triggers, on PostgreSQL pg_trgm GIN indexes, and there for each suffixed column a table of

@@ -127,7 +127,7 @@ bool PaymentBox::settle(const Due &due, const std::function<devices::Receipt(con
     paid.pay = *chosen;
     const QString total = due.total.plainText();
     if (due.total.isZero() && m_setup.zeroBooksAtOnce) {
-        book(paid);
+        m_order.book([&] { book(paid); });
         return true;
     }
     if (!m_setup.choiceQuestion.isEmpty() && m_setup.options.size() >= 2)

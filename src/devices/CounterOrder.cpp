@@ -13,7 +13,17 @@ CounterOrder::CounterOrder(const QString &printPost, const PortSettings &ports, 
 
 CounterOrder CounterOrder::forOperation(const AppContext &ctx, ReceiptOperation op)
 {
-    return CounterOrder(ctx.session.PrintPost, PortSettings(ctx.initIni().profile()), ctx.dm.receiptOptions[op]);
+    CounterOrder order(ctx.session.PrintPost, PortSettings(ctx.initIni().profile()), ctx.dm.receiptOptions[op]);
+    order.m_dm = &ctx.dm;
+    return order;
+}
+
+void CounterOrder::book(const std::function<void()> &booking)
+{
+    if (Db *db = m_dm ? m_dm->db() : nullptr)
+        retryConflicts(*db, booking);
+    else
+        booking();
 }
 
 QString CounterOrder::notReadyMessage()
@@ -68,7 +78,7 @@ PrintResult CounterOrder::printReceipt(QWidget *parent, const Receipt &receipt)
 }
 
 CounterOutcome CounterOrder::devicesThenBook(QWidget *parent, const Receipt &receipt,
-                                             const std::function<void()> &book)
+                                             const std::function<void()> &booking)
 {
     CounterOutcome outcome;
     if (m_flags.openDrawer && !drawer(parent)) {
@@ -77,16 +87,16 @@ CounterOutcome CounterOrder::devicesThenBook(QWidget *parent, const Receipt &rec
     }
     if (m_flags.printReceipt)
         outcome.receipt = printReceipt(parent, receipt);
-    book();
+    book(booking);
     outcome.booked = true;
     return outcome;
 }
 
 CounterOutcome CounterOrder::bookThenDevices(QWidget *parent, const Receipt &receipt,
-                                             const std::function<void()> &book)
+                                             const std::function<void()> &booking)
 {
     CounterOutcome outcome;
-    book();
+    book(booking);
     outcome.booked = true;
     if (m_flags.openDrawer && !drawer(parent)) {
         outcome.drawerFailed = true;

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QWidget;
+class TDataModule1;
 struct AppContext;
 
 namespace devices {
@@ -53,18 +54,23 @@ public:
     void setPrintErrorReport(PrintErrorReport report) { m_report = report; }
     const ReceiptFlags &flags() const { return m_flags; }
 
+    // The booking alone: on the connection of the context it was made for, a booking that
+    // loses a conflict with another counter (a deadlock, ...) runs again (retryConflicts).
+    // Both orders below book through it, so the drawer and the receipt never repeat.
+    void book(const std::function<void()> &booking);
+
     // Rental, return and sale counters: the drawer, the receipt, then the booking.
     // A drawer that cannot be opened shows its error and abandons the operation: nothing is
     // printed or booked. Receipt failures are reported and the booking goes on. Exceptions of
     // the booking (a refusal, a database error) reach the caller.
-    CounterOutcome devicesThenBook(QWidget *parent, const Receipt &receipt, const std::function<void()> &book);
+    CounterOutcome devicesThenBook(QWidget *parent, const Receipt &receipt, const std::function<void()> &booking);
 
     // Operations that write their rows first (member account, monthly package): the booking,
     // then the drawer and the receipt. Once the booking returned the operation is done: a
     // device failure is reported, and the caller finishes as after success (log, message,
     // window cleared), so that pressing the button again cannot book twice. A drawer failure
     // skips the receipt.
-    CounterOutcome bookThenDevices(QWidget *parent, const Receipt &receipt, const std::function<void()> &book);
+    CounterOutcome bookThenDevices(QWidget *parent, const Receipt &receipt, const std::function<void()> &booking);
 
     // The receipt alone, whatever the switch says: "小票打印设置未准备好！" when the port is not
     // ready, the chosen report when a write fails.
@@ -81,6 +87,7 @@ private:
     ReceiptFlags m_flags;
     bool m_initialiseOnce = false;
     PrintErrorReport m_report = PrintErrorReport::Silent;
+    TDataModule1 *m_dm = nullptr; // whose connection books; none: the booking runs once
 };
 
 } // namespace devices

@@ -183,13 +183,15 @@ Booked MemberAccounts::charge(const Member &member, const Money &amount)
 
 void MemberAccounts::setLost(const QString &card, bool lost)
 {
-    Transaction tx(m_db);
-    if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = ? where "会员卡号" = ?)"),
-                       {lost ? lostState : validState, normalizedCard(card)})
-        != 1)
-        throw Refusal(QStringLiteral("没有找到该会员！"));
-    kaoqinNote(m_db, m_session.operatorName, lost ? QStringLiteral("会员挂失") : QStringLiteral("解除挂失"));
-    tx.commit();
+    retryConflicts(m_db, [&] {
+        Transaction tx(m_db);
+        if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = ? where "会员卡号" = ?)"),
+                           {lost ? lostState : validState, normalizedCard(card)})
+            != 1)
+            throw Refusal(QStringLiteral("没有找到该会员！"));
+        kaoqinNote(m_db, m_session.operatorName, lost ? QStringLiteral("会员挂失") : QStringLiteral("解除挂失"));
+        tx.commit();
+    });
 }
 
 std::optional<Refusal> MemberAccounts::setPassword(const QString &card, const QString &newPassword,
@@ -214,26 +216,29 @@ std::optional<Refusal> MemberAccounts::storePassword(const QString &card, const 
     if (newPassword.trimmed() != confirmation.trimmed())
         return Refusal(QStringLiteral("确认密码不符！"), Refusal::Box::Error, QStringLiteral("confirm"));
     const Refusal wrongOld(QStringLiteral("旧密码输入错误！"), Refusal::Box::Warning, QStringLiteral("old"));
-    Transaction tx(m_db);
-    const auto stored = m_db.row(QStringLiteral(R"(select "密码" from "会员管理" where "会员卡号" = ?)"), {key});
-    if (!stored)
-        return Refusal(QStringLiteral("该会员还没有添加，或者是卡号输入错误！"), Refusal::Box::Warning,
-                       QStringLiteral("card"));
-    // A password never set reads as empty (a null text would bind as null).
-    QString current = stored->value(QStringLiteral("密码")).toString();
-    if (current.isNull())
-        current = QStringLiteral("");
-    if (oldPassword && current != *oldPassword)
-        return wrongOld;
-    // Only the password that was checked is replaced.
-    const int changed = m_db.execCount(
-        QStringLiteral(R"(update "会员管理" set "密码" = ? where "会员卡号" = ? and coalesce("密码", '') = ?)"),
-        {newPassword.trimmed(), key, current});
-    if (changed != 1)
-        return wrongOld;
-    kaoqinNote(m_db, m_session.operatorName, oldPassword ? QStringLiteral("会员密码修改") : QStringLiteral("会员密码设置"));
-    tx.commit();
-    return std::nullopt;
+    return retryConflicts(m_db, [&]() -> std::optional<Refusal> {
+        Transaction tx(m_db);
+        const auto stored = m_db.row(QStringLiteral(R"(select "密码" from "会员管理" where "会员卡号" = ?)"), {key});
+        if (!stored)
+            return Refusal(QStringLiteral("该会员还没有添加，或者是卡号输入错误！"), Refusal::Box::Warning,
+                           QStringLiteral("card"));
+        // A password never set reads as empty (a null text would bind as null).
+        QString current = stored->value(QStringLiteral("密码")).toString();
+        if (current.isNull())
+            current = QStringLiteral("");
+        if (oldPassword && current != *oldPassword)
+            return wrongOld;
+        // Only the password that was checked is replaced.
+        const int changed = m_db.execCount(
+            QStringLiteral(R"(update "会员管理" set "密码" = ? where "会员卡号" = ? and coalesce("密码", '') = ?)"),
+            {newPassword.trimmed(), key, current});
+        if (changed != 1)
+            return wrongOld;
+        kaoqinNote(m_db, m_session.operatorName,
+                   oldPassword ? QStringLiteral("会员密码修改") : QStringLiteral("会员密码设置"));
+        tx.commit();
+        return std::nullopt;
+    });
 }
 
 QString MemberAccounts::clearQuestion(ClearField field)
@@ -266,10 +271,12 @@ void MemberAccounts::clearAll(ClearField field)
         operation = QStringLiteral("卡内金额清零");
         break;
     }
-    Transaction tx(m_db);
-    m_db.exec(sql);
-    kaoqinNote(m_db, m_session.operatorName, operation);
-    tx.commit();
+    retryConflicts(m_db, [&] {
+        Transaction tx(m_db);
+        m_db.exec(sql);
+        kaoqinNote(m_db, m_session.operatorName, operation);
+        tx.commit();
+    });
 }
 
 void MemberAccounts::checkDeletable(const QString &card)
@@ -286,14 +293,16 @@ void MemberAccounts::deleteMember(const QString &card)
     if (!m_session.删除会员)
         throw Refusal(QStringLiteral("您没有删除会员记录的权限！"));
     const QString key = normalizedCard(card);
-    Transaction tx(m_db);
-    if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {key}) != 1)
-        throw Refusal(QStringLiteral("没有找到该会员！"));
-    if (hasOpenLoans(key))
-        throw Refusal(QStringLiteral("该会员还有未归还的商品，不能删除！"));
-    m_db.exec(QStringLiteral(R"(delete from "会员管理" where "会员卡号" = ?)"), {key});
-    kaoqinNote(m_db, m_session.operatorName, QStringLiteral("删除会员记录"));
-    tx.commit();
+    retryConflicts(m_db, [&] {
+        Transaction tx(m_db);
+        if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {key}) != 1)
+            throw Refusal(QStringLiteral("没有找到该会员！"));
+        if (hasOpenLoans(key))
+            throw Refusal(QStringLiteral("该会员还有未归还的商品，不能删除！"));
+        m_db.exec(QStringLiteral(R"(delete from "会员管理" where "会员卡号" = ?)"), {key});
+        kaoqinNote(m_db, m_session.operatorName, QStringLiteral("删除会员记录"));
+        tx.commit();
+    });
 }
 
 } // namespace members

@@ -291,13 +291,17 @@ void MemberRental::book(const members::Member &member, const RentalBasket &baske
     const QTime now = Clock::now();
     Transaction tx(m_db);
     MemberCheck::recheck(m_db, member.card, true);
+    const int taken = takeInIdOrder(
+        basket.size(), [&](int i) { return qint64(basket.at(i).copyId); },
+        [&](int i) {
+            return m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
+                                                    where "id" = ? and "状态" = '待租')"),
+                                  {basket.at(i).copyId})
+                   == 1;
+        });
+    if (taken >= 0)
+        throw Refusal(takenMessage(basket.at(taken).goodsNumber));
     for (const RentalLine &line : basket) {
-        const int taken = m_db.execCount(
-            QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
-                              where "id" = ? and "状态" = '待租')"),
-            {line.copyId});
-        if (taken != 1)
-            throw Refusal(takenMessage(line.goodsNumber));
         m_db.exec(QStringLiteral(R"(insert into "会员租赁" ("会员卡号", "商品编号", "租出日期", "应还日期", "押金", "租金",
                                     "付款方式", "操作员", "每天租金", "超期租金", "mainid", "时间")
                                     values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),

@@ -264,19 +264,30 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
     Transaction tx(m_db);
     if (member)
         MemberCheck::recheck(m_db, member->card, false);
+    // The loans and their copies in ascending copy id, as every booking takes copies.
+    const int gone = takeInIdOrder(
+        basket.size(), [&](int i) { return qint64(basket.at(i).mainid); },
+        [&](int i) {
+            const ReturnLine &line = basket.at(i);
+            if (!line.ticked)
+                return true;
+            if (m_db.execCount(QStringLiteral(R"(delete from "会员租赁" where "mainid" = ? and "会员卡号" = ?)"),
+                               {line.mainid, line.card})
+                != 1)
+                return false;
+            m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
+            return true;
+        });
+    if (gone >= 0)
+        throw Refusal(goneMessage(basket.at(gone).goodsNumber));
     for (const ReturnLine &line : basket) {
         if (!line.ticked)
             continue;
-        if (m_db.execCount(QStringLiteral(R"(delete from "会员租赁" where "mainid" = ? and "会员卡号" = ?)"),
-                           {line.mainid, line.card})
-            != 1)
-            throw Refusal(goneMessage(line.goodsNumber));
         const QString pay = line.payMode != S("归还时付款") ? line.payMode : payWord(settlement.pay);
         m_db.exec(QStringLiteral(R"(insert into "会员归还" ("会员卡号", "商品编号", "租出日期", "归还日期", "应收租金", "操作员",
                                     "付款方式", "mainid", "退还押金", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   {line.card, line.goodsNumber, line.rentDate, today, (line.charge.rent + line.charge.overdue).toVariant(),
                    operatorName, pay, line.mainid, line.deposit.toVariant(), now});
-        m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
     }
 
     if (member) {

@@ -387,12 +387,17 @@ void MonthlyPackage::bookRental(const PackageMember &member, const PackageBasket
                        {basket.size(), card, member.package.used})
         != 1)
         throw Refusal(changedMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset);
+    const int taken = takeInIdOrder(
+        basket.size(), [&](int i) { return qint64(basket.at(i).copyId); },
+        [&](int i) {
+            return m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
+                                                    where "id" = ? and "状态" = '待租')"),
+                                  {basket.at(i).copyId})
+                   == 1;
+        });
+    if (taken >= 0)
+        throw Refusal(MemberRental::takenMessage(basket.at(taken).goodsNumber));
     for (const PackageLine &line : basket) {
-        if (m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
-                                             where "id" = ? and "状态" = '待租')"),
-                           {line.copyId})
-            != 1)
-            throw Refusal(MemberRental::takenMessage(line.goodsNumber));
         m_db.exec(QStringLiteral(R"(insert into "会员租赁" ("会员卡号", "商品编号", "租出日期", "应还日期", "付款方式", "mainid",
                                     "超期租金", "操作员", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   {card, line.goodsNumber, today, today.addDays(line.period), S("包月"), line.copyId,
@@ -453,18 +458,28 @@ void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturn
     const Money total = basket.overdueTotal();
     Transaction tx(m_db);
     recheck(card, false);
+    const int gone = takeInIdOrder(
+        basket.size(), [&](int i) { return qint64(basket.at(i).mainid); },
+        [&](int i) {
+            const PackageReturnLine &line = basket.at(i);
+            if (!line.ticked)
+                return true;
+            if (m_db.execCount(QStringLiteral(R"(delete from "会员租赁" where "mainid" = ? and "会员卡号" = ?)"),
+                               {line.mainid, line.card})
+                != 1)
+                return false;
+            m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
+            return true;
+        });
+    if (gone >= 0)
+        throw Refusal(MemberReturn::goneMessage(basket.at(gone).goodsNumber));
     for (const PackageReturnLine &line : basket) {
         if (!line.ticked)
             continue;
-        if (m_db.execCount(QStringLiteral(R"(delete from "会员租赁" where "mainid" = ? and "会员卡号" = ?)"),
-                           {line.mainid, line.card})
-            != 1)
-            throw Refusal(MemberReturn::goneMessage(line.goodsNumber));
         m_db.exec(QStringLiteral(R"(insert into "会员归还" ("会员卡号", "商品编号", "租出日期", "归还日期", "mainid", "应收租金",
                                     "操作员", "时间", "付款方式") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   {line.card, line.goodsNumber, line.rentDate, today, line.mainid, line.overdue.toVariant(), operatorName,
                    now, payWord(pay)});
-        m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
     }
     if (pay == PayChoice::Card && !total.isZero())
         m_db.exec(QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ?)"),

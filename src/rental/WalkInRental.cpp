@@ -216,13 +216,18 @@ WalkInBooked WalkInRental::book(const QString &customer, const WalkInDeposit &de
         booked.ticket = 1;
         m_db.exec(QStringLiteral(R"(insert into "零租号" ("ln") values (?))"), {2});
     }
+    const int taken = takeInIdOrder(
+        basket.size(), [&](int i) { return qint64(basket.at(i).copyId); },
+        [&](int i) {
+            return m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
+                                                    where "id" = ? and "状态" = '待租')"),
+                                  {basket.at(i).copyId})
+                   == 1;
+        });
+    if (taken >= 0)
+        throw Refusal(takenMessage(basket.at(taken).goodsNumber));
     int i = 0;
     for (const WalkInLine &line : basket) {
-        if (m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
-                                             where "id" = ? and "状态" = '待租')"),
-                           {line.copyId})
-            != 1)
-            throw Refusal(takenMessage(line.goodsNumber));
         m_db.exec(QStringLiteral(R"(insert into "顾客零租" ("商品编号", "顾客姓名", "租出日期", "时间", "押金", "证件", "操作员",
                                     "随机号", "mainid") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   {line.goodsNumber, customer.trimmed(), today, now, booked.lineDeposits.at(i++).toVariant(),

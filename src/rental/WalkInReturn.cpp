@@ -201,18 +201,29 @@ void WalkInReturn::book(const WalkInReturnBasket &basket, const QString &operato
     const QTime now = Clock::now();
     QList<int> tickets;
     Transaction tx(m_db);
+    // The loans and their copies in ascending copy id, as every booking takes copies.
+    const int gone = takeInIdOrder(
+        basket.size(), [&](int i) { return qint64(basket.at(i).mainid); },
+        [&](int i) {
+            const WalkInLoan &line = basket.at(i);
+            if (!line.ticked)
+                return true;
+            if (m_db.execCount(QStringLiteral(R"(delete from "顾客零租" where "mainid" = ? and "随机号" = ?)"),
+                               {line.mainid, line.ticket})
+                != 1)
+                return false;
+            m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
+            return true;
+        });
+    if (gone >= 0)
+        throw Refusal(goneMessage(basket.at(gone).goodsNumber));
     for (const WalkInLoan &line : basket) {
         if (!line.ticked)
             continue;
-        if (m_db.execCount(QStringLiteral(R"(delete from "顾客零租" where "mainid" = ? and "随机号" = ?)"),
-                           {line.mainid, line.ticket})
-            != 1)
-            throw Refusal(goneMessage(line.goodsNumber));
         m_db.exec(QStringLiteral(R"(insert into "零租归还" ("商品编号", "租出日期", "归还日期", "时间", "租借天数", "应收租金",
                                     "退还押金", "操作员", "mainid") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   {line.goodsNumber, line.rentDate, today, now, line.days, line.rent.toVariant(), line.deposit.toVariant(),
                    operatorName, line.mainid});
-        m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
         if (!tickets.contains(line.ticket))
             tickets << line.ticket;
     }

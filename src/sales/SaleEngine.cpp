@@ -262,13 +262,17 @@ QString soldOutMessage(const QString &goodsNumber, const QString &goodsName)
 
 void takeStock(Db &db, const SaleBasket &basket)
 {
-    for (const SaleLine &line : basket) {
-        const int taken = db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" - ?
-                                            where "id" = ? and "库存总量" >= ?)"),
-                                       {line.quantity, line.goodsId, line.quantity});
-        if (taken != 1)
-            throw Refusal(soldOutMessage(line.goodsNumber, line.goodsName));
-    }
+    const int soldOut = takeInIdOrder(
+        basket.size(), [&](int i) { return qint64(basket.at(i).goodsId); },
+        [&](int i) {
+            const SaleLine &line = basket.at(i);
+            return db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" - ?
+                                     where "id" = ? and "库存总量" >= ?)"),
+                                {line.quantity, line.goodsId, line.quantity})
+                   == 1;
+        });
+    if (soldOut >= 0)
+        throw Refusal(soldOutMessage(basket.at(soldOut).goodsNumber, basket.at(soldOut).goodsName));
 }
 
 } // namespace SaleGoods

@@ -118,37 +118,39 @@ void CustomerReturns::book(ReturnType type, const QVariantMap &line, qint64 quan
 {
     const QString table = saleTable(type);
     const QVariant saleId = line.value(QStringLiteral("id"));
-    Transaction tx(m_db);
-    // The no-op update locks the sale line, so two returns of it on two counters take turns.
-    if (m_db.execCount(QStringLiteral(R"(update %1 set "数量" = "数量" where "id" = ?)").arg(q(table)), {saleId}) != 1)
-        throw warning(QStringLiteral("没有可退货商品！"));
-    const std::optional<QVariantMap> found =
-        m_db.row(linesSelect(type) + QStringLiteral(R"( where l."id" = ?)"), {saleId});
-    if (!found)
-        throw warning(Purchasing::goodsGoneMessage(line.value(QStringLiteral("商品编号")).toString()));
-    const QVariantMap &sale = *found;
-    const qint64 sold = sale.value(QStringLiteral("数量")).toLongLong();
-    if (quantity > sold)
-        throw warning(tooManyMessage(), "Edit1");
-    const qint64 returned = returnedOf(type, saleId);
-    if (quantity > sold - returned)
-        throw warning(alreadyReturnedMessage(returned, qMax<qint64>(0, sold - returned)), "Edit1");
-    if (m_db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?)"),
-                       {quantity, sale.value(QStringLiteral("mainid"))})
-        != 1)
-        throw warning(Purchasing::goodsGoneMessage(sale.value(QStringLiteral("商品编号")).toString()));
-    const bool member = type == ReturnType::Member;
-    m_db.exec(QStringLiteral(R"(insert into "顾客退货" ("商品编号", "商品名称", "退货数量", "退货单价", "折扣", "退货金额", )"
-                             R"("会员卡号", "会员姓名", "退货日期", "操作员", "销售来源", "销售id") )"
-                             R"(values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
-              {sale.value(QStringLiteral("商品编号")), sale.value(QStringLiteral("商品名称")), quantity,
-               Money::fromVariant(sale.value(QStringLiteral("定价"))).toVariant(), sale.value(QStringLiteral("折扣")),
-               amount(type, sale, quantity).toVariant(),
-               member ? sale.value(QStringLiteral("会员卡号")) : QVariant(walkInCard),
-               member ? sale.value(QStringLiteral("会员姓名")) : QVariant(walkInCard), Clock::today(),
-               m_session.operatorName, table, saleId});
-    kaoqinNote(m_db, m_session.operatorName, QStringLiteral("顾客退货"));
-    tx.commit();
+    retryConflicts(m_db, [&] {
+        Transaction tx(m_db);
+        // The no-op update locks the sale line, so two returns of it on two counters take turns.
+        if (m_db.execCount(QStringLiteral(R"(update %1 set "数量" = "数量" where "id" = ?)").arg(q(table)), {saleId}) != 1)
+            throw warning(QStringLiteral("没有可退货商品！"));
+        const std::optional<QVariantMap> found =
+            m_db.row(linesSelect(type) + QStringLiteral(R"( where l."id" = ?)"), {saleId});
+        if (!found)
+            throw warning(Purchasing::goodsGoneMessage(line.value(QStringLiteral("商品编号")).toString()));
+        const QVariantMap &sale = *found;
+        const qint64 sold = sale.value(QStringLiteral("数量")).toLongLong();
+        if (quantity > sold)
+            throw warning(tooManyMessage(), "Edit1");
+        const qint64 returned = returnedOf(type, saleId);
+        if (quantity > sold - returned)
+            throw warning(alreadyReturnedMessage(returned, qMax<qint64>(0, sold - returned)), "Edit1");
+        if (m_db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?)"),
+                           {quantity, sale.value(QStringLiteral("mainid"))})
+            != 1)
+            throw warning(Purchasing::goodsGoneMessage(sale.value(QStringLiteral("商品编号")).toString()));
+        const bool member = type == ReturnType::Member;
+        m_db.exec(QStringLiteral(R"(insert into "顾客退货" ("商品编号", "商品名称", "退货数量", "退货单价", "折扣", "退货金额", )"
+                                 R"("会员卡号", "会员姓名", "退货日期", "操作员", "销售来源", "销售id") )"
+                                 R"(values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
+                  {sale.value(QStringLiteral("商品编号")), sale.value(QStringLiteral("商品名称")), quantity,
+                   Money::fromVariant(sale.value(QStringLiteral("定价"))).toVariant(), sale.value(QStringLiteral("折扣")),
+                   amount(type, sale, quantity).toVariant(),
+                   member ? sale.value(QStringLiteral("会员卡号")) : QVariant(walkInCard),
+                   member ? sale.value(QStringLiteral("会员姓名")) : QVariant(walkInCard), Clock::today(),
+                   m_session.operatorName, table, saleId});
+        kaoqinNote(m_db, m_session.operatorName, QStringLiteral("顾客退货"));
+        tx.commit();
+    });
 }
 
 GridQuery CustomerReturns::listQuery(const Dialect &dialect, const ReturnConditions &c)

@@ -7,6 +7,8 @@
 #include "core/OperationLog.h"
 #include "core/OperatorSession.h"
 
+#include <map>
+
 namespace stock {
 
 namespace {
@@ -238,32 +240,50 @@ void Purchasing::removeAll()
 
 void Purchasing::book()
 {
+    retryConflicts(m_db, [this] { bookOnce(); });
+}
+
+void Purchasing::bookOnce()
+{
     const DirectionNames &n = names();
     const QString work = q(n.workTable);
-    const QVariantList who{m_session.operatorName};
+    const Dialect &dialect = m_db.dialect();
+    const QString address = dialect.rowAddress();
     Transaction tx(m_db);
-    // The no-op update locks this operator's lines: a second booking of the same lines waits,
-    // then finds none.
-    if (m_db.execCount(QStringLiteral(R"(update %1 set "操作员" = "操作员" where "操作员" = ?)").arg(work), who) == 0)
+    // This operator's lines, read once and held until the commit: a second booking of them on
+    // another counter waits and then finds them gone; a line another counter adds meanwhile is
+    // not among them and waits for the next booking. Only these lines are booked and deleted.
+    const QVector<QVariantMap> lines = m_db.rows(
+        QStringLiteral(R"(select w.%1 as "行", w."kcid", w."商品编号", w.%2 as "数量" from %3 w where w."操作员" = ? order by %4, w.%1%5)")
+            .arg(address, q(n.quantity), work, lineOrder(n), dialect.lockRows(QStringLiteral("w"))),
+        {m_session.operatorName});
+    if (lines.isEmpty())
         throw inputRefusal(n.noLines, "Edit3");
     const QString columns = quotedList(bookColumns(n));
-    m_db.exec(QStringLiteral(R"(insert into %1 (%2) select %2 from %3 where "操作员" = ? order by %4)")
-                  .arg(q(n.bookTable), columns, work, lineOrder(n)),
-              who);
-    // One relative change per item, in key order so that two bookings never wait on each other.
-    const QVector<QVariantMap> changes = m_db.rows(
-        QStringLiteral(R"(select "kcid", "商品编号", sum(%1) as "数量" from %2 where "操作员" = ? group by "kcid", "商品编号" order by "kcid", "商品编号")")
-            .arg(q(n.quantity), work),
-        who);
-    for (const QVariantMap &change : changes) {
-        const qint64 quantity = change.value(QStringLiteral("数量")).toLongLong() * n.stockSign;
-        if (m_db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?)"),
-                           {quantity, change.value(QStringLiteral("kcid"))})
-            != 1)
-            throw Refusal(goodsGoneMessage(change.value(QStringLiteral("商品编号")).toString()), Refusal::Box::Warning,
-                          QStringLiteral("Edit3"), Refusal::Then::Stay, QStringLiteral("提示"));
+    const QString copy =
+        QStringLiteral("insert into %1 (%2) select %2 from %3 where %4 = ?").arg(q(n.bookTable), columns, work, address);
+    // One relative change per item, in ascending id as every booking takes goods.
+    struct Change {
+        qint64 quantity = 0;
+        QString number; // of its first line, for the refusal
+    };
+    std::map<qint64, Change> changes;
+    for (const QVariantMap &line : lines) {
+        m_db.exec(copy, {line.value(QStringLiteral("行"))});
+        const auto added = changes.try_emplace(line.value(QStringLiteral("kcid")).toLongLong(),
+                                               Change{0, line.value(QStringLiteral("商品编号")).toString()});
+        added.first->second.quantity += line.value(QStringLiteral("数量")).toLongLong();
     }
-    m_db.exec(QStringLiteral(R"(delete from %1 where "操作员" = ?)").arg(work), who);
+    for (const auto &[goodsId, change] : changes) {
+        if (m_db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?)"),
+                           {change.quantity * n.stockSign, goodsId})
+            != 1)
+            throw Refusal(goodsGoneMessage(change.number), Refusal::Box::Warning, QStringLiteral("Edit3"),
+                          Refusal::Then::Stay, QStringLiteral("提示"));
+    }
+    const QString remove = QStringLiteral("delete from %1 where %2 = ?").arg(work, address);
+    for (const QVariantMap &line : lines)
+        m_db.exec(remove, {line.value(QStringLiteral("行"))});
     kaoqinNote(m_db, m_session.operatorName, n.logText);
     tx.commit();
 }

@@ -77,9 +77,12 @@ public:
     // Deletes all of this operator's lines.
     void removeAll();
 
-    // Books this operator's lines: the book rows, the stock counts and the deletion of the
-    // lines, with the log row, in one transaction. Refuses when there are no lines, or when
-    // a line's goods are no longer in the sale stock (then nothing is booked).
+    // Books this operator's lines as they are when it starts: the book rows, the stock counts
+    // (goods in ascending id) and the deletion of exactly those lines, with the log row, in one
+    // transaction, run again when it loses a conflict with another counter. Lines another
+    // counter of the same operator adds meanwhile stay for the next booking. Refuses when there
+    // are no lines, or when a line's goods are no longer in the sale stock (then nothing is
+    // booked).
     void book();
 
     // The booked rows: all, of one day, or by a composed condition.
@@ -94,6 +97,8 @@ public:
     static QString goodsGoneMessage(const QString &number);
 
 private:
+    void bookOnce();
+
     Db &m_db;
     const OperatorSession &m_session;
     Direction m_direction;

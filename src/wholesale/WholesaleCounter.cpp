@@ -165,36 +165,53 @@ void WholesaleCounter::removeLine(const QVariantMap &line)
 
 bool WholesaleCounter::book(const QString &dealer, bool paid)
 {
+    return retryConflicts(m_db, [&] { return bookOnce(dealer, paid); });
+}
+
+bool WholesaleCounter::bookOnce(const QString &dealer, bool paid)
+{
     const QString name = dealer.trimmed();
+    const Dialect &dialect = m_db.dialect();
+    const QString address = dialect.rowAddress();
     Transaction tx(m_db);
-    const QVector<QVariantMap> work = lines();
+    // The operator's lines, read once and held until the commit: a second booking of them on
+    // another counter waits and then finds them gone; a line added meanwhile on another counter
+    // is not among them and stays. Only these lines are booked and deleted.
+    const QVector<QVariantMap> work = m_db.rows(
+        S(R"(select w.%1 as "行", w.* from "临时批发" w where w."操作员" = ? order by %2, w.%1%3)")
+            .arg(address, linesOrder, dialect.lockRows(S("w"))),
+        {m_session.operatorName});
     if (work.isEmpty())
         return false;
     if (name.isEmpty())
         throw Refusal(chooseDealerMessage(), Refusal::Box::Warning, S(dealerField), Refusal::Then::Stay, S("警告"));
+    // The stock of every line, lowered while enough is left.
+    const int shortLine = takeInIdOrder(
+        int(work.size()), [&](int i) { return work.at(i).value(S("mainid")).toLongLong(); },
+        [&](int i) {
+            const QVariant quantity = work.at(i).value(S("数量"));
+            return m_db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" - ? where "id" = ? and "库存总量" >= ?)"),
+                                  {quantity, work.at(i).value(S("mainid")), quantity})
+                   == 1;
+        });
+    if (shortLine >= 0) {
+        const QVariantMap &line = work.at(shortLine);
+        const bool exists =
+            m_db.scalar(S(R"(select count(*) from "销售商品" where "id" = ?)"), {line.value(S("mainid"))}).toInt() > 0;
+        throw Refusal(S("商品【%1】%2，本次批发销售没有保存！")
+                          .arg(text(line, "商品编号"), exists ? S("库存量不足") : S("已不在销售库存中")),
+                      Refusal::Box::Error, S(goodsField));
+    }
     const QDate today = Clock::today();
     const QTime now = Clock::now();
     for (const QVariantMap &line : work) {
-        const QVariant goods = line.value(S("mainid"));
-        const QVariant quantity = line.value(S("数量"));
         m_db.exec(S(R"(insert into "批发销售" ("商品编号", "定价", "数量", "折扣", "合计", "mainid", "操作员", "销售日期",
                        "批发商", "时间", "是否付款") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
-                  {line.value(S("商品编号")), money(line, "定价").toVariant(), quantity, money(line, "折扣").toVariant(),
-                   money(line, "合计").toVariant(), goods, m_session.operatorName, today, name, now,
-                   paid ? S("是") : S("否")});
-        if (m_db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" - ? where "id" = ? and "库存总量" >= ?)"),
-                           {quantity, goods, quantity})
-            != 1) {
-            const bool exists = m_db.scalar(S(R"(select count(*) from "销售商品" where "id" = ?)"), {goods}).toInt() > 0;
-            throw Refusal(S("商品【%1】%2，本次批发销售没有保存！")
-                              .arg(text(line, "商品编号"), exists ? S("库存量不足") : S("已不在销售库存中")),
-                          Refusal::Box::Error, S(goodsField));
-        }
+                  {line.value(S("商品编号")), money(line, "定价").toVariant(), line.value(S("数量")),
+                   money(line, "折扣").toVariant(), money(line, "合计").toVariant(), line.value(S("mainid")),
+                   m_session.operatorName, today, name, now, paid ? S("是") : S("否")});
+        m_db.exec(S(R"(delete from "临时批发" where %1 = ?)").arg(address), {line.value(S("行"))});
     }
-    // Exactly the lines read: a line added or booked meanwhile by another counter of the same
-    // operator makes this booking stop.
-    if (m_db.execCount(S(R"(delete from "临时批发" where "操作员" = ?)"), {m_session.operatorName}) != int(work.size()))
-        throw Refusal(ListTable::rowGoneMessage());
     kaoqinNote(m_db, m_session.operatorName, S("批发销售"));
     tx.commit();
     return true;

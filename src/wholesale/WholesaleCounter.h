@@ -3,9 +3,11 @@
 // deleted lines, the amount due), the booking that moves them into 批发销售 and lowers the
 // stock, and the sales voucher.
 //
-// A booking is one transaction: the sale rows, the stock of every line lowered relatively and
-// only while enough is left, the work lines deleted (exactly those read) and the log row. A
-// refusal or a database error on the way leaves stock, sale rows and work lines as they were.
+// A booking is one transaction: the sale rows, the stock of every line lowered relatively (in
+// ascending goods id) and only while enough is left, the work lines deleted (exactly those read
+// when it started; lines added meanwhile on another counter stay) and the log row. A refusal or
+// a database error on the way leaves stock, sale rows and work lines as they were; a booking
+// that loses a conflict with another counter runs again.
 
 #include "core/GridQuery.h"
 #include "core/Money.h"
@@ -91,6 +93,8 @@ public:
                              const QString &paid, const QString &change);
 
 private:
+    bool bookOnce(const QString &dealer, bool paid);
+
     Db &m_db;
     const OperatorSession &m_session;
 };

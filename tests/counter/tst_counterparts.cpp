@@ -175,6 +175,41 @@ private slots:
         QCOMPARE(booked, !calls.isEmpty());
     }
 
+    // A booking that loses a conflict with another counter runs again, also when nothing is to
+    // pay and it is booked at once; the questions and the receipt come once.
+    void conflictRunsTheBookingAgain_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("nothing to pay") << "0" << QStringList{"book", "book", "book"};
+        QTest::newRow("cash") << "7" << QStringList{"receipt", "book", "book", "book"};
+    }
+    void conflictRunsTheBookingAgain()
+    {
+        QFETCH(QString, total);
+        QFETCH(QStringList, calls);
+        Counter c(ReceiptOperation::会员归还);
+        PaymentBox box(c.shop.ctx, threeWays(), &c.window);
+        box.choose(PayChoice::Cash);
+        testdb::StrictPrompts prompts;
+        if (total != "0")
+            prompts.answerYes();
+        QStringList made;
+        const bool booked = box.settle(
+            {money(total), {}, {}},
+            [&](const Paid &) {
+                made << "receipt";
+                return devices::Receipt().text(QStringLiteral("x"));
+            },
+            [&](const Paid &) {
+                made << "book";
+                if (made.count("book") < 3)
+                    throw DbError(QStringLiteral("deadlock detected"), {}, true);
+            });
+        QVERIFY(booked);
+        QCOMPARE(made, calls);
+    }
+
     // A debt field that is no number stops the payment before anything is booked.
     void debtNotANumber()
     {

@@ -203,6 +203,44 @@ private slots:
         QCOMPARE(scripted.count(), 0);
     }
 
+    // A booking that loses a conflict with another counter (a deadlock) is rolled back and runs
+    // again, in both orders; the drawer and the receipt act once.
+    void conflictRunsOnlyTheBookingAgain_data() { testdb::addEngineRows(); }
+    void conflictRunsOnlyTheBookingAgain()
+    {
+        QFETCH(QString, engine);
+        Counter c(engine);
+        c.setPort("pty");
+        c.dm.receiptOptions[ReceiptOperation::会员租赁] = {true, true};
+        testdb::StrictPrompts scripted;
+        CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::会员租赁);
+        const Receipt r = sampleReceipt();
+        const QByteArray sent = drawerCommand() + r.bytes();
+        int runs = 0;
+        const auto booking = [&] {
+            Db &db = *c.dm.db();
+            Transaction t(db);
+            kaoqinNote(db, c.session.operatorName, QStringLiteral("会员租赁"));
+            if (++runs < 3)
+                throw DbError(QStringLiteral("deadlock detected"), {}, true);
+            t.commit();
+        };
+
+        QVERIFY(order.devicesThenBook(nullptr, r, booking).booked);
+        QCOMPARE(runs, 3);
+        QCOMPARE(c.bookedRows(), 1);
+        QCOMPARE(c.pty.take(int(sent.size())), sent);
+        QCOMPARE(c.pty.take(0, 200), QByteArray());
+
+        runs = 0;
+        QVERIFY(order.bookThenDevices(nullptr, r, booking).booked);
+        QCOMPARE(runs, 3);
+        QCOMPARE(c.bookedRows(), 2);
+        QCOMPARE(c.pty.take(int(sent.size())), sent);
+        QCOMPARE(c.pty.take(0, 200), QByteArray());
+        QCOMPARE(scripted.count(), 0);
+    }
+
     // Rows first (member account, monthly package): once booked the operation is done, whatever
     // the devices do, and the devices act only after the booking.
     void bookThenDevices_data()
