@@ -344,8 +344,22 @@ QSqlQuery &Db::preparedQuery(const QString &sql, std::optional<QSqlQuery> &fresh
     return entry.query;
 }
 
+QString Db::outOfRangeMessage()
+{
+    return QStringLiteral("数值超出了数据库能够保存的范围，本次操作没有保存！");
+}
+
+QString Db::nulMessage()
+{
+    return QStringLiteral("输入的内容含有不能保存的控制字符，请删除后再试！");
+}
+
 QSqlQuery &Db::run(const QString &sql, const QVariantList &params, std::optional<QSqlQuery> &fresh, bool cache)
 {
+    // A NUL ends a C string: PostgreSQL refuses it and SQLite would keep a cut text.
+    for (const QVariant &p : params)
+        if (p.metaType() == QMetaType::fromType<QString>() && p.toString().contains(QChar(0)))
+            throw DbError(nulMessage(), sql);
     bool ok = false;
     QSqlQuery *q = nullptr;
     if (cache) {
@@ -379,6 +393,8 @@ QSqlQuery &Db::run(const QString &sql, const QVariantList &params, std::optional
             m_statements.erase(sql); // prepared against tables that may have changed since
         if (m_depth > 0)
             m_rollbackOnly = true;
+        if (m_dialect.isOutOfRange(error.nativeErrorCode()))
+            throw DbError(outOfRangeMessage(), sql);
         throw DbError(msg.isEmpty() ? QStringLiteral("database error") : msg, sql,
                       m_dialect.isConflict(error.nativeErrorCode()));
     }

@@ -37,6 +37,10 @@ public:
     // Opens a PostgreSQL database, each commit waiting for the server's disk (synchronous_commit).
     // Throws DbError when the server cannot be reached.
     static std::unique_ptr<Db> openPostgres(const PostgresParams &params);
+    // The messages of a value its column cannot hold, and of a text with a NUL character
+    // (refused before it reaches the database).
+    static QString outOfRangeMessage();
+    static QString nulMessage();
 
     ~Db();
     Db(const Db &) = delete;

@@ -148,6 +148,11 @@ bool Dialect::isConflict(const QString &nativeCode) const
     return ok && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
 }
 
+bool Dialect::isOutOfRange(const QString &nativeCode) const
+{
+    return m_engine == Engine::Postgres && nativeCode == QLatin1String("22003");
+}
+
 namespace {
 
 const TableDef *searchedTable(const QString &name)

@@ -49,6 +49,10 @@ public:
     // with another connection and may go through when run again: a deadlock or a serialization
     // failure on PostgreSQL, a busy or locked database on SQLite.
     bool isConflict(const QString &nativeCode) const;
+    // A database error code of a value beyond what its column holds (a relative money or
+    // stock update that overflows): PostgreSQL's numeric_value_out_of_range. SQLite stores
+    // such values silently; the program checks them before they reach it.
+    bool isOutOfRange(const QString &nativeCode) const;
     // Statements that make (when missing) the trigram index over the table's searched columns
     // and fill it from the rows already there: on SQLite an FTS5 table kept in step by
     // triggers, on PostgreSQL pg_trgm GIN indexes, and there for each suffixed column a table of

@@ -8,6 +8,7 @@
 #include "core/OperatorSession.h"
 
 #include <map>
+#include <limits>
 
 namespace stock {
 
@@ -188,7 +189,8 @@ void Purchasing::addLine(const QVariant &goodsId, const QString &quantityText, c
         throw inputRefusal(n.nothingFound, "Edit3");
     bool whole = false;
     const qint64 quantity = quantityText.trimmed().toLongLong(&whole);
-    if (!whole)
+    // The quantity columns hold 32-bit whole numbers.
+    if (!whole || quantity > std::numeric_limits<qint32>::max() || quantity < -std::numeric_limits<qint32>::max())
         throw inputRefusal(n.badQuantity, "Edit1");
     const std::optional<Money> price = Money::parse(priceText);
     if (!price)
@@ -275,11 +277,18 @@ void Purchasing::bookOnce()
         added.first->second.quantity += line.value(QStringLiteral("数量")).toLongLong();
     }
     for (const auto &[goodsId, change] : changes) {
-        if (m_db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?)"),
-                           {change.quantity * n.stockSign, goodsId})
-            != 1)
-            throw Refusal(goodsGoneMessage(change.number), Refusal::Box::Warning, QStringLiteral("Edit3"),
-                          Refusal::Then::Stay, QStringLiteral("提示"));
+        // The stock stays within its column; SQLite would keep a larger number that reads back
+        // negative, PostgreSQL would refuse the statement.
+        const qint64 step = change.quantity * n.stockSign;
+        if (m_db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?
+                                             and coalesce("库存总量", 0) + cast(? as bigint) between ? and ?)"),
+                           {step, goodsId, step, qint64(std::numeric_limits<qint32>::min()),
+                            qint64(std::numeric_limits<qint32>::max())})
+            != 1) {
+            const bool exists = m_db.row(QStringLiteral(R"(select "id" from "销售商品" where "id" = ?)"), {goodsId}).has_value();
+            throw Refusal(exists ? stockRangeMessage(change.number) : goodsGoneMessage(change.number),
+                          Refusal::Box::Warning, QStringLiteral("Edit3"), Refusal::Then::Stay, QStringLiteral("提示"));
+        }
     }
     const QString remove = QStringLiteral("delete from %1 where %2 = ?").arg(work, address);
     for (const QVariantMap &line : lines)
@@ -329,6 +338,11 @@ QStringList Purchasing::bookNumberFields(Direction direction)
 QStringList Purchasing::bookSortFields(Direction direction)
 {
     return bookTextFields() + bookNumberFields(direction) + QStringList{stock::names(direction).date};
+}
+
+QString Purchasing::stockRangeMessage(const QString &number)
+{
+    return QStringLiteral("商品【%1】的库存数量将超出能够保存的范围，本次没有保存！").arg(number);
 }
 
 QString Purchasing::goodsGoneMessage(const QString &number)

@@ -171,13 +171,31 @@ private slots:
         QVERIFY(!refused(db, R"(insert into "会员类型" ("类型名称", "会员折扣") values (?, ?))",
                          {"银卡", money("99999999.9999").toVariant()}));
         QCOMPARE(db.scalar(R"(select count(*) from "会员管理")").toInt(), 1);
-        if (db.isEmbedded()) {
-            try {
-                db.exec(add, {money("1").toVariant(), "0001"});
-            } catch (const DbError &e) {
-                QCOMPARE(e.message(), MoneyRangeError::text());
-            }
+        // The operator reads why, in Chinese, on either engine.
+        try {
+            db.exec(add, {money("1").toVariant(), "0001"});
+            QFAIL("stored beyond the column");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), db.isEmbedded() ? MoneyRangeError::text() : Db::outOfRangeMessage());
         }
+    }
+
+    // A text with a NUL never reaches the database: PostgreSQL refuses it with its own words,
+    // SQLite would keep a cut text. The operator reads why.
+    void nulInTextIsRefused_data() { testdb::addEngineRows(); }
+    void nulInTextIsRefused()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        try {
+            db.exec(insertMember, {QStringLiteral("00") + QChar(0) + QStringLiteral("1"), money("1").toVariant()});
+            QFAIL("a NUL reached the database");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), Db::nulMessage());
+        }
+        QCOMPARE(db.scalar(R"(select count(*) from "会员管理")").toInt(), 0);
     }
 
     // Sums add amounts exactly: the sum is the exact decimal, and compares equal to it.

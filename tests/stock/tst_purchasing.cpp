@@ -132,6 +132,7 @@ private slots:
         QTest::newRow("price text") << P << true << "2" << "abc" << "进货价格输入错误！" << "Edit2";
         QTest::newRow("price empty") << P << true << "2" << "" << "进货价格输入错误！" << "Edit2";
         QTest::newRow("return: price text") << R << true << "2" << "1,5" << "退货价格输入错误！" << "Edit2";
+        QTest::newRow("quantity beyond its column") << P << true << "2147483648" << "5" << "进货数量输入错误！" << "Edit1";
     }
     void addRefusals()
     {
@@ -148,6 +149,25 @@ private slots:
                  "W:" + message);
         QCOMPARE(named, field);
         QCOMPARE(p.lineCount(), 0);
+    }
+
+    // A purchase that would take the stock beyond its column is refused on both engines and
+    // leaves stock, book and lines as they were; one that stays within it books.
+    void stockWithinItsColumn_data() { testdb::addEngineRows(); }
+    void stockWithinItsColumn()
+    {
+        QFETCH(QString, engine);
+        Shop shop(engine);
+        shop.db().exec(R"(update "销售商品" set "库存总量" = 2147483000 where "id" = ?)", {shop.a});
+        Purchasing p(shop.db(), shop.session, Direction::Purchase);
+        p.addLine(shop.a, "1000", "5", "s");
+        QCOMPARE(refusalOf([&] { p.book(); }), "W:商品【A1】的库存数量将超出能够保存的范围，本次没有保存！");
+        QCOMPARE(shop.db().scalar(R"(select "库存总量" from "销售商品" where "id" = ?)", {shop.a}).toLongLong(), 2147483000);
+        QCOMPARE(p.lineCount(), 1);
+        p.removeAll();
+        p.addLine(shop.a, "647", "5", "s");
+        p.book();
+        QCOMPARE(shop.db().scalar(R"(select "库存总量" from "销售商品" where "id" = ?)", {shop.a}).toLongLong(), 2147483647);
     }
 
     // A booking that fails halfway (a line's goods deleted meanwhile, after the first item's
