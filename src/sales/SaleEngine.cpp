@@ -4,6 +4,8 @@
 #include "core/Utf8.h"
 #include "devices/ReceiptFrame.h"
 
+#include <limits>
+
 namespace sales {
 
 namespace {
@@ -258,6 +260,24 @@ void changeLine(SaleLine &line, Money price, Money rate, int quantity, Money tot
 QString soldOutMessage(const QString &goodsNumber, const QString &goodsName)
 {
     return S("商品【") + goodsNumber + S("，") + goodsName + S("】库存量不足，本次销售没有保存！");
+}
+
+StockStep addStock(Db &db, const QVariant &goodsId, qint64 step)
+{
+    // cast: PostgreSQL would work the condition out in the column's 32 bits and fail on it.
+    if (db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?
+                          and coalesce("库存总量", 0) + cast(? as bigint) between ? and ?)"),
+                     {step, goodsId, step, qint64(std::numeric_limits<qint32>::min()),
+                      qint64(std::numeric_limits<qint32>::max())})
+        == 1)
+        return StockStep::Done;
+    return db.row(S(R"(select "id" from "销售商品" where "id" = ?)"), {goodsId}) ? StockStep::OutOfRange
+                                                                                : StockStep::Gone;
+}
+
+QString stockRangeMessage(const QString &goodsNumber)
+{
+    return S("商品【%1】的库存数量将超出能够保存的范围，本次没有保存！").arg(goodsNumber);
 }
 
 void takeStock(Db &db, const SaleBasket &basket)

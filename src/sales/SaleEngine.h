@@ -117,6 +117,13 @@ SaleLine retailLine(const Article &article, Money rate, int quantity, bool round
 void changeLine(SaleLine &line, Money price, Money rate, int quantity, Money total, bool member,
                 const QString &field = {});
 
+// Inside a booking: moves the article's stock by `step` (either way) while it stays within its
+// column (32 bits; SQLite would keep more and read it back negative). Gone: no such article.
+enum class StockStep { Done, Gone, OutOfRange };
+StockStep addStock(Db &db, const QVariant &goodsId, qint64 step);
+// "商品【number】的库存数量将超出能够保存的范围，本次没有保存！"
+QString stockRangeMessage(const QString &goodsNumber);
+
 // Inside a booking: lowers each article's stock by its quantity while the stock holds it. An
 // article that no longer has enough refuses the whole booking with soldOutMessage.
 void takeStock(Db &db, const SaleBasket &basket);

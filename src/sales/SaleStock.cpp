@@ -1,4 +1,5 @@
 #include "sales/SaleStock.h"
+#include "sales/SaleEngine.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperationLog.h"
@@ -7,6 +8,8 @@
 #include "core/Utf8.h"
 #include "goods/NameCode.h"
 #include "goods/RentalGoods.h"
+
+#include <limits>
 
 namespace {
 
@@ -260,11 +263,15 @@ void restock(Db &db, const QString &operatorName, qint64 id, const QString &quan
     Transaction tx(db);
     const int changed = db.execCount(
         S(R"(update "销售商品" set "库存总量" = "库存总量" + ?, "总金额" = coalesce("总金额", 0) + ?, "进货数量" = ?,
-             "进货日期" = ?, "商品编号" = ?, "商品名称" = ?, "销售价格" = ?, "采购价格" = ? where "id" = ?)"),
+             "进货日期" = ?, "商品编号" = ?, "商品名称" = ?, "销售价格" = ?, "采购价格" = ? where "id" = ?
+             and coalesce("库存总量", 0) + cast(? as bigint) between ? and ?)"),
         {q, price.times(q).toVariant(), q, Clock::today(), number.trimmed(), name.trimmed(), list.toVariant(),
-         price.toVariant(), id});
-    if (changed != 1)
+         price.toVariant(), id, q, qint64(std::numeric_limits<qint32>::min()), qint64(std::numeric_limits<qint32>::max())});
+    if (changed != 1) {
+        if (db.row(S(R"(select "id" from "销售商品" where "id" = ?)"), {id}))
+            throw Refusal(sales::SaleGoods::stockRangeMessage(number.trimmed()), Refusal::Box::Warning, S("Edit1"));
         throw Refusal(S("该商品已不存在！"));
+    }
     kaoqinNote(db, operatorName, S("已有商品进货"));
     tx.commit();
 }

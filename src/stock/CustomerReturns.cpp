@@ -1,4 +1,5 @@
 #include "stock/CustomerReturns.h"
+#include "sales/SaleEngine.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperationLog.h"
@@ -134,10 +135,12 @@ void CustomerReturns::book(ReturnType type, const QVariantMap &line, qint64 quan
         const qint64 returned = returnedOf(type, saleId);
         if (quantity > sold - returned)
             throw warning(alreadyReturnedMessage(returned, qMax<qint64>(0, sold - returned)), "Edit1");
-        if (m_db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?)"),
-                           {quantity, sale.value(QStringLiteral("mainid"))})
-            != 1)
-            throw warning(Purchasing::goodsGoneMessage(sale.value(QStringLiteral("商品编号")).toString()));
+        const QString number = sale.value(QStringLiteral("商品编号")).toString();
+        switch (sales::SaleGoods::addStock(m_db, sale.value(QStringLiteral("mainid")), quantity)) {
+        case sales::SaleGoods::StockStep::Done: break;
+        case sales::SaleGoods::StockStep::Gone: throw warning(Purchasing::goodsGoneMessage(number));
+        case sales::SaleGoods::StockStep::OutOfRange: throw warning(sales::SaleGoods::stockRangeMessage(number));
+        }
         const bool member = type == ReturnType::Member;
         m_db.exec(QStringLiteral(R"(insert into "顾客退货" ("商品编号", "商品名称", "退货数量", "退货单价", "折扣", "退货金额", )"
                                  R"("会员卡号", "会员姓名", "退货日期", "操作员", "销售来源", "销售id") )"

@@ -1,4 +1,5 @@
 #include "stock/Purchasing.h"
+#include "sales/SaleEngine.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/ListTable.h"
@@ -277,18 +278,12 @@ void Purchasing::bookOnce()
         added.first->second.quantity += line.value(QStringLiteral("数量")).toLongLong();
     }
     for (const auto &[goodsId, change] : changes) {
-        // The stock stays within its column; SQLite would keep a larger number that reads back
-        // negative, PostgreSQL would refuse the statement.
-        const qint64 step = change.quantity * n.stockSign;
-        if (m_db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?
-                                             and coalesce("库存总量", 0) + cast(? as bigint) between ? and ?)"),
-                           {step, goodsId, step, qint64(std::numeric_limits<qint32>::min()),
-                            qint64(std::numeric_limits<qint32>::max())})
-            != 1) {
-            const bool exists = m_db.row(QStringLiteral(R"(select "id" from "销售商品" where "id" = ?)"), {goodsId}).has_value();
-            throw Refusal(exists ? stockRangeMessage(change.number) : goodsGoneMessage(change.number),
+        const sales::SaleGoods::StockStep stepped = sales::SaleGoods::addStock(m_db, goodsId, change.quantity * n.stockSign);
+        if (stepped != sales::SaleGoods::StockStep::Done)
+            throw Refusal(stepped == sales::SaleGoods::StockStep::OutOfRange
+                              ? sales::SaleGoods::stockRangeMessage(change.number)
+                              : goodsGoneMessage(change.number),
                           Refusal::Box::Warning, QStringLiteral("Edit3"), Refusal::Then::Stay, QStringLiteral("提示"));
-        }
     }
     const QString remove = QStringLiteral("delete from %1 where %2 = ?").arg(work, address);
     for (const QVariantMap &line : lines)
@@ -338,11 +333,6 @@ QStringList Purchasing::bookNumberFields(Direction direction)
 QStringList Purchasing::bookSortFields(Direction direction)
 {
     return bookTextFields() + bookNumberFields(direction) + QStringList{stock::names(direction).date};
-}
-
-QString Purchasing::stockRangeMessage(const QString &number)
-{
-    return QStringLiteral("商品【%1】的库存数量将超出能够保存的范围，本次没有保存！").arg(number);
 }
 
 QString Purchasing::goodsGoneMessage(const QString &number)

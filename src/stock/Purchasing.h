@@ -95,8 +95,6 @@ public:
 
     // "商品编号为…的商品已不在销售库存中！"
     static QString goodsGoneMessage(const QString &number);
-    // "商品【number】的库存数量将超出能够保存的范围，本次没有保存！"
-    static QString stockRangeMessage(const QString &number);
 
 private:
     void bookOnce();

@@ -167,6 +167,41 @@ private slots:
             QCOMPARE(focus, field == "rate" ? QString("Edit8") : QString("Edit6"));
     }
 
+    // A relative stock step stays within the 32-bit column on both engines; a step that would
+    // leave it changes nothing.
+    void stockSteps_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("step");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<qint64>("after");
+        using sales::SaleGoods::StockStep;
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) { return &QTest::newRow(qPrintable(e + ": " + name)); };
+            *row("up to the top") << e << qint64(2147483000) << qint64(647) << int(StockStep::Done) << qint64(2147483647);
+            *row("past the top") << e << qint64(2147483000) << qint64(648) << int(StockStep::OutOfRange) << qint64(2147483000);
+            *row("down to the bottom") << e << qint64(-2147483000) << qint64(-648) << int(StockStep::Done)
+                                        << qint64(-2147483648LL);
+            *row("past the bottom") << e << qint64(-2147483000) << qint64(-649) << int(StockStep::OutOfRange)
+                                     << qint64(-2147483000);
+        }
+    }
+    void stockSteps()
+    {
+        QFETCH(QString, engine);
+        QFETCH(qint64, from);
+        QFETCH(qint64, step);
+        QFETCH(int, result);
+        QFETCH(qint64, after);
+        Shop shop(engine);
+        const int a = addArticle(shop.db(), "A1", "大话西游", "影碟", 0, "20");
+        shop.db().exec(R"(update "销售商品" set "库存总量" = ? where "id" = ?)", {from, a});
+        QCOMPARE(int(sales::SaleGoods::addStock(shop.db(), a, step)), result);
+        QCOMPARE(shop.db().scalar(R"(select "库存总量" from "销售商品" where "id" = ?)", {a}).toLongLong(), after);
+        QCOMPARE(int(sales::SaleGoods::addStock(shop.db(), a + 1000, 1)), int(sales::SaleGoods::StockStep::Gone));
+    }
+
     void lookups_data() { testdb::addEngineRows(); }
     void lookups()
     {
