@@ -1,4 +1,5 @@
 #include "rental/MemberRental.h"
+#include "rental/CopyStates.h"
 #include "core/Utf8.h"
 #include "core/OperationLog.h"
 #include "counter/Amounts.h"
@@ -291,14 +292,7 @@ void MemberRental::book(const members::Member &member, const RentalBasket &baske
     const QTime now = Clock::now();
     Transaction tx(m_db);
     MemberCheck::recheck(m_db, member.card, true);
-    const int taken = takeInIdOrder(
-        basket.size(), [&](int i) { return qint64(basket.at(i).copyId); },
-        [&](int i) {
-            return m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
-                                                    where "id" = ? and "状态" = '待租')"),
-                                  {basket.at(i).copyId})
-                   == 1;
-        });
+    const int taken = lendCopies(m_db, basket.size(), [&](int i) { return qint64(basket.at(i).copyId); });
     if (taken >= 0)
         throw Refusal(takenMessage(basket.at(taken).goodsNumber));
     for (const RentalLine &line : basket) {

@@ -1,4 +1,5 @@
 #include "rental/MemberReturn.h"
+#include "rental/CopyStates.h"
 #include "rental/RentalTerms.h"
 #include "core/Utf8.h"
 #include "core/OperationLog.h"
@@ -265,19 +266,12 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
     if (member)
         MemberCheck::recheck(m_db, member->card, false);
     // The loans and their copies in ascending copy id, as every booking takes copies.
-    const int gone = takeInIdOrder(
-        basket.size(), [&](int i) { return qint64(basket.at(i).mainid); },
-        [&](int i) {
-            const ReturnLine &line = basket.at(i);
-            if (!line.ticked)
-                return true;
-            if (m_db.execCount(QStringLiteral(R"(delete from "会员租赁" where "mainid" = ? and "会员卡号" = ?)"),
-                               {line.mainid, line.card})
-                != 1)
-                return false;
-            m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
-            return true;
-        });
+    const int gone = takeBackLoans(m_db, basket.size(), [&](int i) -> std::optional<LoanBack> {
+        const ReturnLine &line = basket.at(i);
+        if (!line.ticked)
+            return std::nullopt;
+        return LoanBack{qint64(line.mainid), "会员租赁", "会员卡号", line.card};
+    });
     if (gone >= 0)
         throw Refusal(goneMessage(basket.at(gone).goodsNumber));
     for (const ReturnLine &line : basket) {

@@ -1,4 +1,5 @@
 #include "rental/MonthlyPackage.h"
+#include "rental/CopyStates.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperationLog.h"
@@ -387,14 +388,7 @@ void MonthlyPackage::bookRental(const PackageMember &member, const PackageBasket
                        {basket.size(), card, member.package.used})
         != 1)
         throw Refusal(changedMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset);
-    const int taken = takeInIdOrder(
-        basket.size(), [&](int i) { return qint64(basket.at(i).copyId); },
-        [&](int i) {
-            return m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
-                                                    where "id" = ? and "状态" = '待租')"),
-                                  {basket.at(i).copyId})
-                   == 1;
-        });
+    const int taken = lendCopies(m_db, basket.size(), [&](int i) { return qint64(basket.at(i).copyId); });
     if (taken >= 0)
         throw Refusal(MemberRental::takenMessage(basket.at(taken).goodsNumber));
     for (const PackageLine &line : basket) {
@@ -458,19 +452,12 @@ void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturn
     const Money total = basket.overdueTotal();
     Transaction tx(m_db);
     recheck(card, false);
-    const int gone = takeInIdOrder(
-        basket.size(), [&](int i) { return qint64(basket.at(i).mainid); },
-        [&](int i) {
-            const PackageReturnLine &line = basket.at(i);
-            if (!line.ticked)
-                return true;
-            if (m_db.execCount(QStringLiteral(R"(delete from "会员租赁" where "mainid" = ? and "会员卡号" = ?)"),
-                               {line.mainid, line.card})
-                != 1)
-                return false;
-            m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
-            return true;
-        });
+    const int gone = takeBackLoans(m_db, basket.size(), [&](int i) -> std::optional<LoanBack> {
+        const PackageReturnLine &line = basket.at(i);
+        if (!line.ticked)
+            return std::nullopt;
+        return LoanBack{qint64(line.mainid), "会员租赁", "会员卡号", line.card};
+    });
     if (gone >= 0)
         throw Refusal(MemberReturn::goneMessage(basket.at(gone).goodsNumber));
     for (const PackageReturnLine &line : basket) {

@@ -1,4 +1,5 @@
 #include "rental/WalkInRental.h"
+#include "rental/CopyStates.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperationLog.h"
@@ -216,14 +217,7 @@ WalkInBooked WalkInRental::book(const QString &customer, const WalkInDeposit &de
         booked.ticket = 1;
         m_db.exec(QStringLiteral(R"(insert into "零租号" ("ln") values (?))"), {2});
     }
-    const int taken = takeInIdOrder(
-        basket.size(), [&](int i) { return qint64(basket.at(i).copyId); },
-        [&](int i) {
-            return m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '租出', "租出次数" = "租出次数" + 1
-                                                    where "id" = ? and "状态" = '待租')"),
-                                  {basket.at(i).copyId})
-                   == 1;
-        });
+    const int taken = lendCopies(m_db, basket.size(), [&](int i) { return qint64(basket.at(i).copyId); });
     if (taken >= 0)
         throw Refusal(takenMessage(basket.at(taken).goodsNumber));
     int i = 0;

@@ -1,4 +1,5 @@
 #include "rental/WalkInReturn.h"
+#include "rental/CopyStates.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/OperationLog.h"
@@ -202,19 +203,12 @@ void WalkInReturn::book(const WalkInReturnBasket &basket, const QString &operato
     QList<int> tickets;
     Transaction tx(m_db);
     // The loans and their copies in ascending copy id, as every booking takes copies.
-    const int gone = takeInIdOrder(
-        basket.size(), [&](int i) { return qint64(basket.at(i).mainid); },
-        [&](int i) {
-            const WalkInLoan &line = basket.at(i);
-            if (!line.ticked)
-                return true;
-            if (m_db.execCount(QStringLiteral(R"(delete from "顾客零租" where "mainid" = ? and "随机号" = ?)"),
-                               {line.mainid, line.ticket})
-                != 1)
-                return false;
-            m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)"), {line.mainid});
-            return true;
-        });
+    const int gone = takeBackLoans(m_db, basket.size(), [&](int i) -> std::optional<LoanBack> {
+        const WalkInLoan &line = basket.at(i);
+        if (!line.ticked)
+            return std::nullopt;
+        return LoanBack{qint64(line.mainid), "顾客零租", "随机号", line.ticket};
+    });
     if (gone >= 0)
         throw Refusal(goneMessage(basket.at(gone).goodsNumber));
     for (const WalkInLoan &line : basket) {
