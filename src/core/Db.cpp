@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include "core/PrivateFile.h"
 #include "core/Money.h"
 
 #include <QAtomicInt>
@@ -191,6 +192,10 @@ std::unique_ptr<Db> Db::openSqlite(const QString &path)
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw DbError(QStringLiteral("SQLite driver (QSQLITE) is not installed"));
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // A new shop's database holds member data: its file (and so its log files, which SQLite
+    // makes with the file's mode) is the owner's only. An existing file keeps its mode.
+    if (path != QLatin1String(":memory:") && !QFileInfo::exists(path))
+        PrivateFile::create(path);
     const QString name = nextConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

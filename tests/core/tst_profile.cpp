@@ -3,6 +3,7 @@
 #include "StrictPrompts.h"
 #include "shell/Startup.h"
 #include "core/InitSettings.h"
+#include "core/Db.h"
 #include "core/Profile.h"
 #include "core/ReceiptOptions.h"
 #include "core/ShopFolder.h"
@@ -326,6 +327,15 @@ private slots:
         };
         for (const char *sub : {"database", "Backup", "Excel"})
             QVERIFY2(modeOf(sub) == QFileDevice::Permissions(), sub);
+        // The database file a new shop gets, and its log.
+        {
+            const auto db = Db::openSqlite(folder.databaseFile());
+            db->exec("create table t (x integer)");
+        }
+        for (const QString &file : {folder.databaseFile(), folder.databaseFile() + "-wal"})
+            if (QFileInfo::exists(file))
+                QCOMPARE(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                         QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void dataModuleOpensOrReports()
