@@ -96,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         db.rows(QStringLiteral("select count(*) from (%1) t").arg(q.sql), q.params);
         db.rows(q.sql + QStringLiteral(" order by ") + q.orderBy, q.params);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (e.message() == Db::nulMessage())
+            return 0; // a NUL typed in a value: refused with its message before it reaches the database
         std::abort(); // the builder composed SQL the database refuses
     }
     return 0;
