@@ -30,12 +30,16 @@ bool create(const QString &path, QString *error)
 bool makeFolder(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isDir())
+    const QFileDevice::Permissions folderOnly = ownerOnly | QFileDevice::ExeOwner;
+    if (info.isDir()) {
+        // A folder of an older shop, made open to all: narrowed, its files then out of reach.
+        if ((info.permissions() & ~(folderOnly | userBits)) != 0)
+            return QFile::setPermissions(path, folderOnly);
         return true;
+    }
     const QString parent = info.absolutePath();
     if (!QDir().mkpath(parent))
         return false;
-    const QFileDevice::Permissions folderOnly = ownerOnly | QFileDevice::ExeOwner;
     return QDir().mkdir(info.absoluteFilePath(), folderOnly) || QFileInfo(path).isDir();
 }
 

@@ -14,8 +14,8 @@ inline constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | Q
 // a file of that name exists already or it cannot be created.
 bool create(const QString &path, QString *error = nullptr);
 
-// Makes the folder, with mode 0700 when it is created here (missing parents get the usual
-// mode). True when the folder exists afterwards.
+// Makes the folder with mode 0700 (missing parents get the usual mode); an existing folder open
+// to the group or others is narrowed to 0700. True when the folder exists afterwards.
 bool makeFolder(const QString &path);
 
 // Takes the rights of the group and of others away from an existing file. False when the

@@ -32,6 +32,10 @@ void saveShopInfo(InitSettings &init, const ShopInfo &info)
 {
     if (info.userName.trimmed().isEmpty() || info.manager.trimmed().isEmpty())
         throw Refusal(S("店铺名称和负责人不能为空！"));
+    // Both texts checked before either is written, so a refusal saves nothing.
+    for (const auto &[text, field] : {std::pair{info.userName, "Edit1"}, std::pair{info.manager, "Edit2"}})
+        if (const QString why = Profile::refusalFor(text); !why.isEmpty())
+            throw Refusal(why, Refusal::Box::Error, QString::fromLatin1(field));
     written(init.setUserName(info.userName), init);
     written(init.setManager(info.manager), init);
     written(init.setSell(info.sell), init);

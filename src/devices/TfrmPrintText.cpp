@@ -59,6 +59,14 @@ void TfrmPrintText::showEvent(QShowEvent *event)
 
 void TfrmPrintText::BitBtn1Click()
 {
+    // Every text checked before any is written, so a refusal saves nothing.
+    for (QLineEdit *edit : {Edit1, Edit2, Edit3})
+        if (const QString why = Profile::refusalFor(edit->text()); !why.isEmpty()) {
+            ui::Prompts::error(this, why);
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
     const bool ok = m_init.setPrintTitle(Edit1->text()) && m_init.setPrintEnd1(Edit2->text())
                     && m_init.setPrintEnd2(Edit3->text());
     if (!ok) {

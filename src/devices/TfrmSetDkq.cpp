@@ -113,6 +113,15 @@ void TfrmSetDkq::BitBtn1Click()
         ui::Prompts::warning(this, QStringLiteral("端口号和波特率不能为空！"), QStringLiteral("提示"));
         return;
     }
+    // Every text checked before any is written, so a refusal saves nothing.
+    const std::pair<QString, QWidget *> texts[] = {{port, ComboBox1}, {baud, ComboBox2}, {Edit1->text().trimmed(), Edit1},
+                                                   {ComboBox4->currentText().trimmed(), ComboBox4}};
+    for (const auto &[text, field] : texts)
+        if (const QString why = Profile::refusalFor(text); !why.isEmpty()) {
+            ui::Prompts::error(this, why);
+            field->setFocus();
+            return;
+        }
     Profile &p = m_init.profile();
     if (!m_init.setIsOpenCard(CheckBox1->isChecked()) || !m_init.setDk(port) || !m_init.setBtl(baud)
         || !devices::CardReaderSettings::setBackend(p, ComboBox3->currentData().toString())

@@ -9,6 +9,7 @@
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
 #include "ui/QtTranslations.h"
+#include "ui/ShopApplication.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -98,7 +99,7 @@ int runGui(int argc, char **argv)
 {
     // The menus stay in the window (no search for a desktop-wide menu bar at start-up).
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    QApplication app(argc, argv);
+    ui::ShopApplication app(argc, argv);
     ui::loadQtTranslations(); // Qt's own dialogs and menus in Chinese
     ui::preferChineseFont();
     ui::installKeyboardWork();

@@ -561,6 +561,11 @@ void TfrmMain::setBackgroundCommand()
         return;
     }
     const QString name = QFileInfo(path).fileName();
+    // The name goes to the settings file: one it cannot hold is refused before anything changes.
+    if (const QString why = Profile::refusalFor(name); !why.isEmpty()) {
+        ui::Prompts::error(this, why);
+        return;
+    }
     const QString target = m_dm.folder().photoDir() + QLatin1Char('/') + name;
     if (QFileInfo(path).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
         QDir().mkpath(m_dm.folder().photoDir());
@@ -570,8 +575,11 @@ void TfrmMain::setBackgroundCommand()
             return;
         }
     }
+    if (!m_dm.initIni().setPathstr(name)) {
+        ui::Prompts::error(this, m_dm.initIni().profile().writeFailure(QStringLiteral("设置文件无法写入：")));
+        return;
+    }
     m_picture->setPixmap(QPixmap::fromImage(image));
-    m_dm.initIni().setPathstr(name);
     m_session.pathstr = name;
 }
 

@@ -92,6 +92,13 @@ void TfrmNetSet::BitBtn1Click()
         ui::Prompts::error(this, QStringLiteral("请选择数据库路径!"));
         return;
     }
+    // The path checked before the choice is written, so a refusal saves nothing.
+    if (const QString why = Profile::refusalFor(path); !why.isEmpty()) {
+        ui::Prompts::error(this, why);
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
+    }
     if (!m_init.setIsServer(RadioButton1->isChecked()) || !m_init.setServerConn(path)) {
         ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
         return;

@@ -7,6 +7,7 @@
 #include "core/ShopFolder.h"
 #include "core/ShopSettings.h"
 #include "devices/TfrmPrintText.h"
+#include "shell/TfrmNetSet.h"
 #include "ui/Prompts.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +69,48 @@ private slots:
         }
         QVERIFY(!init.profile().hasKey(QStringLiteral("setnet"), QStringLiteral("net")));
         QCOMPARE(init.userName(), InitSettings::defaultShopName());
+    }
+
+    // A window that saves several values checks them all first: a refused later value leaves
+    // the file as it was, with the message and the focus on that field.
+    void laterTextRefusedSavesNothing()
+    {
+        QTemporaryDir dir;
+        const ShopFolder folder(dir.path());
+        folder.ensure();
+        InitSettings init(folder.initIni());
+        QVERIFY(init.setPrintTitle(QStringLiteral("岚溪书屋")));
+        QVERIFY(init.setIsServer(true));
+        const QByteArray before = bytes(folder.initIni());
+        const QString emoji = Profile::notInGbkMessage(QStringLiteral("😀"));
+        testdb::StrictPrompts prompts;
+        {
+            TfrmPrintText w(init);
+            w.show();
+            w.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("新店名"));
+            auto *last = w.findChild<QLineEdit *>(QStringLiteral("Edit3"));
+            last->setText(QStringLiteral("欢迎😀"));
+            w.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            QCOMPARE(prompts.texts(), QStringList{emoji});
+            QCOMPARE(w.focusWidget(), last);
+        }
+        {
+            prompts.clear();
+            TfrmNetSet w(init);
+            w.show();
+            w.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->setChecked(true);
+            w.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("/srv/店😀/database.db"));
+            w.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            QCOMPARE(prompts.texts(), QStringList{emoji});
+        }
+        try {
+            ShopSettings::saveShopInfo(init, {QStringLiteral("新店名"), QStringLiteral("张😀"), true, true});
+            QFAIL("saved");
+        } catch (const Refusal &r) {
+            QCOMPARE(r.message(), emoji);
+            QCOMPARE(r.field(), QStringLiteral("Edit2"));
+        }
+        QCOMPARE(bytes(folder.initIni()), before);
     }
 };
 

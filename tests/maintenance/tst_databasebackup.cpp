@@ -308,6 +308,24 @@ private slots:
 
     // Every copy of the shop (menu, on leaving, scheduled, before a restore) and the backup
     // folder made for it are readable by their owner only, also where a wider file stood.
+    // An older shop's data folders, made open to all, are narrowed when the shop is opened.
+    void olderShopFoldersNarrowed()
+    {
+        const UsualMask mask;
+        QTemporaryDir home;
+        const ShopFolder folder(home.path());
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                          | QFile::ReadOther | QFile::ExeOther;
+        for (const char *sub : {"database", "Backup", "Excel"}) {
+            QVERIFY(QDir().mkpath(folder.path(sub)));
+            QVERIFY(QFile::setPermissions(folder.path(sub), open));
+        }
+        QVERIFY(folder.ensure());
+        for (const char *sub : {"database", "Backup", "Excel"})
+            QVERIFY2(ownerOnlyFolder(folder.path(sub)), sub);
+        QVERIFY(QFileInfo(folder.path("setini")).permissions() & QFile::ReadOther); // not shop data
+    }
+
     void copiesAreOwnerOnly_data()
     {
         QTest::addColumn<QString>("engine");

@@ -5,8 +5,10 @@
 #include "TestDb.h"
 #include "core/Db.h"
 #include "core/Refusal.h"
+#include "ui/ShopApplication.h"
 #include "ui/ShowError.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include <new>
@@ -85,7 +87,34 @@ private slots:
         }));
         QCOMPARE(db.scalar(QStringLiteral("select sum(x) from t")).toInt(), 2);
     }
+
+    // The application's safety net: what a slot throws outside any guard is shown, and the
+    // program goes on to the next click.
+    void applicationCatchesWhatSlotsThrow()
+    {
+        QVERIFY(dynamic_cast<ui::ShopApplication *>(qApp));
+        testdb::StrictPrompts prompts;
+        QPushButton button(QStringLiteral("导出"));
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&] {
+            if (++clicks == 1)
+                throw std::runtime_error("磁盘已满");
+            throw Refusal(QStringLiteral("没有可导出的数据！"), Refusal::Box::Warning);
+        });
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(prompts.texts(),
+                 QStringList({ui::unexpectedErrorMessage(QStringLiteral("磁盘已满")), QStringLiteral("没有可导出的数据！")}));
+    }
 };
 
-QTEST_MAIN(TestShowError)
+int main(int argc, char **argv)
+{
+    ui::ShopApplication app(argc, argv);
+    TestShowError test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_showerror.moc"
