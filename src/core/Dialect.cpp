@@ -134,6 +134,18 @@ QString Dialect::lockRows(const QString &alias) const
     return QStringLiteral(" for no key update of ") + alias;
 }
 
+QString Dialect::lockTables(const QStringList &quotedTables) const
+{
+    if (m_engine != Engine::Postgres || quotedTables.isEmpty())
+        return {};
+    return QStringLiteral("lock table %1 in exclusive mode").arg(quotedTables.join(QStringLiteral(", ")));
+}
+
+bool Dialect::nullsLast(bool descending) const
+{
+    return m_engine == Engine::Postgres ? !descending : descending;
+}
+
 QString Dialect::rowAddress() const
 {
     return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");

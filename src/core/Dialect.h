@@ -42,6 +42,13 @@ public:
     // update would (PostgreSQL's "for no key update of"); empty on SQLite, whose transactions
     // hold the whole database.
     QString lockRows(const QString &alias) const;
+    // A statement that holds the tables (quoted names) against every other writer to the end
+    // of the transaction (plain reads go on): PostgreSQL's "lock table ... in exclusive mode";
+    // empty on SQLite, whose write transaction holds the whole database.
+    QString lockTables(const QStringList &quotedTables) const;
+    // Where an order term that does not say puts NULLs: last when true. SQLite takes NULL as
+    // the smallest value, PostgreSQL as the largest.
+    bool nullsLast(bool descending) const;
     // The column that addresses a row of a table without a key while the transaction holds the
     // row (lockRows): rowid on SQLite, ctid on PostgreSQL. Read it as selected, bind it back.
     QString rowAddress() const;

@@ -34,12 +34,12 @@ RowSet read(Db &db, const GridQuery &query)
 RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill, const GridQuery &result)
 {
     Transaction tx(db);
-    if (!db.isEmbedded() && !tables.isEmpty()) {
-        QStringList quoted;
-        for (const QString &t : tables)
-            quoted << Dialect::quote(t);
-        db.exec(QStringLiteral("lock table %1 in exclusive mode").arg(quoted.join(QStringLiteral(", "))));
-    }
+    QStringList quoted;
+    for (const QString &t : tables)
+        quoted << Dialect::quote(t);
+    const QString lock = db.dialect().lockTables(quoted);
+    if (!lock.isEmpty())
+        db.exec(lock);
     for (const QString &t : tables)
         db.exec(QStringLiteral("delete from %1").arg(Dialect::quote(t)));
     if (fill)

@@ -314,7 +314,7 @@ void SqlGridModel::findKeys()
         if (plainName(a.expression) != plainName(tie[i].expression) || plainName(a.expression).isEmpty())
             return;
     }
-    const bool embedded = m_db.isEmbedded();
+    const Dialect &dialect = m_db.dialect();
     QVector<KeyTerm> keys;
     for (const OrderTerm &t : std::as_const(terms)) {
         const QString name = plainName(t.expression);
@@ -323,9 +323,7 @@ void SqlGridModel::findKeys()
         KeyTerm k;
         k.field = int(m_fields.indexOf(name));
         k.descending = t.descending;
-        // Where the engine puts NULLs when the clause does not say: SQLite treats them as the
-        // smallest value, PostgreSQL as the largest.
-        k.nullsLast = t.nullsLast >= 0 ? t.nullsLast == 1 : (embedded ? t.descending : !t.descending);
+        k.nullsLast = t.nullsLast >= 0 ? t.nullsLast == 1 : dialect.nullsLast(t.descending);
         keys << k;
     }
     m_keys = keys;
