@@ -23,7 +23,7 @@ ui::CatalogueSetup borrowSetup()
     s.columns = goods::rentalStockColumns();
     s.treeRootTitle = QStringLiteral("商品类型");
     s.categoryField = QStringLiteral("商品类型");
-    s.categorySql = QStringLiteral(R"(select "类型名称" from "商品类型" order by "类型名称")");
+    s.categories = NameLists::NameList::GoodsTypes;
     s.quickFindCaption = QStringLiteral("输入商品编号或名称快速查找：");
     s.quickFindFields = {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("名称拼音")};
     s.notFoundMessage = QStringLiteral("未找到符合条件的商品！");

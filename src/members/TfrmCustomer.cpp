@@ -47,7 +47,7 @@ ui::CatalogueSetup customerSetup()
     };
     s.treeRootTitle = QStringLiteral("会员类型");
     s.categoryField = QStringLiteral("会员类型");
-    s.categorySql = QStringLiteral(R"(select "类型名称" from "会员类型" order by "类型名称")");
+    s.categories = NameLists::NameList::MemberTypes;
     s.quickFindCaption = QStringLiteral("输入会员卡号或姓名快速查找：");
     s.quickFindFields = {QStringLiteral("会员卡号"), QStringLiteral("会员姓名")};
     s.notFoundMessage = QStringLiteral("未找到符合条件的会员！");

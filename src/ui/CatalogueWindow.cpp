@@ -127,12 +127,13 @@ void CatalogueWindow::buildTree()
     all->setData(0, Qt::UserRole, false);
     auto *root = new QTreeWidgetItem(m_tree, {m_setup.treeRootTitle});
     root->setData(0, Qt::UserRole, false);
-    guarded(this, [&] {
-        for (const QVariantMap &row : m_ctx.db().rows(m_setup.categorySql)) {
-            auto *item = new QTreeWidgetItem(root, {row.first().toString()});
-            item->setData(0, Qt::UserRole, true);
-        }
-    });
+    if (m_setup.categories)
+        guarded(this, [&] {
+            for (const QString &name : NameLists::names(m_ctx.db(), *m_setup.categories)) {
+                auto *item = new QTreeWidgetItem(root, {name});
+                item->setData(0, Qt::UserRole, true);
+            }
+        });
     m_tree->expandAll();
     // The picture at the top of the tree, when the shop has one.
     const QString top = m_ctx.folder().photoDir() + QStringLiteral("/top.jpg");

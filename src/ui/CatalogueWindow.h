@@ -3,10 +3,12 @@
 // tree on the left, a quick-find box and a sortable grid with footers. The rental, sale and
 // member catalogues configure it.
 
+#include "core/NameLists.h"
 #include "ui/DataGrid.h"
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -28,7 +30,7 @@ struct CatalogueSetup {
     QVector<GridColumn> columns;
     QString treeRootTitle;     // the category root, e.g. "商品类型"
     QString categoryField;     // the column a category node filters on
-    QString categorySql;       // names of the categories, one column
+    std::optional<NameLists::NameList> categories; // the names under the category root
     QString quickFindCaption;  // "输入商品编号或名称快速查找："
     QStringList quickFindFields; // tried in order until one finds rows
     QString notFoundMessage;   // "未找到符合条件的商品！"
