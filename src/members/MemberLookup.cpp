@@ -4,6 +4,7 @@
 #include "core/Schema.h"
 
 #include <QStringList>
+#include <stdexcept>
 
 namespace members {
 
@@ -26,6 +27,54 @@ QString shownColumns()
         return quoted.join(QStringLiteral(", "));
     }();
     return list;
+}
+
+GridQuery membersWhere(const QString &column, const QString &value)
+{
+    if (column != QStringLiteral("会员卡号") && column != QStringLiteral("会员姓名"))
+        throw std::invalid_argument("membersWhere: not a member lookup column");
+    GridQuery query;
+    query.sql = QStringLiteral(R"(select %1 from "会员管理" where %2 = ?)").arg(shownColumns(), Dialect::quote(column));
+    query.params = {value};
+    query.orderBy = QStringLiteral(R"("会员卡号")");
+    query.tieBreak = QStringLiteral(R"("会员卡号")");
+    return query;
+}
+
+GridQuery historyQuery(MemberHistory history, const QString &card)
+{
+    QString sql;
+    GridQuery query;
+    switch (history) {
+    case MemberHistory::Sales:
+        sql = QStringLiteral(R"(select s."id", s."会员卡号", m."会员姓名", s."商品编号", g."商品名称", s."定价", s."会员折扣",
+                                s."折扣", s."会员价", s."数量", s."合计", s."付款方式", s."销售日期", s."时间", s."操作员"
+                                from "会员销售" s join "会员管理" m on m."会员卡号" = s."会员卡号"
+                                left join "销售商品" g on g."id" = s."mainid" where s."会员卡号" = ?)");
+        query.orderBy = QStringLiteral("\"id\"");
+        query.tieBreak = QStringLiteral("\"id\"");
+        break;
+    case MemberHistory::Rentals:
+        sql = QStringLiteral(R"(select r."mainid", r."会员卡号", m."会员姓名", r."商品编号", g."商品名称", r."租出日期", r."时间",
+                                r."应还日期", r."押金", r."租金", r."付款方式", r."操作员"
+                                from "会员租赁" r join "会员管理" m on m."会员卡号" = r."会员卡号"
+                                left join "租赁商品" g on g."id" = r."mainid" where r."会员卡号" = ?)");
+        query.orderBy = QStringLiteral("\"租出日期\"");
+        query.tieBreak = QStringLiteral("\"mainid\"");
+        break;
+    case MemberHistory::Returns:
+        sql = QStringLiteral(R"(select h."mainid", h."会员卡号", m."会员姓名", h."商品编号", g."商品名称", h."应收租金",
+                                h."退还押金", h."租出日期", h."归还日期", h."时间", h."付款方式", h."操作员"
+                                from "会员归还" h join "会员管理" m on m."会员卡号" = h."会员卡号"
+                                left join "租赁商品" g on g."id" = h."mainid" where h."会员卡号" = ?)");
+        query.orderBy = QStringLiteral("\"归还日期\", \"时间\"");
+        query.tieBreak = QStringLiteral("\"mainid\"");
+        break;
+    }
+    // Wrapped so that the grid orders by the result's own column names.
+    query.sql = QStringLiteral("select * from (%1) t").arg(sql);
+    query.params = {card};
+    return query;
 }
 
 std::optional<Member> findByCard(Db &db, const QString &card)

@@ -1,6 +1,7 @@
 #pragma once
 // A member as the counters and account windows see it: the 会员管理 row with its type's terms.
 
+#include "core/GridQuery.h"
 #include "core/Money.h"
 
 #include <QDate>
@@ -51,5 +52,13 @@ QString normalizedCard(const QString &typed);
 // The columns of 会员管理 that a list of members may read: all but 密码, quoted and separated by
 // commas, for "select <list> from 会员管理".
 QString shownColumns();
+
+// The members (shown columns) whose 会员卡号 or 会员姓名 (`column`) is the value, by card number.
+GridQuery membersWhere(const QString &column, const QString &value);
+
+// A member's history under the member catalogue, with the member's name and the goods name:
+// sales by id, rentals by 租出日期, returns by 归还日期 and 时间.
+enum class MemberHistory { Sales, Rentals, Returns };
+GridQuery historyQuery(MemberHistory history, const QString &card);
 
 } // namespace members

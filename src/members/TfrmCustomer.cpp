@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "members/BirthdayReminder.h"
 #include "members/MemberAccounts.h"
+#include "members/MemberLookup.h"
 #include "members/TfrmCustomerAddEdit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -60,42 +61,25 @@ ui::CatalogueSetup customerSetup()
     return s;
 }
 
-// The three history tabs: caption, SQL (one bound card number), columns.
+// The three history tabs: caption, rows, columns.
 struct HistoryTab {
     QString caption;
-    QString sql;
-    QString order;
-    QString key;
+    members::MemberHistory rows;
     QVector<GridColumn> columns;
 };
 
 QVector<HistoryTab> historyTabs()
 {
     return {
-        {QStringLiteral("会员销售记录"),
-         QStringLiteral(R"(select s."id", s."会员卡号", m."会员姓名", s."商品编号", g."商品名称", s."定价", s."会员折扣",
-                           s."折扣", s."会员价", s."数量", s."合计", s."付款方式", s."销售日期", s."时间", s."操作员"
-                           from "会员销售" s join "会员管理" m on m."会员卡号" = s."会员卡号"
-                           left join "销售商品" g on g."id" = s."mainid" where s."会员卡号" = ?)"),
-         QStringLiteral("\"id\""), QStringLiteral("\"id\""),
+        {QStringLiteral("会员销售记录"), members::MemberHistory::Sales,
          {{"会员卡号"}, {"会员姓名", {}, FooterKind::Count}, {"商品编号"}, {"商品名称"}, {"定价", {}, FooterKind::None, {}, 2},
           {"会员折扣"}, {"折扣", QStringLiteral("零售折扣")}, {"会员价", {}, FooterKind::None, {}, 2},
           {"数量", {}, FooterKind::Sum}, {"合计", {}, FooterKind::Sum, {}, 2}, {"付款方式"}, {"销售日期"}, {"时间"},
           {"操作员"}}},
-        {QStringLiteral("会员租赁记录"),
-         QStringLiteral(R"(select r."mainid", r."会员卡号", m."会员姓名", r."商品编号", g."商品名称", r."租出日期", r."时间",
-                           r."应还日期", r."押金", r."租金", r."付款方式", r."操作员"
-                           from "会员租赁" r join "会员管理" m on m."会员卡号" = r."会员卡号"
-                           left join "租赁商品" g on g."id" = r."mainid" where r."会员卡号" = ?)"),
-         QStringLiteral("\"租出日期\""), QStringLiteral("\"mainid\""),
+        {QStringLiteral("会员租赁记录"), members::MemberHistory::Rentals,
          {{"会员卡号"}, {"会员姓名", {}, FooterKind::Count}, {"商品编号"}, {"商品名称"}, {"租出日期"}, {"时间"}, {"应还日期"},
           {"押金", {}, FooterKind::Sum, {}, 2}, {"租金", {}, FooterKind::None, {}, 2}, {"付款方式"}, {"操作员"}}},
-        {QStringLiteral("会员归还记录"),
-         QStringLiteral(R"(select h."mainid", h."会员卡号", m."会员姓名", h."商品编号", g."商品名称", h."应收租金",
-                           h."退还押金", h."租出日期", h."归还日期", h."时间", h."付款方式", h."操作员"
-                           from "会员归还" h join "会员管理" m on m."会员卡号" = h."会员卡号"
-                           left join "租赁商品" g on g."id" = h."mainid" where h."会员卡号" = ?)"),
-         QStringLiteral("\"归还日期\", \"时间\""), QStringLiteral("\"mainid\""),
+        {QStringLiteral("会员归还记录"), members::MemberHistory::Returns,
          {{"会员卡号"}, {"会员姓名", {}, FooterKind::Count}, {"商品编号"}, {"商品名称"},
           {"应收租金", {}, FooterKind::Sum, {}, 2}, {"退还押金", {}, FooterKind::Sum, {}, 2}, {"租出日期"}, {"归还日期"},
           {"时间"}, {"付款方式"}, {"操作员"}}},
@@ -177,10 +161,8 @@ void TfrmCustomer::loadHistory()
             m_history[i]->clear();
     if (!card.isValid() || tab < 0)
         return;
-    const HistoryTab history = historyTabs()[tab];
-    ui::guarded(this, [&] {
-        m_history[tab]->setQuery({QStringLiteral("select * from (%1) t").arg(history.sql), {card}, history.order, history.key});
-    });
+    const members::MemberHistory rows = historyTabs()[tab].rows;
+    ui::guarded(this, [&] { m_history[tab]->setQuery(members::historyQuery(rows, card.toString())); });
 }
 
 void TfrmCustomer::registerClick()

@@ -1,6 +1,7 @@
 #include "members/TfrmGsjg.h"
 #include "core/AppContext.h"
 #include "members/MemberAccounts.h"
+#include "members/MemberLookup.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
@@ -82,13 +83,7 @@ void TfrmGsjg::showEvent(QShowEvent *event)
 
 void TfrmGsjg::list(const char *column, const QString &value)
 {
-    GridQuery query;
-    query.sql = QStringLiteral(R"(select %1 from "会员管理" where %2 = ?)")
-                    .arg(members::shownColumns(), Dialect::quote(QString::fromUtf8(column)));
-    query.params = {value};
-    query.orderBy = QStringLiteral(R"("会员卡号")");
-    query.tieBreak = QStringLiteral(R"("会员卡号")");
-    ui::guarded(this, [&] { DBGrid1->setQuery(query); });
+    ui::guarded(this, [&] { DBGrid1->setQuery(members::membersWhere(QString::fromUtf8(column), value)); });
 }
 
 void TfrmGsjg::BitBtn1Click()
