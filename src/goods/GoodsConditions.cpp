@@ -15,6 +15,25 @@ GridQuery GoodsConditions::all(LabelStock stock)
             QStringLiteral("\"id\"")};
 }
 
+GridQuery GoodsConditions::recentTen(const QString &table)
+{
+    return {QStringLiteral(R"(select * from %1 where "id" in (select "id" from %1 order by "id" desc limit 10))")
+                .arg(Dialect::quote(table)),
+            {}, QStringLiteral("\"id\" desc"), QStringLiteral("\"id\"")};
+}
+
+GridQuery GoodsConditions::matching(const QString &table, const SqlCondition &where)
+{
+    return {QStringLiteral("select * from %1 where %2").arg(Dialect::quote(table), where.sql), where.params,
+            QStringLiteral("\"商品编号\""), QStringLiteral("\"id\"")};
+}
+
+SqlCondition GoodsConditions::like(const Dialect &dialect, const QString &column, const QString &text)
+{
+    return {QStringLiteral("%1 %2 ?").arg(Dialect::quote(column), dialect.likeOperator()),
+            {QLatin1Char('%') + text + QLatin1Char('%')}};
+}
+
 GridQuery GoodsConditions::query(Db &db, LabelStock stock, const GoodsConditionInputs &in)
 {
     GridQuery q = all(stock);

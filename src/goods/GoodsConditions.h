@@ -3,6 +3,7 @@
 // (a number, name, actor or director contained in the column, the lists and the state equal,
 // the stock count equal, the purchase date in a range), every value bound.
 
+#include "core/Dialect.h"
 #include "core/GridQuery.h"
 #include "goods/GoodsLabels.h"
 
@@ -37,6 +38,13 @@ public:
     // Every row of the stock's table, ordered by goods number.
     static GridQuery all(LabelStock stock);
     static QString table(LabelStock stock);
+
+    // The goods entry windows' lower list (`table` 租赁商品 or 销售商品): the ten rows entered
+    // last, newest first, and the rows its quick search finds, by goods number.
+    static GridQuery recentTen(const QString &table);
+    static GridQuery matching(const QString &table, const SqlCondition &where);
+    // The column holds the text, as a plain like (% and _ in the text match as in like).
+    static SqlCondition like(const Dialect &dialect, const QString &column, const QString &text);
 };
 
 } // namespace goods

@@ -1,6 +1,7 @@
 #include "goods/GoodsEntryBox.h"
 #include "core/AppContext.h"
 #include "core/PhotoStore.h"
+#include "goods/GoodsConditions.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -109,13 +110,7 @@ void GoodsEntryBox::choosePicture()
 
 void GoodsEntryBox::showRecentTen()
 {
-    const QString table = Dialect::quote(m_table);
-    ui::guarded(m_window, [&] {
-        grid->setQuery({QStringLiteral(R"(select * from %1 where "id" in
-                                          (select "id" from %1 order by "id" desc limit 10))")
-                            .arg(table),
-                        {}, QStringLiteral("\"id\" desc"), QStringLiteral("\"id\"")});
-    });
+    ui::guarded(m_window, [&] { grid->setQuery(goods::GoodsConditions::recentTen(m_table)); });
 }
 
 void GoodsEntryBox::searchLower(const QStringList &columns, const SearchCondition &condition)
@@ -123,9 +118,7 @@ void GoodsEntryBox::searchLower(const QStringList &columns, const SearchConditio
     const QString t = search->text().trimmed();
     ui::guarded(m_window, [&] {
         for (const QString &column : columns) {
-            const SqlCondition where = condition(column, t);
-            grid->setQuery({QStringLiteral("select * from %1 where %2").arg(Dialect::quote(m_table), where.sql),
-                            where.params, QStringLiteral("\"商品编号\""), QStringLiteral("\"id\"")});
+            grid->setQuery(goods::GoodsConditions::matching(m_table, condition(column, t)));
             if (!grid->isEmpty())
                 break;
         }

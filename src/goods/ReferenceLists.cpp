@@ -111,6 +111,18 @@ std::optional<Refusal> checkPublisher(const Texts &texts)
     return required(texts, "出版社名称", "出版社名必须填写！", Refusal::Box::Error);
 }
 
+GridQuery publishers(const Dialect &dialect, const QString &text)
+{
+    GridQuery q;
+    q.sql = S(R"(select * from "出版社")");
+    if (!text.isEmpty()) {
+        q.sql += S(R"( where "出版社名称" %1 ?)").arg(dialect.likeOperator());
+        q.params << S("%") + text + S("%");
+    }
+    q.orderBy = S(R"("出版社名称")");
+    return q;
+}
+
 std::optional<WalkInTerms> walkInTerms(Db &db, const QString &typeName)
 {
     const auto row = db.row(QStringLiteral(R"(select * from "商品类型" where "类型名称" = ?)"), {typeName});

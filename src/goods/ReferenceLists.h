@@ -3,6 +3,8 @@
 // storage places, suppliers and publishers. The checks of a typed row, the row written, and
 // the names a pick-list or a condition offers.
 
+#include "core/Dialect.h"
+#include "core/GridQuery.h"
 #include "core/Money.h"
 #include "core/ListTable.h"
 
@@ -33,6 +35,8 @@ std::optional<Refusal> checkAreaType(const Texts &texts);
 std::optional<Refusal> checkWhere(const Texts &texts);
 std::optional<Refusal> checkProvider(const Texts &texts);
 std::optional<Refusal> checkPublisher(const Texts &texts);
+// The publishers whose name holds the text (all of them for an empty text), by name.
+GridQuery publishers(const Dialect &dialect, const QString &text);
 
 // The rent terms of walk-in rentals for a goods type.
 struct WalkInTerms {

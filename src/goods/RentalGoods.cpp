@@ -44,6 +44,14 @@ RentalCopy RentalCopy::fromRow(const QVariantMap &row)
 
 namespace RentalGoods {
 
+std::optional<RentalCopy> find(Db &db, qint64 id)
+{
+    const auto row = db.row(QStringLiteral(R"(select * from "租赁商品" where "id" = ?)"), {id});
+    if (!row)
+        return std::nullopt;
+    return RentalCopy::fromRow(*row);
+}
+
 void checkRequired(const RentalCopy &copy)
 {
     if (copy.number.trimmed().isEmpty() || copy.name.trimmed().isEmpty() || copy.type.trimmed().isEmpty())

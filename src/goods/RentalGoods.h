@@ -33,6 +33,9 @@ struct RentalCopy {
 
 namespace RentalGoods {
 
+// The copy with this id; nullopt when it is gone.
+std::optional<RentalCopy> find(Db &db, qint64 id);
+
 // Refusals of entering and changing a copy come in a warning box, those of deleting and moving
 // in an error box.
 

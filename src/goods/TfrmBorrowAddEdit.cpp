@@ -1,6 +1,7 @@
 #include "goods/TfrmBorrowAddEdit.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "goods/GoodsConditions.h"
 #include "goods/NameCode.h"
 #include "goods/TfrmSelectArea.h"
 #include "goods/TfrmSelectProvider.h"
@@ -169,14 +170,14 @@ void TfrmBorrowAddEdit::showEvent(QShowEvent *event)
         newCopy();
         return;
     }
-    std::optional<QVariantMap> row;
-    if (!ui::guarded(this, [&] { row = m_ctx.db().row(QStringLiteral(R"(select * from "租赁商品" where "id" = ?)"), {m_id}); }))
+    std::optional<RentalCopy> copy;
+    if (!ui::guarded(this, [&] { copy = RentalGoods::find(m_ctx.db(), m_id); }))
         return;
-    if (!row) {
+    if (!copy) {
         ui::Prompts::error(this, QStringLiteral("该商品已不存在！"));
         return;
     }
-    loadCopy(RentalCopy::fromRow(*row), true);
+    loadCopy(*copy, true);
 }
 
 void TfrmBorrowAddEdit::showRecentTen()
@@ -299,11 +300,10 @@ void TfrmBorrowAddEdit::copySelectedClick()
 
 void TfrmBorrowAddEdit::searchLower()
 {
-    const QString like = m_ctx.db().dialect().likeOperator();
+    const Dialect &dialect = m_ctx.db().dialect();
     m_box->searchLower({QStringLiteral("商品编号"), QStringLiteral("名称拼音"), QStringLiteral("商品名称")},
                        [&](const QString &column, const QString &text) {
-                           return SqlCondition{QStringLiteral("%1 %2 ?").arg(Dialect::quote(column), like),
-                                               {QLatin1Char('%') + text + QLatin1Char('%')}};
+                           return goods::GoodsConditions::like(dialect, column, text);
                        });
 }
 

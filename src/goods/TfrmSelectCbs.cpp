@@ -1,5 +1,6 @@
 #include "goods/TfrmSelectCbs.h"
 #include "core/Db.h"
+#include "goods/ReferenceLists.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,13 +40,7 @@ TfrmSelectCbs::TfrmSelectCbs(Db &db, QWidget *parent) : ui::PickList(db, listSet
 
 GridQuery TfrmSelectCbs::listQuery() const
 {
-    GridQuery q = ui::PickList::listQuery();
-    const QString text = Edit1 ? Edit1->text() : QString();
-    if (!text.isEmpty()) {
-        q.sql += QStringLiteral(R"( where "出版社名称" %1 ?)").arg(grid()->model()->db().dialect().likeOperator());
-        q.params << QStringLiteral("%") + text + QStringLiteral("%");
-    }
-    return q;
+    return ReferenceLists::publishers(grid()->model()->db().dialect(), Edit1 ? Edit1->text() : QString());
 }
 
 void TfrmSelectCbs::showEvent(QShowEvent *event)

@@ -129,6 +129,14 @@ SaleArticle SaleArticle::fromRow(const QVariantMap &row)
 
 namespace SaleStock {
 
+std::optional<SaleArticle> find(Db &db, qint64 id)
+{
+    const auto row = db.row(QStringLiteral(R"(select * from "销售商品" where "id" = ?)"), {id});
+    if (!row)
+        return std::nullopt;
+    return SaleArticle::fromRow(*row);
+}
+
 StatusTotals statusTotals(Db &db, const std::optional<QString> &goodsType)
 {
     StatusTotals t;

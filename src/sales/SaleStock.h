@@ -43,6 +43,9 @@ struct SaleArticle {
 
 namespace SaleStock {
 
+// The article with this id as the editor shows it; nullopt when it is gone.
+std::optional<SaleArticle> find(Db &db, qint64 id);
+
 // The status bar: "总记录数：", "库存总数量", "总金额" over all articles or those of a goods type.
 struct StatusTotals {
     QString records = QStringLiteral("0");

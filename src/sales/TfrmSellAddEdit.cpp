@@ -167,14 +167,14 @@ void TfrmSellAddEdit::showEvent(QShowEvent *event)
         newArticle();
         return;
     }
-    std::optional<QVariantMap> row;
-    if (!ui::guarded(this, [&] { row = m_ctx.db().row(QStringLiteral(R"(select * from "销售商品" where "id" = ?)"), {m_id}); }))
+    std::optional<SaleArticle> article;
+    if (!ui::guarded(this, [&] { article = SaleStock::find(m_ctx.db(), m_id); }))
         return;
-    if (!row) {
+    if (!article) {
         ui::Prompts::error(this, QStringLiteral("该商品已不存在！"));
         return;
     }
-    loadArticle(SaleArticle::fromRow(*row), true);
+    loadArticle(*article, true);
 }
 
 void TfrmSellAddEdit::showRecentTen()
