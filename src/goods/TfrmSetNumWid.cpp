@@ -1,6 +1,5 @@
 #include "goods/TfrmSetNumWid.h"
 #include "ui/FormKit.h"
-#include "core/Db.h"
 #include "core/ShopSettings.h"
 #include "ui/Prompts.h"
 #include "ui/ShowError.h"
@@ -51,9 +50,9 @@ void TfrmSetNumWid::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     ui::guarded(this, [this] {
-        const auto row = m_db.row(QStringLiteral(R"(select "宽度", "值" from "系统信息")"));
-        Edit1->setText(row ? row->value(QStringLiteral("宽度")).toString() : QString());
-        Edit2->setText(row ? row->value(QStringLiteral("值")).toString() : QString());
+        const auto numbering = GoodsNumbering::read(m_db);
+        Edit1->setText(numbering ? QString::number(numbering->width) : QString());
+        Edit2->setText(numbering ? QString::number(numbering->value) : QString());
     });
 }
 
