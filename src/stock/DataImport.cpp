@@ -2,6 +2,7 @@
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Refusal.h"
+#include "members/MemberLookup.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -143,6 +144,16 @@ QString DataImport::tableOf(const QString &caption)
     static const QStringList tables{QStringLiteral("销售商品"), QStringLiteral("租赁商品"), QStringLiteral("会员管理")};
     const qsizetype i = targetCaptions().indexOf(caption);
     return i < 0 ? QString() : tables.at(i);
+}
+
+GridQuery DataImport::rowsOf(const QString &table)
+{
+    GridQuery q;
+    const bool members = table == QStringLiteral("会员管理");
+    q.sql = QStringLiteral("select %1 from %2").arg(members ? members::shownColumns() : QStringLiteral("*"), Dialect::quote(table));
+    q.orderBy = members ? QStringLiteral("\"会员卡号\"") : QStringLiteral("\"id\"");
+    q.tieBreak = q.orderBy;
+    return q;
 }
 
 QStringList DataImport::columnsOf(const QString &table)

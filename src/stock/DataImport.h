@@ -5,6 +5,7 @@
 // and the whole import is one transaction: a bad cell, a duplicate number or a cancel stores
 // nothing.
 
+#include "core/GridQuery.h"
 #include "core/Schema.h"
 #include "stock/SpreadsheetReader.h"
 
@@ -25,6 +26,9 @@ public:
     static QString tableOf(const QString &caption);
     // The table's column names in table order.
     static QStringList columnsOf(const QString &table);
+    // The rows the table already holds, as the window lists them: by "id"; members by card
+    // number and without their passwords.
+    static GridQuery rowsOf(const QString &table);
 
     // Which sheet column fills which table column.
     struct Plan {

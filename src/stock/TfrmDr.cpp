@@ -1,6 +1,5 @@
 #include "stock/TfrmDr.h"
 #include "core/Db.h"
-#include "members/MemberLookup.h"
 #include "stock/DataImport.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
@@ -106,13 +105,8 @@ void TfrmDr::chooseTable(int index)
     const QString table = DataImport::tableOf(ComboBox1->itemText(index));
     if (table.isEmpty())
         return;
-    GridQuery q;
-    const bool members = table == QStringLiteral("会员管理");
-    q.sql = QStringLiteral("select %1 from %2").arg(members ? members::shownColumns() : QStringLiteral("*"), Dialect::quote(table));
-    q.orderBy = members ? QStringLiteral("\"会员卡号\"") : QStringLiteral("\"id\"");
-    q.tieBreak = q.orderBy;
     ListBox2->clear();
-    if (!ui::guarded(this, [&] { DBGrid1->setQuery(q); })) {
+    if (!ui::guarded(this, [&] { DBGrid1->setQuery(DataImport::rowsOf(table)); })) {
         m_table.clear();
         return;
     }
