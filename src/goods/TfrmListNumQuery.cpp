@@ -27,9 +27,7 @@ ui::ReportSetup windowSetup()
 
 TfrmListNumQuery::TfrmListNumQuery(AppContext &ctx, QWidget *parent) : ui::ReportWindow(ctx, windowSetup(), parent)
 {
-    actExcel = addToolCommand("actExcel", QStringLiteral("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("报表打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.query = false, .clear = false});
     ToolBar1 = toolBar();
     DBGrid1 = grid();
     recordCount = addRowCountFigure("recordCount", QStringLiteral("总记录数："));

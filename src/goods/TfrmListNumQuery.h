@@ -15,9 +15,6 @@ public:
 
     ui::DataGrid *DBGrid1 = nullptr;
     QToolBar *ToolBar1 = nullptr;
-    QAction *actExcel = nullptr;  // Excel
-    QAction *actPrint = nullptr;  // 报表打印
-    QAction *actClose = nullptr;  // 退出
     QLabel *recordCount = nullptr; // the value beside "总记录数："
 
     // The printed report's columns.

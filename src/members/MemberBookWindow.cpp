@@ -28,11 +28,7 @@ ui::ReportSetup bookReport(const BookWindowSetup &book)
 MemberBookWindow::MemberBookWindow(AppContext &ctx, const BookWindowSetup &setup, QWidget *parent)
     : ui::ReportWindow(ctx, bookReport(setup), parent), m_book(setup.book)
 {
-    actQuery = addToolCommand("actQuery", QStringLiteral("开始查询"), ui::ReportCommand::Query);
-    actClear = addToolCommand("actClear", QStringLiteral("清空文本"), ui::ReportCommand::Clear);
-    actExcel = addToolCommand("actExcel", QStringLiteral("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.printText = QStringLiteral("打印")});
     ToolBar1 = toolBar();
 
     Edit1 = addTextCondition("Edit1", QStringLiteral("会员卡号："));

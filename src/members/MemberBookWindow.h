@@ -29,11 +29,6 @@ class MemberBookWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
     QToolBar *ToolBar1 = nullptr;
-    QAction *actQuery = nullptr; // 开始查询
-    QAction *actClear = nullptr; // 清空文本
-    QAction *actExcel = nullptr; // Excel
-    QAction *actPrint = nullptr; // 打印
-    QAction *actClose = nullptr; // 退出
     QLineEdit *Edit1 = nullptr;  // 会员卡号
     QLineEdit *Edit2 = nullptr;  // 会员姓名
     QComboBox *ComboBox1 = nullptr; // 操作员

@@ -39,11 +39,9 @@ void drawFitted(QPainter &painter, const QImage &image, const QRect &area)
 GoodsRankingWindow::GoodsRankingWindow(AppContext &ctx, ui::ReportSetup setup, Kind kind, QWidget *parent)
     : ui::ReportWindow(ctx, std::move(setup), parent), m_kind(std::move(kind))
 {
-    actExcel = addToolCommand("actExcel", QStringLiteral("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("报表打印"), ui::ReportCommand::Print);
-    actChartPrint = addToolCommand("actChartPrint", QStringLiteral("图表打印"), [this] { printChart(); });
-    actChartSave = addToolCommand("actChartSave", QStringLiteral("图表导出"), [this] { exportChart(); });
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.query = false, .clear = false});
+    actChartPrint = insertToolCommand(actClose, "actChartPrint", QStringLiteral("图表打印"), [this] { printChart(); });
+    actChartSave = insertToolCommand(actClose, "actChartSave", QStringLiteral("图表导出"), [this] { exportChart(); });
 
     auto *head = new QWidget;
     auto *row = new QHBoxLayout(head);

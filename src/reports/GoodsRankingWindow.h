@@ -28,11 +28,8 @@ public:
     QDateEdit *DateTimePicker1 = nullptr;
     QDateEdit *DateTimePicker2 = nullptr;
     QLabel *Label2 = nullptr; // "到"
-    QAction *actExcel = nullptr;
-    QAction *actPrint = nullptr;      // 报表打印
     QAction *actChartPrint = nullptr; // 图表打印
     QAction *actChartSave = nullptr;  // 图表导出
-    QAction *actClose = nullptr;      // 退出
 
     // Ranks over this week, this month or all time (from Clock::today()), at once when the window
     // is shown, else when it is shown (a hidden grid would measure every row's text); false when

@@ -22,9 +22,7 @@ ui::ReportSetup resultSetup(const QString &objectName, const QString &caption, Q
 QueryResultWindow::QueryResultWindow(AppContext &ctx, ui::ReportSetup setup, QWidget *parent)
     : ui::ReportWindow(ctx, std::move(setup), parent)
 {
-    actExcel = addToolCommand("actExcel", QStringLiteral("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("报表打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.query = false, .clear = false});
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

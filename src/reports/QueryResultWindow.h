@@ -15,9 +15,6 @@ class QueryResultWindow : public ui::ReportWindow {
 public:
     QueryResultWindow(AppContext &ctx, ui::ReportSetup setup, QWidget *parent = nullptr);
 
-    QAction *actExcel = nullptr; // Excel
-    QAction *actPrint = nullptr; // 报表打印
-    QAction *actClose = nullptr; // 退出
 
     // Shows the rows of one run.
     void showResult(const GridQuery &query) { showQuery(query); }

@@ -52,11 +52,8 @@ StatisticsWindow::StatisticsWindow(AppContext &ctx, ui::ReportSetup setup, bool 
         const ui::DateRange range = addDateRange(QStringLiteral("选择时间段：从"), nullptr, "DateTimePicker1", "DateTimePicker2");
         DateTimePicker1 = range.from;
         DateTimePicker2 = range.to;
-        actQuery = addToolCommand("actQuery", QStringLiteral("开始查询"), ui::ReportCommand::Query);
     }
-    actExcel = addToolCommand("actExcel", QStringLiteral("导出Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("报表打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.query = dated, .clear = false, .excelText = QStringLiteral("导出Excel")});
     setRowsQuery([this, run = std::move(run)] {
         return run(context().db(), DateTimePicker1 ? rankings::Period{DateTimePicker1->date(), DateTimePicker2->date()}
                                                    : rankings::Period{});

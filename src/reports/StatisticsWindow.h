@@ -18,10 +18,6 @@ public:
 
     QDateEdit *DateTimePicker1 = nullptr; // dated statistics only
     QDateEdit *DateTimePicker2 = nullptr;
-    QAction *actQuery = nullptr; // 开始查询 (dated statistics only)
-    QAction *actExcel = nullptr; // 导出Excel
-    QAction *actPrint = nullptr; // 报表打印
-    QAction *actClose = nullptr; // 退出
 };
 
 // "销售商品分类统计"

@@ -36,10 +36,7 @@ ui::ReportSetup windowSetup()
 
 TfrmCh::TfrmCh(AppContext &ctx, QWidget *parent) : ui::ReportWindow(ctx, windowSetup(), parent)
 {
-    actQuery = addToolCommand("actQuery", QStringLiteral("开始查询"), [this] { startQuery(); });
-    actExcel = addToolCommand("actExcel", QStringLiteral("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("报表打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.queryRun = [this] { startQuery(); }, .clear = false});
     ToolBar1 = toolBar();
     DBGrid1 = grid();
 

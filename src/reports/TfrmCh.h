@@ -16,10 +16,6 @@ public:
     QLineEdit *Edit1 = nullptr;    // 输入借出天数
     ui::DataGrid *DBGrid1 = nullptr;
     QToolBar *ToolBar1 = nullptr;
-    QAction *actQuery = nullptr;   // 开始查询
-    QAction *actExcel = nullptr;   // Excel
-    QAction *actPrint = nullptr;   // 报表打印
-    QAction *actClose = nullptr;   // 退出
 
 public slots:
     // "开始查询": nothing with the days field empty.

@@ -31,9 +31,7 @@ ui::ReportSetup windowSetup()
 
 TfrmChcus::TfrmChcus(AppContext &ctx, QWidget *parent) : ui::ReportWindow(ctx, windowSetup(), parent)
 {
-    actExcel = addToolCommand("actExcel", QStringLiteral("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.query = false, .clear = false, .printText = QStringLiteral("打印")});
     ToolBar1 = toolBar();
     DBGrid1 = grid();
     setQuery([] { return reports::memberOverdue(Clock::today()); });

@@ -14,7 +14,4 @@ public:
 
     ui::DataGrid *DBGrid1 = nullptr;
     QToolBar *ToolBar1 = nullptr;
-    QAction *actExcel = nullptr; // Excel
-    QAction *actPrint = nullptr; // 打印
-    QAction *actClose = nullptr; // 退出
 };

@@ -36,10 +36,7 @@ TfrmSellHisLei::TfrmSellHisLei(AppContext &ctx, QWidget *parent) : ui::ReportWin
     const ui::DateRange range = addDateRange(QStringLiteral("选择时间段：从"), nullptr, "DateTimePicker1", "DateTimePicker2");
     DateTimePicker1 = range.from;
     DateTimePicker2 = range.to;
-    actQuery = addToolCommand("actQuery", QStringLiteral("开始查询"), [this] { query(); });
-    actExcel = addToolCommand("actExcel", QStringLiteral("导出Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("报表打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.queryRun = [this] { query(); }, .clear = false, .excelText = QStringLiteral("导出Excel")});
     TabControl1 = new QTabBar;
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     for (const char *tab : {"全部销售分类统计", "零售分类统计", "会员销售分类统计", "批发销售分类统计"})

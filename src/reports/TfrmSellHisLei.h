@@ -17,10 +17,6 @@ public:
     QDateEdit *DateTimePicker1 = nullptr;
     QDateEdit *DateTimePicker2 = nullptr;
     QTabBar *TabControl1 = nullptr; // 全部 / 零售 / 会员销售 / 批发销售分类统计
-    QAction *actQuery = nullptr;    // 开始查询
-    QAction *actExcel = nullptr;    // 导出Excel
-    QAction *actPrint = nullptr;    // 报表打印
-    QAction *actClose = nullptr;    // 退出
 
     // "开始查询": all channels, on the first tab.
     bool query();

@@ -136,11 +136,7 @@ TradeQueryWindow::TradeQueryWindow(AppContext &ctx, Trade trade, QWidget *parent
     : ui::ReportWindow(ctx, querySetup(trade), parent), m_trade(trade)
 {
     const QueryDef &d = queryDef(trade);
-    actQuery = addToolCommand("actQuery", S("开始查询"), ui::ReportCommand::Query);
-    actClear = addToolCommand("actClear", S("清空文本"), ui::ReportCommand::Clear);
-    actExcel = addToolCommand("actExcel", S("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", S(d.printText), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", S("退出"), ui::ReportCommand::Close);
+    addReportTools({.printText = S(d.printText)});
 
     QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4};
     for (const ConditionDef &c : d.conditions) {

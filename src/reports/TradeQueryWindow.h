@@ -26,11 +26,6 @@ public:
     // The conditions as typed.
     TradeConditions conditions() const;
 
-    QAction *actQuery = nullptr; // 开始查询
-    QAction *actClear = nullptr; // 清空文本
-    QAction *actExcel = nullptr; // Excel
-    QAction *actPrint = nullptr; // 打印 / 报表打印
-    QAction *actClose = nullptr; // 退出
     QLineEdit *Edit1 = nullptr;  // the text conditions in order (会员卡号 first where there is one)
     QLineEdit *Edit2 = nullptr;
     QLineEdit *Edit3 = nullptr;

@@ -65,9 +65,7 @@ TradeTodayWindow::TradeTodayWindow(AppContext &ctx, Trade trade, QWidget *parent
     : ui::ReportWindow(ctx, todaySetup(trade), parent), m_trade(trade)
 {
     const TodayDef &d = todayDef(trade);
-    actExcel = addToolCommand("actExcel", S("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", S(d.printText), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", S("退出"), ui::ReportCommand::Close);
+    addReportTools({.query = false, .clear = false, .printText = S(d.printText)});
     DBGrid1 = grid();
     for (int i = 0; i < d.figures.size(); ++i) {
         const QByteArray name = "StatusPanel" + QByteArray::number(i + 1);

@@ -18,9 +18,6 @@ public:
 
     Trade trade() const { return m_trade; }
 
-    QAction *actExcel = nullptr; // Excel
-    QAction *actPrint = nullptr; // 报表打印
-    QAction *actClose = nullptr; // 退出
     QList<QLabel *> figures;     // the value panels, in order
     ui::DataGrid *DBGrid1 = nullptr;
 

@@ -47,11 +47,8 @@ ui::ReportSetup listSetup(Direction direction)
 PurchaseListWindow::PurchaseListWindow(AppContext &ctx, Direction direction, QWidget *parent)
     : ui::ReportWindow(ctx, listSetup(direction), parent), m_direction(direction)
 {
-    actQuery = addToolCommand("actQuery", QStringLiteral("开始查询"), ui::ReportCommand::ConditionWindow);
-    actAll = addToolCommand("actAll", QStringLiteral("显示全部"), [this] { showAll(); });
-    actExcel = addToolCommand("actExcel", QStringLiteral("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("报表打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools({.queryRun = [this] { conditionSearch(); }, .clear = false});
+    actAll = insertToolCommand(actExcel, "actAll", QStringLiteral("显示全部"), [this] { showAll(); });
     setTodayQuery([direction](const QDate &day) { return Purchasing::bookOfDay(direction, day); });
     setWindowState(windowState() | Qt::WindowMaximized);
 }

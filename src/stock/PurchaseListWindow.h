@@ -17,11 +17,7 @@ public:
     // "显示全部"
     bool showAll();
 
-    QAction *actQuery = nullptr;   // 开始查询
     QAction *actAll = nullptr;     // 显示全部
-    QAction *actExcel = nullptr;   // Excel
-    QAction *actPrint = nullptr;   // 报表打印
-    QAction *actClose = nullptr;   // 退出
 
 private:
     Direction m_direction;

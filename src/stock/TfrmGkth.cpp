@@ -36,11 +36,7 @@ ui::ReportSetup gkthSetup()
 
 TfrmGkth::TfrmGkth(AppContext &ctx, QWidget *parent) : ui::ReportWindow(ctx, gkthSetup(), parent)
 {
-    actQuery = addToolCommand("actQuery", QStringLiteral("开始查询"), ui::ReportCommand::Query);
-    actClear = addToolCommand("actClear", QStringLiteral("清空文本"), ui::ReportCommand::Clear);
-    actExcel = addToolCommand("actExcel", QStringLiteral("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", QStringLiteral("报表打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", QStringLiteral("退出"), ui::ReportCommand::Close);
+    addReportTools();
     Edit1 = addTextCondition("Edit1", QStringLiteral("商品编号："));
     Edit2 = addTextCondition("Edit2", QStringLiteral("商品名称："));
     ComboBox1 = addOperatorCondition("ComboBox1", QStringLiteral("操作员："));

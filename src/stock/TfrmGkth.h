@@ -20,9 +20,4 @@ public:
     QCheckBox *CheckBox1 = nullptr;       // 退货日期
     QDateEdit *DateTimePicker1 = nullptr;
     QDateEdit *DateTimePicker2 = nullptr;
-    QAction *actQuery = nullptr;
-    QAction *actClear = nullptr;
-    QAction *actExcel = nullptr;
-    QAction *actPrint = nullptr;
-    QAction *actClose = nullptr;
 };

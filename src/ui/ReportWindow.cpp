@@ -290,7 +290,33 @@ QAction *ReportWindow::addToolCommand(const char *objectName, const QString &tex
 QAction *ReportWindow::addToolCommand(const char *objectName, const QString &text, std::function<void()> run,
                                       const QKeySequence &key)
 {
-    QAction *action = toolBar()->addAction(text);
+    return toolCommand(nullptr, objectName, text, std::move(run), key);
+}
+
+QAction *ReportWindow::insertToolCommand(QAction *before, const char *objectName, const QString &text,
+                                         std::function<void()> run)
+{
+    return toolCommand(before, objectName, text, std::move(run), {});
+}
+
+void ReportWindow::addReportTools(const ReportTools &tools)
+{
+    if (tools.query)
+        actQuery = tools.queryRun ? addToolCommand("actQuery", QStringLiteral("开始查询"), tools.queryRun)
+                                  : addToolCommand("actQuery", QStringLiteral("开始查询"), ReportCommand::Query);
+    if (tools.clear)
+        actClear = addToolCommand("actClear", QStringLiteral("清空文本"), ReportCommand::Clear);
+    actExcel = addToolCommand("actExcel", tools.excelText, ReportCommand::Excel);
+    actPrint = addToolCommand("actPrint", tools.printText, ReportCommand::Print);
+    actClose = addToolCommand("actClose", QStringLiteral("退出"), ReportCommand::Close);
+}
+
+QAction *ReportWindow::toolCommand(QAction *before, const char *objectName, const QString &text,
+                                   std::function<void()> run, const QKeySequence &key)
+{
+    QToolBar *bar = toolBar();
+    auto *action = new QAction(text, bar);
+    bar->insertAction(before, action);
     action->setObjectName(QString::fromLatin1(objectName));
     if (!key.isEmpty()) {
         action->setShortcut(key);

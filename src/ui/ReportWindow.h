@@ -97,6 +97,16 @@ struct ReportSetup {
 
 enum class ReportCommand { Query, Clear, Excel, Print, Close, ConditionWindow };
 
+// The tool bar most report windows carry, left to right: actQuery "开始查询", actClear
+// "清空文本", actExcel, actPrint, actClose "退出". A window sets only what differs.
+struct ReportTools {
+    bool query = true;              // actQuery
+    std::function<void()> queryRun; // what actQuery runs instead of the window's query
+    bool clear = true;              // actClear
+    QString excelText = QStringLiteral("Excel");
+    QString printText = QStringLiteral("报表打印");
+};
+
 // A "从 … 到 …" pair of date pickers, optionally enabled by a check box.
 struct DateRange {
     QCheckBox *check = nullptr; // null when the range always applies
@@ -141,10 +151,15 @@ public:
 
     // --- commands: a tool bar action or a button of the row under the grid. A command's
     // refusals and database errors are shown, never thrown.
+    // The usual tool bar, into actQuery .. actClose.
+    void addReportTools(const ReportTools &tools = {});
     QAction *addToolCommand(const char *objectName, const QString &text, ReportCommand command,
                             const QKeySequence &key = {});
     QAction *addToolCommand(const char *objectName, const QString &text, std::function<void()> run,
                             const QKeySequence &key = {});
+    // A window's own tool bar command placed before another one (actExcel, actClose, ...).
+    QAction *insertToolCommand(QAction *before, const char *objectName, const QString &text,
+                               std::function<void()> run);
     QPushButton *addButtonCommand(const char *objectName, const QString &text, ReportCommand command);
     QPushButton *addButtonCommand(const char *objectName, const QString &text, std::function<void()> run);
 
@@ -168,6 +183,13 @@ public:
     // The bars drawn, in order (empty without a chart).
     const QVector<ChartBar> &chartBars() const { return m_bars; }
     QChartView *chartView() const { return m_chartView; }
+
+    // The commands of the usual tool bar (addReportTools); null where the window has none.
+    QAction *actQuery = nullptr; // 开始查询
+    QAction *actClear = nullptr; // 清空文本
+    QAction *actExcel = nullptr; // Excel
+    QAction *actPrint = nullptr; // 报表打印
+    QAction *actClose = nullptr; // 退出
 
 public slots:
     // Runs the query function into the grid; false when it was refused or failed (shown).
@@ -199,6 +221,8 @@ private:
     void drawChart();
     void runCommand(ReportCommand command);
     std::function<void()> guardedRun(std::function<void()> run);
+    QAction *toolCommand(QAction *before, const char *objectName, const QString &text, std::function<void()> run,
+                         const QKeySequence &key);
     QGridLayout *conditionLayout();
     void placeCondition(QWidget *captionWidget, QWidget *field);
     QHBoxLayout *buttonRow();

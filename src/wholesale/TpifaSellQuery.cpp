@@ -42,11 +42,7 @@ ui::ReportSetup querySetup()
 
 TpifaSellQuery::TpifaSellQuery(AppContext &ctx, QWidget *parent) : ui::ReportWindow(ctx, querySetup(), parent)
 {
-    actQuery = addToolCommand("actQuery", S("开始查询"), ui::ReportCommand::Query);
-    actClear = addToolCommand("actClear", S("清空文本"), ui::ReportCommand::Clear);
-    actExcel = addToolCommand("actExcel", S("Excel"), ui::ReportCommand::Excel);
-    actPrint = addToolCommand("actPrint", S("报表打印"), ui::ReportCommand::Print);
-    actClose = addToolCommand("actClose", S("退出"), ui::ReportCommand::Close);
+    addReportTools();
 
     Edit2 = addTextCondition("Edit2", S("商品编号："));
     Edit3 = addTextCondition("Edit3", S("商品名称："));

@@ -15,11 +15,6 @@ class TpifaSellQuery : public ui::ReportWindow {
 public:
     explicit TpifaSellQuery(AppContext &ctx, QWidget *parent = nullptr);
 
-    QAction *actQuery = nullptr; // 开始查询
-    QAction *actClear = nullptr; // 清空文本
-    QAction *actExcel = nullptr; // Excel
-    QAction *actPrint = nullptr; // 报表打印
-    QAction *actClose = nullptr; // 退出
     QLineEdit *Edit2 = nullptr;     // 商品编号
     QLineEdit *Edit3 = nullptr;     // 商品名称
     QLineEdit *Edit4 = nullptr;     // 商品数量

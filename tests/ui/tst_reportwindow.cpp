@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -83,6 +84,15 @@ QVector<ui::ChartBar> gridBars(const ui::ReportWindow &w, int count)
         bars.append({m->value(r, "商品名称").toString(),
                      double(Money::fromVariant(m->value(r, "销售价格")).units()) / Money::scale});
     return bars;
+}
+
+// The tool bar as "objectName:text", left to right.
+QStringList toolBarTexts(ui::ReportWindow &w)
+{
+    QStringList out;
+    for (QAction *a : w.toolBar()->actions())
+        out << a->objectName() + ":" + a->text();
+    return out;
 }
 
 QStringList numbers(const ui::ReportWindow &w)
@@ -246,6 +256,61 @@ private slots:
         QCOMPARE(operators->count(), 1);
         QVERIFY(w.grid()->isEmpty());
         QCOMPARE(count->text(), QString("0"));
+    }
+
+    // The usual tool bar with what a window changes: its own query, no "清空文本", other texts,
+    // commands of its own between the usual ones.
+    void usualToolBar_data() { testdb::addEngineRows(); }
+    void usualToolBar()
+    {
+        QFETCH(QString, engine);
+        TestShop shop(engine);
+        shop.create();
+        addGoods(shop.db());
+        testdb::StrictPrompts prompts;
+        ui::ReportSetup s = rankingSetup();
+        s.chart.reset();
+
+        ui::ReportWindow usual(shop.ctx, s);
+        QLineEdit *number = usual.addTextCondition("Edit1", "商品编号：");
+        usual.setQuery([] { return dearerThan(*Money::parse("13")); });
+        usual.addReportTools();
+        testdb::show(usual);
+        QCOMPARE(usual.toolBar()->objectName(), QString("ToolBar1"));
+        QCOMPARE(toolBarTexts(usual),
+                 QStringList({"actQuery:开始查询", "actClear:清空文本", "actExcel:Excel", "actPrint:报表打印", "actClose:退出"}));
+        usual.actQuery->trigger();
+        QCOMPARE(numbers(usual), QStringList({"G12", "G11"}));
+        number->setText("G1");
+        usual.actClear->trigger();
+        QCOMPARE(number->text(), QString());
+        usual.actClose->trigger();
+        QVERIFY(!usual.isVisible());
+
+        int ownQueries = 0;
+        ui::ReportWindow own(shop.ctx, s);
+        own.setQuery([] { return dearerThan(Money()); });
+        own.addReportTools({.queryRun = [&] { ++ownQueries; },
+                            .clear = false,
+                            .excelText = "导出Excel",
+                            .printText = "打印"});
+        QAction *all = own.insertToolCommand(own.actExcel, "actAll", "显示全部", [&] { own.runQuery(); });
+        own.insertToolCommand(own.actClose, "actChartPrint", "图表打印", [] {});
+        testdb::show(own);
+        QCOMPARE(toolBarTexts(own), QStringList({"actQuery:开始查询", "actAll:显示全部", "actExcel:导出Excel",
+                                                 "actPrint:打印", "actChartPrint:图表打印", "actClose:退出"}));
+        QVERIFY(!own.actClear);
+        own.actQuery->trigger();
+        QCOMPARE(ownQueries, 1);
+        QVERIFY(own.grid()->isEmpty());
+        all->trigger();
+        QCOMPARE(own.grid()->model()->totalRows(), 12);
+
+        ui::ReportWindow outputs(shop.ctx, s);
+        outputs.addReportTools({.query = false, .clear = false});
+        QCOMPARE(toolBarTexts(outputs), QStringList({"actExcel:Excel", "actPrint:报表打印", "actClose:退出"}));
+        QVERIFY(!outputs.actQuery && !outputs.actClear);
+        QVERIFY(prompts.asked().isEmpty());
     }
 
     void todayPresetAndConditionWindow_data() { testdb::addEngineRows(); }
