@@ -6,6 +6,7 @@
 #include "core/Money.h"
 #include "core/Refusal.h"
 #include "core/Schema.h"
+#include "TableSnapshot.h"
 
 #include <QDate>
 #include <QStringList>
@@ -92,22 +93,7 @@ QStringList goodsNumbers(const Lines &lines)
 }
 
 // Every row of the tables, as sorted text.
-inline QStringList snapshot(Db &db, std::initializer_list<const char *> tables)
-{
-    QStringList out;
-    for (const char *table : tables) {
-        QStringList rows;
-        for (const QVariantMap &row : db.rows(QStringLiteral("select * from %1").arg(Dialect::quote(QString::fromUtf8(table))))) {
-            QStringList cells;
-            for (auto it = row.begin(); it != row.end(); ++it)
-                cells << it.key() + QLatin1Char('=') + it.value().toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        std::sort(rows.begin(), rows.end());
-        out << QString::fromUtf8(table) + QLatin1Char(':') << rows;
-    }
-    return out;
-}
+using testdb::snapshot;
 
 // Every row of the tables a rental or return writes.
 inline QStringList snapshot(Db &db)

@@ -2,6 +2,7 @@
 // Articles of the sale stock and member discounts for the sale tests, written with bound values.
 
 #include "../rental/CounterShop.h"
+#include "TableSnapshot.h"
 
 namespace saleshop {
 
@@ -36,19 +37,7 @@ inline int stockOf(Db &db, int id)
 // Every row of the tables a sale writes, as sorted text.
 inline QStringList snapshot(Db &db)
 {
-    QStringList out;
-    for (const char *table : {"销售商品", "会员销售", "顾客零售", "会员管理", "考勤日志"}) {
-        QStringList rows;
-        for (const QVariantMap &row : db.rows(QStringLiteral("select * from %1").arg(Dialect::quote(QString::fromUtf8(table))))) {
-            QStringList cells;
-            for (auto it = row.begin(); it != row.end(); ++it)
-                cells << it.key() + QLatin1Char('=') + it.value().toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        std::sort(rows.begin(), rows.end());
-        out << QString::fromUtf8(table) + QLatin1Char(':') << rows;
-    }
-    return out;
+    return testdb::snapshot(db, {"销售商品", "会员销售", "顾客零售", "会员管理", "考勤日志"});
 }
 
 } // namespace saleshop

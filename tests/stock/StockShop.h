@@ -7,6 +7,7 @@
 #include "core/Refusal.h"
 #include "TestDb.h"
 #include "stock/Purchasing.h"
+#include "TableSnapshot.h"
 
 #include <QDate>
 #include <QStringList>
@@ -79,22 +80,7 @@ inline void addDirectionRows()
 }
 
 // Every row of the tables, as sorted text.
-inline QStringList snapshot(Db &db, const QStringList &tables)
-{
-    QStringList out;
-    for (const QString &table : tables) {
-        QStringList rows;
-        for (const QVariantMap &row : db.rows(QStringLiteral("select * from %1").arg(Dialect::quote(table)))) {
-            QStringList cells;
-            for (auto it = row.begin(); it != row.end(); ++it)
-                cells << it.key() + QLatin1Char('=') + it.value().toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        std::sort(rows.begin(), rows.end());
-        out << table + QLatin1Char(':') << rows;
-    }
-    return out;
-}
+using testdb::snapshot;
 
 // Renames a table so that the next statement on it fails, and back.
 struct BrokenTable {

@@ -9,6 +9,7 @@
 #include "core/Money.h"
 #include "core/Refusal.h"
 #include "devices/Receipt.h"
+#include "TableSnapshot.h"
 
 #include <QFile>
 #include <QStringList>
@@ -74,19 +75,7 @@ struct Shop {
 // Every row of the tables a booking touches, as text, sorted.
 inline QStringList snapshot(Db &db)
 {
-    QStringList out;
-    for (const char *table : {"销售商品", "批发销售", "临时批发", "批发商结帐", "考勤日志"}) {
-        QStringList rows;
-        for (const QVariantMap &row : db.rows(QStringLiteral("select * from %1").arg(Dialect::quote(QString::fromUtf8(table))))) {
-            QStringList cells;
-            for (auto it = row.begin(); it != row.end(); ++it)
-                cells << it.key() + QLatin1Char('=') + it.value().toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        std::sort(rows.begin(), rows.end());
-        out << QString::fromUtf8(table) + QLatin1Char(':') << rows;
-    }
-    return out;
+    return testdb::snapshot(db, {"销售商品", "批发销售", "临时批发", "批发商结帐", "考勤日志"});
 }
 
 // The bytes of receipt lines as the printer receives them; "\n" stands for a feed line.
