@@ -40,6 +40,7 @@ using testdb::TestShop;
 using testdb::cells;
 using testdb::enter;
 using testdb::receiptBytes;
+using testdb::receiptFooter;
 
 namespace {
 
@@ -67,25 +68,8 @@ struct Shop {
         addCopy(db(), "S7-1", "射雕一", "影碟", "10");
         addCopy(db(), "S7-2", "射雕二", "影碟", "10");
         session.operatorName = "张三";
-        session.PrintTitle = "岚溪书屋";
-        session.PrintEnd1 = "欢迎再来";
-        session.PrintEnd2 = "电话: 123";
-        printer = shop.home.filePath("printer.txt");
-        QFile f(printer);
-        f.open(QIODevice::WriteOnly);
-        session.PrintPost = printer;
-        for (ReceiptOperation op : {ReceiptOperation::包月开户, ReceiptOperation::包月租赁, ReceiptOperation::包月归还})
-            shop.dm.receiptOptions[op] = {true, false};
     }
     Db &db() { return shop.db(); }
-    QByteArray takePrinted()
-    {
-        QFile f(printer);
-        f.open(QIODevice::ReadWrite);
-        const QByteArray bytes = f.readAll();
-        f.resize(0);
-        return bytes;
-    }
     Money balance(const QString &card)
     {
         return Money::fromVariant(db().scalar(R"(select "卡内金额" from "会员管理" where "会员卡号" = ?)", {card}));
@@ -102,15 +86,11 @@ struct Shop {
     TestShop shop;
     OperatorSession session;
     AppContext ctx{shop.dm, session};
-    QString printer;
+    testdb::ReceiptFile receipts{shop, session,
+                                 {ReceiptOperation::包月开户, ReceiptOperation::包月租赁, ReceiptOperation::包月归还}};
     int a = 0;
     int b = 0;
 };
-
-QStringList footer()
-{
-    return {"\n", "欢迎再来", "电话: 123", "--------------------------------", "    \u3000 谢谢惠顾  欢迎再来       ", "\n", "\n"};
-}
 
 // Rents A1 to 2001 on 2024-05-10 through the screen.
 void rentA1(Shop &s)
@@ -124,7 +104,7 @@ void rentA1(Shop &s)
     prompts.answerYes();
     QTest::keyClick(w.TabSheet1->Edit6, Qt::Key_F5);
     QCOMPARE(prompts.texts(), (QStringList{"是否确定借出当前所有商品？", "租赁成功！"}));
-    s.takePrinted();
+    s.receipts.take();
 }
 
 } // namespace
@@ -198,7 +178,7 @@ private slots:
         QCOMPARE(s.balance("1001").plainText(), balance);
         QCOMPARE(s.log(), QStringList{"包月开户"});
         // The window's first receipt starts with the printer's initialise command.
-        QCOMPARE(s.takePrinted(),
+        QCOMPARE(s.receipts.take(),
                  QByteArray("\x1B\x40\r\n")
                      + receiptBytes({"     岚溪书屋", "\n", "操作类型: 包月开户", "================================",
                                    "会员卡号: 1001", "会员姓名: 会员1001", "会员类型: 普通", "卡内金额: " + balance,
@@ -226,7 +206,7 @@ private slots:
         prompts.clear();
         w.BitBtn1->click();
         QCOMPARE(prompts.texts(), QStringList{"该会员包月开户成功！"});
-        QVERIFY(s.takePrinted().startsWith(receiptBytes({"     岚溪书屋"})));
+        QVERIFY(s.receipts.take().startsWith(receiptBytes({"     岚溪书屋"})));
     }
 
     // Bad input gets a clear message and stores nothing.
@@ -338,13 +318,13 @@ private slots:
         QCOMPARE(s.db().scalar(R"(select "累计借阅数量" from "包月会员" where "会员卡号" = '2001')").toInt(), 3);
         QCOMPARE(s.db().scalar(R"(select count(*) from "租赁商品" where "状态" = '租出')").toInt(), 2);
         QCOMPARE(s.log(), QStringList{"包月租赁"});
-        QCOMPARE(s.takePrinted(),
+        QCOMPARE(s.receipts.take(),
                  receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 包月租赁", "================================",
                                           "商品名            商品号    类型", "大话西游        A1          影碟",
                                           "东成西就        B1          影碟", "--------------------------------",
                                           "共计数量: 2", "会员卡号: 2001", "会员姓名: 会员2001", "操作员:   张三",
                                           "租赁日期: 2024-05-10 10:00:00"}
-                              + footer()));
+                              + receiptFooter()));
         QCOMPARE(t->Edit1->text(), QString());
         QCOMPARE(t->ListView1->lineCount(), 0);
 
@@ -447,12 +427,12 @@ private slots:
         QCOMPARE(s.count("会员租赁"), 0);
         QCOMPARE(s.db().scalar(R"(select "状态" from "租赁商品" where "id" = ?)", {s.a}).toString(), QStringLiteral("待租"));
         QCOMPARE(s.log(), (QStringList{"包月租赁", "包月归还"}));
-        QCOMPARE(s.takePrinted(),
+        QCOMPARE(s.receipts.take(),
                  receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 包月归还", "================================",
                                           "商品名            商品号    类型", "大话西游        A1          影碟",
                                           "--------------------------------", "共计数量: 1", "会员卡号: 2001",
                                           "会员姓名: 会员2001", "操作员:   张三", "归还日期: 2024-05-20 16:20:00"}
-                              + footer()));
+                              + receiptFooter()));
         QCOMPARE(t->Edit1->text(), QString());
         QCOMPARE(t->ListView1->lineCount(), 0);
         QCOMPARE(t->Edit13->text(), QStringLiteral("0.00"));

@@ -39,6 +39,7 @@ using testdb::TestShop;
 using testdb::cells;
 using testdb::enter;
 using testdb::receiptBytes;
+using testdb::receiptFooter;
 
 namespace {
 
@@ -61,23 +62,8 @@ struct Counter {
         shop.dm.initIni().setRadioChecked(3, false);
         shop.dm.initIni().setRadioChecked(4, true);
         session.operatorName = "张三";
-        session.PrintTitle = "岚溪书屋";
-        session.PrintEnd1 = "欢迎再来";
-        session.PrintEnd2 = "电话: 123";
-        printer = shop.home.filePath("printer.txt");
-        QFile f(printer);
-        f.open(QIODevice::WriteOnly);
-        session.PrintPost = printer;
-        shop.dm.receiptOptions[ReceiptOperation::会员租赁] = {true, false};
-        shop.dm.receiptOptions[ReceiptOperation::会员归还] = {true, false};
     }
     Db &db() { return shop.db(); }
-    QByteArray printed()
-    {
-        QFile f(printer);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
     Money memberMoney(const char *column, const QString &card = "1001")
     {
         return Money::fromVariant(db().scalar(QString("select %1 from \"会员管理\" where \"会员卡号\" = ?")
@@ -88,15 +74,10 @@ struct Counter {
     TestShop shop;
     OperatorSession session;
     AppContext ctx{shop.dm, session};
-    QString printer;
+    testdb::ReceiptFile receipts{shop, session, {ReceiptOperation::会员租赁, ReceiptOperation::会员归还}};
     int a = 0;
     int b = 0;
 };
-
-QStringList footer()
-{
-    return {"\n", "欢迎再来", "电话: 123", "--------------------------------", "    \u3000 谢谢惠顾  欢迎再来       ", "\n", "\n"};
-}
 
 // A modal step that answers the yes/no window "提示".
 ui::ScriptedModals::Step panduan(bool yes, QString *text = nullptr)
@@ -225,7 +206,7 @@ private slots:
         QCOMPARE(w.ListView1->lineCount(), 0);
         QCOMPARE(w.Edit14->text(), QStringLiteral("0.0"));
         QVERIFY(!w.member());
-        QCOMPARE(c.printed(), receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 会员租赁",
+        QCOMPARE(c.receipts.printed(), receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 会员租赁",
                                                        "================================",
                                                        "商品名            应还日期  租金", "大话西游        2024-05-14  4.50",
                                                        "红楼梦          2024-05-14  6.00", "--------------------------------",
@@ -233,7 +214,7 @@ private slots:
                                                        "找赎金额: 0", "付款方式: 归还时付款", "操作类型: 会员租赁",
                                                        "会员卡号: 1001", "卡内金额: 100", "操作员:   张三",
                                                        "租赁日期: 2024-05-10 10:00:00"}
-                                           + footer()));
+                                           + receiptFooter()));
 
         // Looking the member up again shows the open loans.
         QString question;
@@ -333,13 +314,13 @@ private slots:
                  QStringLiteral("会员归还"));
         const QString payLine = pay == int(counter::PayChoice::Debt) ? "付款方式: 欠账"
                                                                      : "付款方式: " + counter::payWord(counter::PayChoice(pay));
-        QCOMPARE(c.printed(), receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 会员归还",
+        QCOMPARE(c.receipts.printed(), receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 会员归还",
                                                        "================================",
                                                        "商品名            租出日期  租金", "大话西游        2024-05-10  4.5",
                                                        "红楼梦          2024-05-10  6", "--------------------------------",
                                                        "租金总额: 16.5", payLine, "会员卡号: 1001", receiptBalance,
                                                        "操作员:   张三", "归还日期: 2024-05-16 16:20:00"}
-                                           + footer()));
+                                           + receiptFooter()));
         // The window is cleared.
         QCOMPARE(w.ListView1->lineCount(), 0);
         QCOMPARE(w.Edit1->text(), QString());

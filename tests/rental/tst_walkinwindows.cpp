@@ -37,6 +37,7 @@ using testdb::TestShop;
 using testdb::cells;
 using testdb::enter;
 using testdb::receiptBytes;
+using testdb::receiptFooter;
 
 namespace {
 
@@ -61,37 +62,16 @@ struct Counter {
         shop.dm.initIni().setRadioChecked(2, true);
         session.operatorName = "张三";
         session.允许免单 = true;
-        session.PrintTitle = "岚溪书屋";
-        session.PrintEnd1 = "欢迎再来";
-        session.PrintEnd2 = "电话: 123";
-        printer = shop.home.filePath("printer.txt");
-        QFile f(printer);
-        f.open(QIODevice::WriteOnly);
-        session.PrintPost = printer;
-        shop.dm.receiptOptions[ReceiptOperation::顾客零租] = {true, false};
-        shop.dm.receiptOptions[ReceiptOperation::零租归还] = {true, false};
     }
     Db &db() { return shop.db(); }
-    QByteArray printed()
-    {
-        QFile f(printer);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-    void clearPrinted() { QFile(printer).open(QIODevice::WriteOnly | QIODevice::Truncate); }
     int count(const char *table) { return shop.count(QString::fromUtf8(table)); }
 
     TestShop shop;
     OperatorSession session;
     AppContext ctx{shop.dm, session};
-    QString printer;
+    testdb::ReceiptFile receipts{shop, session, {ReceiptOperation::顾客零租, ReceiptOperation::零租归还}};
     int a = 0, b = 0, c = 0;
 };
-
-QStringList footer()
-{
-    return {"\n", "欢迎再来", "电话: 123", "--------------------------------", "    \u3000 谢谢惠顾  欢迎再来       ", "\n", "\n"};
-}
 
 // Confirms the rental with the amount paid; `shown` gets 押金总额|顾客支付|找赎金额|操作方式.
 ui::ScriptedModals::Step confirmRental(const QString &paid, QString *shown = nullptr)
@@ -225,7 +205,7 @@ private slots:
         QCOMPARE(c.db().scalar(R"(select "操作内容" from "考勤日志")").toString(), QStringLiteral("商品零租"));
 
         // The receipt starts with the printer's initialise command.
-        QCOMPARE(c.printed(),
+        QCOMPARE(c.receipts.printed(),
                  devices::Receipt::initialiseCommand() + "\r\n"
                      + receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 商品零租", "================================",
                                                 "编号          名称        日租金", "A1            大话西游      2.00",
@@ -234,7 +214,7 @@ private slots:
                                                 "顾客支付: " + shown.section('|', 1, 1),
                                                 "找赎金额: " + shown.section('|', 2, 2), "操作类型: 商品零租",
                                                 "操作员:   张三", "租赁日期: 2024-05-10 10:00:00"}
-                                    + footer()));
+                                    + receiptFooter()));
 
         // Cleared for the next customer.
         QCOMPARE(w.Edit1->text(), QStringLiteral("未填"));
@@ -255,11 +235,11 @@ private slots:
         TfrmLingBorrow w(c.ctx);
         testdb::show(w);
         for (const char *number : {"A1", "B1"}) {
-            c.clearPrinted();
+            c.receipts.clear();
             enter(w.Edit6, number);
             modals.then(confirmRental("50"));
             QTest::keyClick(w.Edit6, Qt::Key_F5);
-            QCOMPARE(c.printed().startsWith(devices::Receipt::initialiseCommand()), QByteArray(number) == "A1");
+            QCOMPARE(c.receipts.printed().startsWith(devices::Receipt::initialiseCommand()), QByteArray(number) == "A1");
         }
         QCOMPARE(prompts.texts(), QStringList());
         const auto deposits = rowsOf(c.db(), "零租押金", R"("随机号")");
@@ -394,7 +374,7 @@ private slots:
         QCOMPARE(modals.shown().last(), QStringLiteral("零租确定"));
         QCOMPARE(c.count("顾客零租"), 0);
         QCOMPARE(c.count("零租押金"), 0);
-        QCOMPARE(c.printed(), QByteArray());
+        QCOMPARE(c.receipts.printed(), QByteArray());
         QCOMPARE(w.lines().size(), 1);
 
         // Typed 0 and No: the rental goes on with a deposit of 0.
@@ -500,12 +480,12 @@ private slots:
         QCOMPARE(c.db().scalar(R"(select "状态" from "租赁商品" where "id" = ?)", {c.a}).toString(), QStringLiteral("待租"));
         QCOMPARE(c.db().scalar(R"(select "状态" from "租赁商品" where "id" = ?)", {c.b}).toString(), QStringLiteral("租出"));
         QCOMPARE(c.count("零租押金"), 2);
-        QCOMPARE(c.printed(), receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 零租归还",
+        QCOMPARE(c.receipts.printed(), receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 零租归还",
                                                        "================================", "商品名            租出日期  租金",
                                                        "大话西游        2024-05-10  4.00", "红楼梦          2024-05-10  " + rents[1] + ".00",
                                                        "--------------------------------", "租金总额: 4", "操作员:   张三",
                                                        "归还日期: 2024-05-15 16:20:00"}
-                                           + footer()));
+                                           + receiptFooter()));
         QCOMPARE(w.ListView1->lineCount(), 0);
         QCOMPARE(w.Edit9->text(), QStringLiteral("0"));
 
@@ -646,7 +626,7 @@ private slots:
         QCOMPARE(modals.shown(), (QStringList{"零租归还", "零租归还"}));
         QCOMPARE(c.count("零租归还"), 0);
         QCOMPARE(c.count("顾客零租"), 1);
-        QCOMPARE(c.printed(), QByteArray());
+        QCOMPARE(c.receipts.printed(), QByteArray());
 
         // F6 removes the selected line.
         w.ListView1->setCurrentLine(0);

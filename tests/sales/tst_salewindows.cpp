@@ -34,6 +34,7 @@ using testdb::TestShop;
 using testdb::cells;
 using testdb::enter;
 using testdb::receiptBytes;
+using testdb::receiptFooter;
 
 namespace {
 
@@ -57,23 +58,8 @@ struct Counter {
         setMemberDiscount(db(), "普通", "影碟", "0.8");
         setMemberDiscount(db(), "普通", "图书", "0.875");
         session.operatorName = "张三";
-        session.PrintTitle = "岚溪书屋";
-        session.PrintEnd1 = "欢迎再来";
-        session.PrintEnd2 = "电话: 123";
-        printer = shop.home.filePath("printer.txt");
-        QFile f(printer);
-        f.open(QIODevice::WriteOnly);
-        session.PrintPost = printer;
-        shop.dm.receiptOptions[ReceiptOperation::会员销售] = {true, false};
-        shop.dm.receiptOptions[ReceiptOperation::顾客零售] = {true, false};
     }
     Db &db() { return shop.db(); }
-    QByteArray printed()
-    {
-        QFile f(printer);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
     QVariant member(const char *column, const QString &card = "1001")
     {
         return db().scalar(QString("select %1 from \"会员管理\" where \"会员卡号\" = ?").arg(Dialect::quote(QString::fromUtf8(column))),
@@ -88,17 +74,9 @@ struct Counter {
     TestShop shop;
     OperatorSession session;
     AppContext ctx{shop.dm, session};
-    QString printer;
+    testdb::ReceiptFile receipts{shop, session, {ReceiptOperation::会员销售, ReceiptOperation::顾客零售}};
     int a = 0, b = 0, c = 0;
 };
-
-QStringList footer(int feeds)
-{
-    QStringList out{"\n", "欢迎再来", "电话: 123", "--------------------------------", "    \u3000 谢谢惠顾  欢迎再来       "};
-    for (int i = 0; i < feeds; ++i)
-        out << "\n";
-    return out;
-}
 
 // Confirms the sale, typing the amount paid when the field takes it; `shown` receives
 // total|paid|change|way and whether the amounts were enabled.
@@ -193,14 +171,14 @@ private slots:
         QCOMPARE(rows[1].value("操作员").toString(), QString("张三"));
         QCOMPARE(rows[1].value("付款方式").toString(), QString("卡内扣除"));
         QCOMPARE(c.db().scalar(R"(select "操作内容" from "考勤日志")").toString(), QString("会员销售"));
-        QCOMPARE(c.printed(),
+        QCOMPARE(c.receipts.printed(),
                  receiptBytes(QStringList{"     岚溪书屋", "\n", "操作类型: 会员销售", "================================",
                                           "商品名        售价  数量  合计", "大话西游      16    3     48",
                                           "红楼梦        17.4912 2     34.9824", "--------------------------------",
                                           "会员卡号: 1001", "会员折扣: 0.8", "共计数量: 5", "共计金额: 82.9824",
                                           "顾客支付: 0", "找赎金额: 0", "会员积分: 8", "付款方式: 卡内扣除",
                                           "卡内金额: 100", "操作员:   张三", "销售日期: 2024-05-10 10:00:00"}
-                              + footer(3)));
+                              + receiptFooter(3)));
         // Cleared for the next customer.
         QCOMPARE(w.Edit1->text(), QString());
         QCOMPARE(w.ListView1->lineCount(), 0);
@@ -241,7 +219,7 @@ private slots:
         QCOMPARE(c.member("会员积分").toInt(), 1);
         QCOMPARE(c.member("会员类型").toString(), QString("贵宾"));
         QCOMPARE(c.db().scalar(R"(select "付款方式" from "会员销售")").toString(), QString("现金支付"));
-        QCOMPARE(c.printed(), QByteArray());
+        QCOMPARE(c.receipts.printed(), QByteArray());
 
         // A window opened later starts with the rounding box ticked.
         TfrmSellCustomer again(c.ctx);
@@ -379,7 +357,7 @@ private slots:
         QCOMPARE(shortChange, QString("0"));
         QCOMPARE(prompts.texts(), QStringList{"顾客支付金额不足，请重新输入！"});
         QCOMPARE(snapshot(c.db()), before);
-        QCOMPARE(c.printed(), QByteArray());
+        QCOMPARE(c.receipts.printed(), QByteArray());
 
         prompts.clear();
         QString change;
@@ -395,7 +373,7 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{"'abc'不是有效的数值！"});
         QCOMPARE(change, QString("10"));
         QCOMPARE(stockOf(c.db(), c.a), 3);
-        QVERIFY(c.printed().contains(devices::Receipt::encode("找赎金额: 10")));
+        QVERIFY(c.receipts.printed().contains(devices::Receipt::encode("找赎金额: 10")));
     }
 
     // Bad input is refused with its message and changes nothing.
@@ -481,7 +459,7 @@ private slots:
         QCOMPARE(modals.shown().last(), QString("零售确定"));
         QCOMPARE(snapshot(c.db()), before);
         QCOMPARE(w.lines().size(), 1);
-        QCOMPARE(c.printed(), QByteArray());
+        QCOMPARE(c.receipts.printed(), QByteArray());
         QCOMPARE(prompts.texts(), QStringList());
     }
 
@@ -537,7 +515,7 @@ private slots:
                                 "--------------------------------", "商品折扣: 0.8", "共计数量: 2", "共计金额: 40",
                                 "顾客支付: 50", "找赎金额: 10", "付款方式: 现金支付", "操作员:   张三",
                                 "销售日期: 2024-05-10 10:00:00"};
-        QCOMPARE(c.printed(), devices::Receipt::initialiseCommand() + "\r\n" + receiptBytes(first + footer(2)));
+        QCOMPARE(c.receipts.printed(), devices::Receipt::initialiseCommand() + "\r\n" + receiptBytes(first + receiptFooter(2)));
         QCOMPARE(w.lines().size(), 0);
         QCOMPARE(w.Edit8->text(), QString("1"));
 
@@ -557,7 +535,7 @@ private slots:
                                  "顾客支付: 10", "找赎金额: 1", "付款方式: 现金支付", "操作员:   张三",
                                  "销售日期: 2024-05-10 10:00:00"};
         // No initialise command before the window's second receipt.
-        QCOMPARE(c.printed(), receiptBytes(second + footer(2)));
+        QCOMPARE(c.receipts.printed(), receiptBytes(second + receiptFooter(2)));
     }
 
     // A drawer that cannot be opened abandons the sale; a receipt that cannot be printed is
