@@ -3,8 +3,11 @@
 // text; a new line goes after the lines with the same number. Line types have a QString
 // member `goodsNumber`.
 
+#include "core/Money.h"
+
 #include <QList>
 #include <algorithm>
+#include <functional>
 
 namespace counter {
 
@@ -45,6 +48,23 @@ public:
     bool any(Pred pred) const
     {
         return std::any_of(m_lines.begin(), m_lines.end(), pred);
+    }
+
+    // The sum of an amount over the lines: `amount` is a member (&Line::deposit) or a function
+    // of a line; with `keep` (&Line::ticked, say) over the lines it keeps.
+    template <class Amount>
+    Money sum(Amount amount) const
+    {
+        return sum(amount, [](const Line &) { return true; });
+    }
+    template <class Amount, class Keep>
+    Money sum(Amount amount, Keep keep) const
+    {
+        Money total;
+        for (const Line &line : m_lines)
+            if (std::invoke(keep, line))
+                total += std::invoke(amount, line);
+        return total;
     }
 
 private:

@@ -50,30 +50,6 @@ QStringList RentalLine::cells() const
             price.plainText()};
 }
 
-Money RentalBasket::depositTotal() const
-{
-    Money sum;
-    for (const RentalLine &l : *this)
-        sum += l.deposit;
-    return sum;
-}
-
-Money RentalBasket::rentTotal() const
-{
-    Money sum;
-    for (const RentalLine &l : *this)
-        sum += l.rent;
-    return sum;
-}
-
-Money RentalBasket::priceTotal() const
-{
-    Money sum;
-    for (const RentalLine &l : *this)
-        sum += l.price;
-    return sum;
-}
-
 bool RentalBasket::containsCopy(int copyId) const
 {
     return any([copyId](const RentalLine &l) { return l.copyId == copyId; });

@@ -62,9 +62,9 @@ struct RentalLine {
 
 class RentalBasket : public LineList<RentalLine> {
 public:
-    Money depositTotal() const;
-    Money rentTotal() const;
-    Money priceTotal() const;
+    Money depositTotal() const { return sum(&RentalLine::deposit); }
+    Money rentTotal() const { return sum(&RentalLine::rent); }
+    Money priceTotal() const { return sum(&RentalLine::price); }
     bool containsCopy(int copyId) const;
 };
 

@@ -85,24 +85,6 @@ QStringList ReturnLine::cells() const
             QString::number(mainid)};
 }
 
-Money ReturnBasket::depositTotal() const
-{
-    Money sum;
-    for (const ReturnLine &l : *this)
-        if (l.ticked)
-            sum += l.deposit;
-    return sum;
-}
-
-Money ReturnBasket::chargeTotal() const
-{
-    Money sum;
-    for (const ReturnLine &l : *this)
-        if (l.ticked)
-            sum += l.charge.rent + l.charge.overdue;
-    return sum;
-}
-
 int ReturnBasket::tickedCount() const
 {
     int n = 0;

@@ -63,8 +63,11 @@ struct ReturnLine {
 class ReturnBasket : public LineList<ReturnLine> {
 public:
     // Over the ticked lines.
-    Money depositTotal() const;
-    Money chargeTotal() const;
+    Money depositTotal() const { return sum(&ReturnLine::deposit, &ReturnLine::ticked); }
+    Money chargeTotal() const
+    {
+        return sum([](const ReturnLine &l) { return l.charge.rent + l.charge.overdue; }, &ReturnLine::ticked);
+    }
     int tickedCount() const;
     bool containsLoan(int mainid) const;
     void tickAll(bool on);

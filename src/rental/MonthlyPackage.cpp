@@ -84,15 +84,6 @@ QStringList PackageReturnLine::cells() const
             overdueText};
 }
 
-Money PackageReturnBasket::overdueTotal() const
-{
-    Money sum;
-    for (const PackageReturnLine &l : *this)
-        if (l.ticked)
-            sum += l.overdue;
-    return sum;
-}
-
 int PackageReturnBasket::tickedCount() const
 {
     int n = 0;

@@ -98,7 +98,7 @@ struct PackageReturnLine {
 class PackageReturnBasket : public LineList<PackageReturnLine> {
 public:
     // Over the ticked lines.
-    Money overdueTotal() const;
+    Money overdueTotal() const { return sum(&PackageReturnLine::overdue, &PackageReturnLine::ticked); }
     int tickedCount() const;
 };
 

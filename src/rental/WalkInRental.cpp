@@ -28,14 +28,6 @@ QStringList WalkInLine::cells() const
     return {goodsNumber, goodsName, Amounts::fixed2(dailyRent), document, QString::number(copyId), deposit.plainText()};
 }
 
-Money WalkInBasket::depositSum() const
-{
-    Money sum;
-    for (const WalkInLine &l : *this)
-        sum += l.deposit;
-    return sum;
-}
-
 bool WalkInBasket::containsCopy(int copyId) const
 {
     return any([copyId](const WalkInLine &l) { return l.copyId == copyId; });

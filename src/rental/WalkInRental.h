@@ -43,7 +43,7 @@ struct WalkInLine {
 
 class WalkInBasket : public LineList<WalkInLine> {
 public:
-    Money depositSum() const;
+    Money depositSum() const { return sum(&WalkInLine::deposit); }
     bool containsCopy(int copyId) const;
 };
 

@@ -56,24 +56,6 @@ QStringList WalkInLoan::cells() const
             deposit.plainText()};
 }
 
-Money WalkInReturnBasket::rentTotal() const
-{
-    Money sum;
-    for (const WalkInLoan &l : *this)
-        if (l.ticked)
-            sum += l.rent;
-    return sum;
-}
-
-Money WalkInReturnBasket::depositTotal() const
-{
-    Money sum;
-    for (const WalkInLoan &l : *this)
-        if (l.ticked)
-            sum += l.deposit;
-    return sum;
-}
-
 int WalkInReturnBasket::tickedCount() const
 {
     int n = 0;

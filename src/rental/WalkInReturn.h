@@ -51,8 +51,8 @@ struct WalkInLoan {
 class WalkInReturnBasket : public LineList<WalkInLoan> {
 public:
     // Over the ticked lines.
-    Money rentTotal() const;
-    Money depositTotal() const;
+    Money rentTotal() const { return sum(&WalkInLoan::rent, &WalkInLoan::ticked); }
+    Money depositTotal() const { return sum(&WalkInLoan::deposit, &WalkInLoan::ticked); }
     int tickedCount() const;
     bool containsLoan(int mainid) const;
     void tickAll(bool on);

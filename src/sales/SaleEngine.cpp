@@ -68,14 +68,6 @@ QStringList SaleLine::retailCells() const
             QString::number(goodsId)};
 }
 
-Money SaleBasket::total() const
-{
-    Money sum;
-    for (const SaleLine &l : *this)
-        sum += l.total;
-    return sum;
-}
-
 qint64 SaleBasket::quantity() const
 {
     qint64 sum = 0;

@@ -64,7 +64,7 @@ struct SaleLine {
 
 class SaleBasket : public counter::LineList<SaleLine> {
 public:
-    Money total() const;       // exact sum of the line totals
+    Money total() const { return sum(&SaleLine::total); } // exact sum of the line totals
     qint64 quantity() const;   // sum of the quantities
     bool containsGoods(int goodsId) const;
 };
