@@ -1,7 +1,7 @@
 #pragma once
-// The member lookup the member counters share: the card of a monthly-package member, an
-// unknown card and a lost card are refused; the password flags, the card's expiry, the
-// minimum balance and the points divisor.
+// The member counters' admission (members::MemberAdmission with their texts): the card of a
+// monthly-package member, an unknown card and a lost card are refused; the password flags, the
+// card's expiry, the minimum balance and the points divisor.
 
 #include "members/MemberLookup.h"
 
@@ -30,10 +30,10 @@ QString cardField();
 // then reset).
 members::Member find(Db &db, const QString &card);
 
-// Inside a booking's transaction: locks the member's row and checks again what the lookup
-// checked, refusing with the lookup's texts: the member still exists (a returned card is gone),
-// the card is not a package card and is not lost, and, with `balanceRule`, the balance is not
-// below the type's minimum.
+// Inside a booking's transaction: holds the member's row until the commit and checks again what
+// the lookup checked, refusing with the lookup's texts: the member still exists (a returned card
+// is gone), the card is not a package card and is not lost, and, with `balanceRule`, the balance
+// is not below the type's minimum.
 void recheck(Db &db, const QString &card, bool balanceRule);
 QString belowMinimumMessage(); // "会员卡内金额低于最低限额，请充值！"
 

@@ -3,6 +3,7 @@
 #include "core/OperatorSession.h"
 #include "core/Clock.h"
 #include "core/Db.h"
+#include "members/MemberAdmission.h"
 
 namespace members {
 
@@ -10,6 +11,27 @@ namespace {
 
 const QString lostState = QStringLiteral("挂失");
 const QString validState = QStringLiteral("正常");
+
+// A card that is still a member, whatever its state and type: a card return and a delete.
+MemberAdmission existing(const QString &notFound)
+{
+    return {.notFound = Refusal(notFound), .typeRequired = false};
+}
+
+// The charge lookup: the member with its type, not lost; the refusals name the card field.
+MemberAdmission chargeLookup()
+{
+    const QString field = QStringLiteral("card");
+    return {.notFound = Refusal(MemberAccounts::chargeNotFoundMessage(), Refusal::Box::Error, field),
+            .lost = Refusal(MemberAccounts::lostMessage({}), Refusal::Box::Error, field)};
+}
+
+// The charge booking: the member still there and not lost.
+MemberAdmission chargeBooking()
+{
+    return {.notFound = Refusal(MemberAccounts::chargeNotFoundMessage()), .typeRequired = false,
+            .lost = Refusal(MemberAccounts::lostMessage({}))};
+}
 
 // A whole number of points, not below zero.
 std::optional<int> points(const QString &text)
@@ -101,8 +123,7 @@ Money MemberAccounts::returnCard(const Member &member)
 {
     Transaction tx(m_db);
     // Holds the member row, so that a counter booking on it waits until the card is gone.
-    if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {member.card}) != 1)
-        throw Refusal(notFoundMessage());
+    existing(notFoundMessage()).recheck(m_db, member.card);
     if (hasOpenLoans(member.card))
         throw Refusal(openLoansMessage());
     const auto row = m_db.row(
@@ -121,18 +142,13 @@ Money MemberAccounts::returnCard(const Member &member)
 
 std::optional<Member> MemberAccounts::findForCharge(const QString &card, std::optional<Refusal> *refusal)
 {
-    auto member = findByCard(m_db, card);
-    if (!member || !member->typeFound) {
+    try {
+        return chargeLookup().find(m_db, card);
+    } catch (const Refusal &r) {
         if (refusal)
-            *refusal = Refusal(chargeNotFoundMessage(), Refusal::Box::Error, QStringLiteral("card"));
+            *refusal = r;
         return std::nullopt;
     }
-    if (member->isLost()) {
-        if (refusal)
-            *refusal = Refusal(lostMessage(member->card), Refusal::Box::Error, QStringLiteral("card"));
-        return std::nullopt;
-    }
-    return member;
 }
 
 bool MemberAccounts::passwordMatches(const Member &member, const QString &typed)
@@ -158,17 +174,9 @@ Booked MemberAccounts::charge(const Member &member, const Money &amount)
     if (amount.isNegative())
         throw Refusal(QStringLiteral("扣费金额不能为负数！"));
     Transaction tx(m_db);
-    const int changed = m_db.execCount(
-        QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ? )"
-                       R"(and ("状态" is null or "状态" <> ?))"),
-        {amount.toVariant(), member.card, lostState});
-    if (changed != 1) {
-        const bool exists = m_db.scalar(QStringLiteral(R"(select count(*) from "会员管理" where "会员卡号" = ?)"),
-                                        {member.card})
-                                .toInt()
-                            > 0;
-        throw Refusal(exists ? lostMessage(member.card) : chargeNotFoundMessage());
-    }
+    chargeBooking().recheck(m_db, member.card);
+    m_db.exec(QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ?)"),
+              {amount.toVariant(), member.card});
     m_db.exec(QStringLiteral(R"(insert into "会员扣费" ("会员卡号", "会员姓名", "会员类型", "扣费日期", "扣费金额", "操作员", "时间") )"
                              R"(values (?, ?, ?, ?, ?, ?, ?))"),
               {member.card, member.name.trimmed(), member.type.trimmed(), Clock::today(), amount.toVariant(),
@@ -295,8 +303,7 @@ void MemberAccounts::deleteMember(const QString &card)
     const QString key = normalizedCard(card);
     retryConflicts(m_db, [&] {
         Transaction tx(m_db);
-        if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {key}) != 1)
-            throw Refusal(QStringLiteral("没有找到该会员！"));
+        existing(QStringLiteral("没有找到该会员！")).recheck(m_db, key);
         if (hasOpenLoans(key))
             throw Refusal(QStringLiteral("该会员还有未归还的商品，不能删除！"));
         m_db.exec(QStringLiteral(R"(delete from "会员管理" where "会员卡号" = ?)"), {key});

@@ -10,6 +10,7 @@
 #include "counter/MemberCheck.h"
 #include "counter/SeriesRange.h"
 #include "devices/ReceiptFrame.h"
+#include "members/MemberAdmission.h"
 #include "rental/MemberReturn.h"
 #include "rental/RentRules.h"
 
@@ -45,6 +46,24 @@ Package packageFromRow(const QVariantMap &row)
 QString cardField()
 {
     return MemberCheck::cardField();
+}
+
+// The opening: a card with a package already, an unknown card (whatever its member type) and
+// a lost card (the card field then emptied) are refused.
+members::MemberAdmission openingAdmission()
+{
+    return {.notFound = Refusal(S("没有找到该会员，请检查会员卡号输入时候正确！"), Refusal::Box::Error, cardField()),
+            .typeRequired = false,
+            .packageCard = Refusal(MonthlyPackage::alreadyMessage(), Refusal::Box::Error, cardField()),
+            .lost = Refusal(MemberCheck::lostMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset)};
+}
+
+// The package counter: only a card with a package, not lost.
+members::MemberAdmission counterAdmission()
+{
+    return {.notFound = Refusal(MonthlyPackage::notFoundMessage(), Refusal::Box::Error, cardField()),
+            .packageRequired = true,
+            .lost = Refusal(MemberCheck::lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset)};
 }
 
 // The frame of the rental and return receipts: name, goods number and type per line.
@@ -125,15 +144,7 @@ QString MonthlyPackage::belowMinimumMessage()
 
 members::Member MonthlyPackage::findForOpening(const QString &card)
 {
-    const QString key = members::normalizedCard(card);
-    if (m_db.row(QStringLiteral(R"(select 1 from "包月会员" where "会员卡号" = ?)"), {key}))
-        throw Refusal(alreadyMessage(), Refusal::Box::Error, cardField());
-    const std::optional<members::Member> member = members::findByCard(m_db, key);
-    if (!member)
-        throw Refusal(S("没有找到该会员，请检查会员卡号输入时候正确！"), Refusal::Box::Error, cardField());
-    if (member->isLost())
-        throw Refusal(member->card + MemberCheck::lostMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset);
-    return *member;
+    return openingAdmission().find(m_db, card);
 }
 
 PackageOpening MonthlyPackage::parseOpening(const QString &card, const QString &kind, const QString &fee,
@@ -179,12 +190,8 @@ PackageOpening MonthlyPackage::parseOpening(const QString &card, const QString &
 Money MonthlyPackage::open(const PackageOpening &o, Money cardMinimum, const QString &operatorName)
 {
     Transaction tx(m_db);
-    // The no-op update holds the member row until the commit: a second opening for the same
-    // member waits here and then finds the package.
-    if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {o.card}) != 1)
-        throw Refusal(S("没有找到该会员，请检查会员卡号输入时候正确！"), Refusal::Box::Error, cardField());
-    const members::Member member = findForOpening(o.card);
-    Money balance = member.balance;
+    // A second opening for the same member waits for the member row and then finds the package.
+    Money balance = openingAdmission().recheck(m_db, o.card).balance;
     if (o.pay == PayChoice::Card) {
         balance -= o.fee;
         if (balance < cardMinimum)
@@ -244,14 +251,8 @@ QString MonthlyPackage::expiredReturnQuestion()
 
 PackageMember MonthlyPackage::findMember(const QString &card, bool forRental, const QDate &today)
 {
-    const QString key = members::normalizedCard(card);
-    const auto row = m_db.row(QStringLiteral(R"(select * from "包月会员" where "会员卡号" = ?)"), {key});
-    const std::optional<members::Member> member = row ? members::findByCard(m_db, key) : std::nullopt;
-    if (!member || !member->typeFound)
-        throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
-    if (member->isLost())
-        throw Refusal(member->card + MemberCheck::lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset);
-    PackageMember m{*member, packageFromRow(*row)};
+    const members::Member member = counterAdmission().find(m_db, card);
+    PackageMember m{member, packageOf(member.card)};
     if (forRental && m.package.expiredOn(today))
         throw Refusal(expiredRentalMessage(), Refusal::Box::Error, cardField());
     return m;
@@ -356,13 +357,19 @@ QString MonthlyPackage::changedMessage()
     return S("该会员的包月信息已经改变，本次操作没有保存！请重新输入会员卡号。");
 }
 
-PackageMember MonthlyPackage::recheck(const QString &card, bool forRental)
+Package MonthlyPackage::packageOf(const QString &card)
 {
-    if (m_db.execCount(QStringLiteral(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"),
-                       {members::normalizedCard(card)})
-        != 1)
+    const auto row = m_db.row(QStringLiteral(R"(select * from "包月会员" where "会员卡号" = ?)"), {card});
+    if (!row) // cancelled meanwhile
         throw Refusal(notFoundMessage(), Refusal::Box::Error, cardField());
-    return findMember(card, forRental, Clock::today());
+    return packageFromRow(*row);
+}
+
+void MonthlyPackage::recheck(const QString &card, bool forRental)
+{
+    counterAdmission().recheck(m_db, card);
+    if (forRental && packageOf(card).expiredOn(Clock::today()))
+        throw Refusal(expiredRentalMessage(), Refusal::Box::Error, cardField());
 }
 
 void MonthlyPackage::bookRental(const PackageMember &member, const PackageBasket &basket, const QString &operatorName)

@@ -203,8 +203,10 @@ public:
     static QString noRightMessage(); // "您没有取消包月会员记录的权限！"
 
 private:
-    // Locks the member row and reads member and package again, refused as the lookup refuses.
-    PackageMember recheck(const QString &card, bool forRental);
+    // The package row of the card; none is refused as the lookup refuses it.
+    Package packageOf(const QString &card);
+    // Holds the member row and checks member and package again, refused as the lookup refuses.
+    void recheck(const QString &card, bool forRental);
 
     Db &m_db;
 };

@@ -6,6 +6,7 @@
 #include "core/Utf8.h"
 #include "counter/MemberCheck.h"
 #include "devices/ReceiptFrame.h"
+#include "members/MemberAdmission.h"
 #include "rental/RentRules.h"
 
 namespace sales {
@@ -19,15 +20,23 @@ QString MemberSale::notFoundMessage()
     return S("没有找到该会员！请检查会员卡号是否输入正确！");
 }
 
+namespace {
+
+// The member sale's rules: no package rule; with `balanceRule` (the booking) the minimum.
+members::MemberAdmission admission(bool balanceRule)
+{
+    return {.notFound = Refusal(MemberSale::notFoundMessage(), Refusal::Box::Error, counter::MemberCheck::cardField()),
+            .lost = Refusal(counter::MemberCheck::lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset),
+            .belowMinimum = balanceRule ? std::optional(Refusal(counter::MemberCheck::belowMinimumMessage(),
+                                                                Refusal::Box::Warning, {}, Refusal::Then::Close))
+                                        : std::nullopt};
+}
+
+} // namespace
+
 members::Member MemberSale::findMember(const QString &card)
 {
-    const QString key = members::normalizedCard(card);
-    const std::optional<members::Member> member = members::findByCard(m_db, key);
-    if (!member || !member->typeFound)
-        throw Refusal(notFoundMessage(), Refusal::Box::Error, counter::MemberCheck::cardField());
-    if (member->isLost())
-        throw Refusal(key + counter::MemberCheck::lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset);
-    return *member;
+    return admission(false).find(m_db, card);
 }
 
 Money MemberSale::memberDiscount(const QString &memberType, const QString &goodsType)
@@ -56,12 +65,7 @@ MemberSaleResult MemberSale::book(const members::Member &member, const SaleBaske
     MemberSaleResult result;
 
     Transaction tx(m_db);
-    // The row lock makes a top-up, charge or card return on another counter wait for this sale.
-    if (m_db.execCount(S(R"(update "会员管理" set "状态" = "状态" where "会员卡号" = ?)"), {card}) != 1)
-        throw Refusal(notFoundMessage(), Refusal::Box::Error, counter::MemberCheck::cardField());
-    const members::Member stored = findMember(card);
-    if (counter::MemberCheck::belowMinimum(stored))
-        throw Refusal(counter::MemberCheck::belowMinimumMessage(), Refusal::Box::Warning, {}, Refusal::Then::Close);
+    const members::HeldMember stored = admission(true).recheck(m_db, card);
     SaleGoods::takeStock(m_db, basket);
     const QString payWord = counter::payWord(pay);
     for (const SaleLine &line : basket)

@@ -48,10 +48,10 @@ public:
     static int pointsFor(Money total, int unit);
 
     // Books the sale in one transaction: the member row locked and checked again (still there,
-    // not lost), one 会员销售 row per line and the stock lowered while it lasts, the card
-    // charged with the exact total (card payment), the upgrade rule of the member's type applied
-    // to the sum of all their sales, the points added, the log row "会员销售". A refusal leaves
-    // nothing behind.
+    // not lost, not below the minimum), one 会员销售 row per line and the stock lowered while it
+    // lasts, the card charged with the exact total (card payment), the upgrade rule of the
+    // member's type applied to the sum of all their sales, the points added, the log row
+    // "会员销售". A refusal leaves nothing behind.
     MemberSaleResult book(const members::Member &member, const SaleBasket &basket, counter::PayChoice pay,
                           int pointsUnit, const QString &operatorName);
 

@@ -539,24 +539,30 @@ private slots:
         QCOMPARE(shop.tables(), after);
     }
 
-    // A copy taken by another counter, or a package that expired or was cancelled since the
-    // lookup, refuses the whole rental.
-    void rentalRechecks_data()
+    // What changed since the lookup refuses the whole booking: a copy taken by another counter,
+    // a package that expired (renting only) or was cancelled, a card reported lost.
+    void bookingsRecheck_data()
     {
         QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("booking");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("refusal");
         for (const QString &e : testdb::engines()) {
-            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
-            row("copy taken") << "taken" << "E:商品【B1】已经借出，本次租赁没有保存！";
-            row("package ended") << "ended" << "E:此包月会员卡已经过期，请重新开户！";
-            row("package cancelled") << "cancelled" << "E:没有找到该会员或该会员还没有进行包月开户！";
-            row("card lost") << "lost" << "E:2001卡号已经挂失，不能操作！";
+            const auto row = [&](const char *name, const char *booking) -> QTestData & {
+                return QTest::newRow(qPrintable(e + ": " + booking + ", " + name)) << e << booking;
+            };
+            row("copy taken", "rental") << "taken" << "E:商品【B1】已经借出，本次租赁没有保存！";
+            row("package ended", "rental") << "ended" << "E:此包月会员卡已经过期，请重新开户！";
+            row("package cancelled", "rental") << "cancelled" << "E:没有找到该会员或该会员还没有进行包月开户！";
+            row("card lost", "rental") << "lost" << "E:2001卡号已经挂失，不能操作！";
+            row("package cancelled", "return") << "cancelled" << "E:没有找到该会员或该会员还没有进行包月开户！";
+            row("card lost", "return") << "lost" << "E:2001卡号已经挂失，不能操作！";
         }
     }
-    void rentalRechecks()
+    void bookingsRecheck()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, booking);
         QFETCH(QString, meanwhile);
         QFETCH(QString, refusal);
         Shop shop(engine);
@@ -565,6 +571,11 @@ private slots:
         MonthlyPackage package(shop.db());
         const PackageMember m = package.findMember("2001", true, day);
         const PackageBasket basket = basketOf(package, {a, b});
+        PackageReturnBasket loans;
+        if (booking == "return") {
+            package.bookRental(m, basketOf(package, {a}), "张三");
+            loans = package.loansOf(m.member, day);
+        }
         if (meanwhile == "taken")
             shop.db().exec(R"(update "租赁商品" set "状态" = '租出' where "id" = ?)", {b});
         else if (meanwhile == "ended")
@@ -574,7 +585,13 @@ private slots:
         else
             shop.db().exec(R"(update "会员管理" set "状态" = '挂失' where "会员卡号" = '2001')");
         const QStringList before = shop.tables();
-        QCOMPARE(refusalOf([&] { package.bookRental(m, basket, "张三"); }), refusal);
+        QCOMPARE(refusalOf([&] {
+                     if (booking == "rental")
+                         package.bookRental(m, basket, "张三");
+                     else
+                         package.bookReturn(m, loans, PayChoice::Card, "张三");
+                 }),
+                 refusal);
         QCOMPARE(shop.tables(), before);
     }
 

@@ -265,6 +265,51 @@ private slots:
         QCOMPARE(db.scalar(R"(select "操作内容" from "考勤日志")").toString(), QString("会员销售"));
     }
 
+    // The member is checked again when the sale is booked: a card returned, reported lost or
+    // run below its minimum since the lookup gets no sale and nothing is written; a card that
+    // became a package card still buys.
+    void bookingRechecksMember_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        for (const QString &e : testdb::engines()) {
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(e + ": " + name)) << e; };
+            row("card returned") << "returned" << "E:没有找到该会员！请检查会员卡号是否输入正确！";
+            row("card reported lost") << "lost" << "E:1001卡号已经挂失，不能操作！";
+            row("balance below minimum") << "charged" << "W:会员卡内金额低于最低限额，请充值！";
+            row("package member") << "package" << "";
+        }
+    }
+    void bookingRechecksMember()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        Shop shop(engine);
+        Db &db = shop.db();
+        const int a = addArticle(db, "A1", "甲", "影碟", 5, "10");
+        MemberSale sale(db);
+        const members::Member member = sale.findMember("1001");
+        SaleBasket basket;
+        basket.insert(SaleGoods::memberLine(SaleGoods::article(db, a), SalePriceRule::Rule::ListTimesDiscount, m("1"), 1, false));
+        if (change == "returned")
+            db.exec(R"(delete from "会员管理" where "会员卡号" = '1001')");
+        if (change == "lost")
+            db.exec(R"(update "会员管理" set "状态" = '挂失' where "会员卡号" = '1001')");
+        if (change == "charged")
+            db.exec(R"(update "会员管理" set "卡内金额" = ? where "会员卡号" = '1001')", {money("9.99")});
+        if (change == "package")
+            db.exec(R"(insert into "包月会员" ("会员卡号") values ('1001'))");
+        const QStringList before = snapshot(db);
+        QCOMPARE(refusalOf([&] { sale.book(member, basket, counter::PayChoice::Card, 10, "张三"); }), refusal);
+        QVERIFY(!db.inTransaction());
+        if (refusal.isEmpty())
+            QCOMPARE(stockOf(db, a), 4);
+        else
+            QCOMPARE(snapshot(db), before);
+    }
+
     // The second line's article was sold out meanwhile: nothing of the sale stays.
     void refusedHalfwayLeavesNothing_data() { testdb::addEngineRows(); }
     void refusedHalfwayLeavesNothing()
