@@ -1,9 +1,10 @@
 #pragma once
-// Every key of setini/init_ini.ini with its default. Where readers take different defaults,
-// each reader has its own accessor.
+// setini/init_ini.ini, read and written through the keys declared in core/SettingKeys.h. The
+// named accessors are what the rest of the program reads; where readers take different
+// defaults, each reader has its own accessor.
 
 #include "core/Profile.h"
-#include "core/Utf8.h"
+#include "core/SettingKeys.h"
 
 class InitSettings {
 public:
@@ -11,96 +12,90 @@ public:
     Profile &profile() { return m_p; }
     const Profile &profile() const { return m_p; }
 
-    // [setnet]: database choice, edited by hand. net 0 = embedded SQLite file, 1 = PostgreSQL server.
-    int net() const { return m_p.readInteger(S("setnet"), S("net"), 0); }
-    QString sn() const { return m_p.readString(S("setnet"), S("sn")); }
-    QString sa() const { return m_p.readString(S("setnet"), S("sa"), S("sa")); }
-    QString pw() const { return m_p.readString(S("setnet"), S("pw")); }
-    QString dn() const { return m_p.readString(S("setnet"), S("dn"), S("lxvcd")); }
+    // Any key of the file; `def` for a reader whose default is not the key's.
+    QString text(const SettingKey &key) const { return key.read(m_p).toString(); }
+    int integer(const SettingKey &key) const { return key.read(m_p).toInt(); }
+    int integer(const SettingKey &key, int def) const { return key.read(m_p, def).toInt(); }
+    bool flag(const SettingKey &key) const { return key.read(m_p).toBool(); }
+    bool flag(const SettingKey &key, bool def) const { return key.read(m_p, def).toBool(); }
+    Money money(const SettingKey &key) const { return key.read(m_p).value<Money>(); }
+    // False, writing nothing, when the file refuses it (profile().writeFailure says why).
+    bool set(const SettingKey &key, const QVariant &value) { return key.write(m_p, value); }
 
-    // [SetServer]: stored and shown by the network settings window only.
-    bool isServer() const { return m_p.readBool(S("SetServer"), S("IsServer"), false); }
-    QString serverConn() const { return m_p.readString(S("SetServer"), S("ServerConn")); }
-    bool setIsServer(bool v) { return m_p.writeBool(S("SetServer"), S("IsServer"), v); }
-    bool setServerConn(const QString &v) { return m_p.writeString(S("SetServer"), S("ServerConn"), v); }
+    int net() const { return integer(SettingKeys::net); }
+    QString sn() const { return text(SettingKeys::sn); }
+    QString sa() const { return text(SettingKeys::sa); }
+    QString pw() const { return text(SettingKeys::pw); }
+    QString dn() const { return text(SettingKeys::dn); }
 
-    // [oem]: the supplier lines of the status bar.
-    QString oemName() const { return m_p.readString(S("oem"), S("name"), S("程序设计：岚溪软件")); }
-    QString oemNet() const { return m_p.readString(S("oem"), S("net"), S("公司网站：（未填写）")); }
-    QString oemPhone() const { return m_p.readString(S("oem"), S("phone"), S("电话：（未填写）")); }
+    bool isServer() const { return flag(SettingKeys::isServer); }
+    QString serverConn() const { return text(SettingKeys::serverConn); }
+    bool setIsServer(bool v) { return set(SettingKeys::isServer, v); }
+    bool setServerConn(const QString &v) { return set(SettingKeys::serverConn, v); }
 
-    // [SetUserInfo]
-    static QString defaultShopName() { return S("我的小店"); }
-    QString userName() const { return m_p.readString(S("SetUserInfo"), S("UserName"), defaultShopName()); }
-    QString manager() const { return m_p.readString(S("SetUserInfo"), S("Manager"), defaultShopName()); }
-    bool sell() const { return m_p.readBool(S("SetUserInfo"), S("Sell"), true); }
-    bool lend() const { return m_p.readBool(S("SetUserInfo"), S("Lend"), true); }
-    bool setUserName(const QString &v) { return m_p.writeString(S("SetUserInfo"), S("UserName"), v); }
-    bool setManager(const QString &v) { return m_p.writeString(S("SetUserInfo"), S("Manager"), v); }
-    bool setSell(bool v) { return m_p.writeBool(S("SetUserInfo"), S("Sell"), v); }
-    bool setLend(bool v) { return m_p.writeBool(S("SetUserInfo"), S("Lend"), v); }
+    QString oemName() const { return text(SettingKeys::oemName); }
+    QString oemNet() const { return text(SettingKeys::oemNet); }
+    QString oemPhone() const { return text(SettingKeys::oemPhone); }
 
-    // [SetListNum]: the stock alarm.
-    bool checkYesAtLogin() const { return m_p.readBool(S("SetListNum"), S("CheckYes"), false); }
-    bool checkYesInSettings() const { return m_p.readBool(S("SetListNum"), S("CheckYes"), true); }
-    bool checkNo() const { return m_p.readBool(S("SetListNum"), S("CheckNo"), false); }
-    int listNumAtLogin() const { return m_p.readInteger(S("SetListNum"), S("ListNum"), 1); }
-    int listNumInSettings() const { return m_p.readInteger(S("SetListNum"), S("ListNum"), 5); }
-    int listNumInLowStockList() const { return m_p.readInteger(S("SetListNum"), S("ListNum"), 0); }
-    bool setCheckYes(bool v) { return m_p.writeBool(S("SetListNum"), S("CheckYes"), v); }
-    bool setCheckNo(bool v) { return m_p.writeBool(S("SetListNum"), S("CheckNo"), v); }
-    bool setListNum(int v) { return m_p.writeInteger(S("SetListNum"), S("ListNum"), v); }
+    static QString defaultShopName() { return SettingKeys::userName.def.toString(); }
+    QString userName() const { return text(SettingKeys::userName); }
+    QString manager() const { return text(SettingKeys::manager); }
+    bool sell() const { return flag(SettingKeys::sell); }
+    bool lend() const { return flag(SettingKeys::lend); }
+    bool setUserName(const QString &v) { return set(SettingKeys::userName, v); }
+    bool setManager(const QString &v) { return set(SettingKeys::manager, v); }
+    bool setSell(bool v) { return set(SettingKeys::sell, v); }
+    bool setLend(bool v) { return set(SettingKeys::lend, v); }
 
-    // [SetPrint]: receipt heading, footers and the printer port.
-    QString printTitle() const { return m_p.readString(S("SetPrint"), S("PrintTitle")); }
-    QString printEnd1() const { return m_p.readString(S("SetPrint"), S("PrintEnd1")); }
-    QString printEnd2() const { return m_p.readString(S("SetPrint"), S("PrintEnd2")); }
-    QString printPost() const { return m_p.readString(S("SetPrint"), S("PrintPost")); }
-    bool setPrintTitle(const QString &v) { return m_p.writeString(S("SetPrint"), S("PrintTitle"), v); }
-    bool setPrintEnd1(const QString &v) { return m_p.writeString(S("SetPrint"), S("PrintEnd1"), v); }
-    bool setPrintEnd2(const QString &v) { return m_p.writeString(S("SetPrint"), S("PrintEnd2"), v); }
-    bool setPrintPost(const QString &v) { return m_p.writeString(S("SetPrint"), S("PrintPost"), v); }
+    // The stock alarm: at login CheckYes defaults to no and ListNum to 1, in its settings window
+    // to yes and 5; the low-stock list takes ListNum 0.
+    bool checkYesAtLogin() const { return flag(SettingKeys::checkYes, false); }
+    bool checkYesInSettings() const { return flag(SettingKeys::checkYes); }
+    bool checkNo() const { return flag(SettingKeys::checkNo); }
+    int listNumAtLogin() const { return integer(SettingKeys::listNum, 1); }
+    int listNumInSettings() const { return integer(SettingKeys::listNum); }
+    int listNumInLowStockList() const { return integer(SettingKeys::listNum, 0); }
+    bool setCheckYes(bool v) { return set(SettingKeys::checkYes, v); }
+    bool setCheckNo(bool v) { return set(SettingKeys::checkNo, v); }
+    bool setListNum(int v) { return set(SettingKeys::listNum, v); }
 
-    // [picturepath]: file name of the main window's background picture inside photo.
-    QString pathstr() const { return m_p.readString(S("picturepath"), S("pathstr")); }
-    bool setPathstr(const QString &v) { return m_p.writeString(S("picturepath"), S("pathstr"), v); }
+    QString printTitle() const { return text(SettingKeys::printTitle); }
+    QString printEnd1() const { return text(SettingKeys::printEnd1); }
+    QString printEnd2() const { return text(SettingKeys::printEnd2); }
+    QString printPost() const { return text(SettingKeys::printPost); }
+    bool setPrintTitle(const QString &v) { return set(SettingKeys::printTitle, v); }
+    bool setPrintEnd1(const QString &v) { return set(SettingKeys::printEnd1, v); }
+    bool setPrintEnd2(const QString &v) { return set(SettingKeys::printEnd2, v); }
+    bool setPrintPost(const QString &v) { return set(SettingKeys::printPost, v); }
 
-    // [OpenCard]: card reader at login; customer display port and baud rate (stored and shown).
-    bool isOpenCard() const { return m_p.readBool(S("OpenCard"), S("IsOpenCard"), false); }
-    QString dk() const { return m_p.readString(S("OpenCard"), S("dk"), S("COM1")); }
-    QString btl() const { return m_p.readString(S("OpenCard"), S("btl"), S("2400")); }
-    bool setIsOpenCard(bool v) { return m_p.writeBool(S("OpenCard"), S("IsOpenCard"), v); }
-    bool setDk(const QString &v) { return m_p.writeString(S("OpenCard"), S("dk"), v); }
-    bool setBtl(const QString &v) { return m_p.writeString(S("OpenCard"), S("btl"), v); }
+    QString pathstr() const { return text(SettingKeys::pathstr); }
+    bool setPathstr(const QString &v) { return set(SettingKeys::pathstr, v); }
 
-    // [setcard]: the lowest balance a member card must keep.
-    Money cardmoney() const { return m_p.readMoney(S("setcard"), S("cardmoney"), Money()); }
-    bool setCardmoney(Money v) { return m_p.writeMoney(S("setcard"), S("cardmoney"), v); }
+    bool isOpenCard() const { return flag(SettingKeys::isOpenCard); }
+    QString dk() const { return text(SettingKeys::dk); }
+    QString btl() const { return text(SettingKeys::btl); }
+    bool setIsOpenCard(bool v) { return set(SettingKeys::isOpenCard, v); }
+    bool setDk(const QString &v) { return set(SettingKeys::dk, v); }
+    bool setBtl(const QString &v) { return set(SettingKeys::btl, v); }
 
-    // [SetMoney]: points rule.
-    int perMoney() const { return m_p.readInteger(S("SetMoney"), S("PerMoney"), 0); }
-    int perFen() const { return m_p.readInteger(S("SetMoney"), S("PerFen"), 0); }
-    bool setPerMoney(int v) { return m_p.writeInteger(S("SetMoney"), S("PerMoney"), v); }
-    bool setPerFen(int v) { return m_p.writeInteger(S("SetMoney"), S("PerFen"), v); }
+    Money cardmoney() const { return money(SettingKeys::cardmoney); }
+    bool setCardmoney(Money v) { return set(SettingKeys::cardmoney, QVariant::fromValue(v)); }
 
-    // [cusSell]: member sale price rule.
-    bool cusPrice() const { return m_p.readBool(S("cusSell"), S("cusPrice"), false); }
-    bool cusZhekou() const { return m_p.readBool(S("cusSell"), S("cusZhekou"), true); }
-    bool lingZhekou() const { return m_p.readBool(S("cusSell"), S("lingZhekou"), false); }
-    bool setCusPrice(bool v) { return m_p.writeBool(S("cusSell"), S("cusPrice"), v); }
-    bool setCusZhekou(bool v) { return m_p.writeBool(S("cusSell"), S("cusZhekou"), v); }
-    bool setLingZhekou(bool v) { return m_p.writeBool(S("cusSell"), S("lingZhekou"), v); }
+    int perMoney() const { return integer(SettingKeys::perMoney); }
+    int perFen() const { return integer(SettingKeys::perFen); }
+    bool setPerMoney(int v) { return set(SettingKeys::perMoney, v); }
+    bool setPerFen(int v) { return set(SettingKeys::perFen, v); }
 
-    // [RadioButton1]..[RadioButton4] Checked: the rent modes. 1 and 3 default to yes only in
-    // the rent settings window.
-    bool radioChecked(int n, bool def = false) const
-    {
-        return m_p.readBool(S("RadioButton") + QString::number(n), S("Checked"), def);
-    }
-    bool setRadioChecked(int n, bool v)
-    {
-        return m_p.writeBool(S("RadioButton") + QString::number(n), S("Checked"), v);
-    }
+    bool cusPrice() const { return flag(SettingKeys::cusPrice); }
+    bool cusZhekou() const { return flag(SettingKeys::cusZhekou); }
+    bool lingZhekou() const { return flag(SettingKeys::lingZhekou); }
+    bool setCusPrice(bool v) { return set(SettingKeys::cusPrice, v); }
+    bool setCusZhekou(bool v) { return set(SettingKeys::cusZhekou, v); }
+    bool setLingZhekou(bool v) { return set(SettingKeys::lingZhekou, v); }
+
+    // [RadioButton1]..[RadioButton4] Checked: the rent modes.
+    bool radioChecked(int n, bool def = false) const { return flag(SettingKeys::rentMode(n), def); }
+    bool setRadioChecked(int n, bool v) { return set(SettingKeys::rentMode(n), v); }
 
 private:
     Profile m_p;

@@ -16,13 +16,6 @@
 
 namespace devices {
 
-namespace {
-const QString section = QStringLiteral("OpenCard");
-const QString readerKey = QStringLiteral("Reader");
-const QString cardFileKey = QStringLiteral("CardFile");
-const QString pcscReaderKey = QStringLiteral("PcscReader");
-} // namespace
-
 int CardReader::open(int port)
 {
     return deviceOpen(port);
@@ -120,32 +113,32 @@ int SimulatedCardReader::deviceClose()
 
 QString CardReaderSettings::backend(const Profile &initIni)
 {
-    return initIni.readString(section, readerKey, CardReaderSettings::simulated);
+    return SettingKeys::cardReader.read(initIni).toString();
 }
 
 QString CardReaderSettings::cardFile(const Profile &initIni)
 {
-    return initIni.readString(section, cardFileKey, QStringLiteral("card.txt"));
+    return SettingKeys::cardFile.read(initIni).toString();
 }
 
 QString CardReaderSettings::pcscReader(const Profile &initIni)
 {
-    return initIni.readString(section, pcscReaderKey);
+    return SettingKeys::pcscReader.read(initIni).toString();
 }
 
 bool CardReaderSettings::setPcscReader(Profile &initIni, const QString &value)
 {
-    return initIni.writeString(section, pcscReaderKey, value);
+    return SettingKeys::pcscReader.write(initIni, value);
 }
 
 bool CardReaderSettings::setBackend(Profile &initIni, const QString &value)
 {
-    return initIni.writeString(section, readerKey, value);
+    return SettingKeys::cardReader.write(initIni, value);
 }
 
 bool CardReaderSettings::setCardFile(Profile &initIni, const QString &value)
 {
-    return initIni.writeString(section, cardFileKey, value);
+    return SettingKeys::cardFile.write(initIni, value);
 }
 
 std::unique_ptr<CardReader> createCardReader(const InitSettings &init, const ShopFolder &folder)

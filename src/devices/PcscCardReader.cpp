@@ -1,5 +1,6 @@
 #include "devices/PcscCardReader.h"
 #include "core/Profile.h"
+#include "core/SettingKeys.h"
 
 #include <QLibrary>
 #include <QLoggingCategory>
@@ -13,8 +14,6 @@ Q_LOGGING_CATEGORY(lcPcsc, "lanxi.devices.pcsc")
 namespace devices {
 
 namespace {
-
-const QString section = QStringLiteral("OpenCard");
 
 // Bytes per READ BINARY / UPDATE BINARY: what every storage-card reader and short APDU take.
 constexpr int chunkBytes = 64;
@@ -73,14 +72,14 @@ QString hex(quint16 sw)
 PcscCardLayout PcscCardLayout::fromSettings(const Profile &initIni)
 {
     PcscCardLayout layout;
-    const QString kind = initIni.readString(section, QStringLiteral("PcscCard"), QStringLiteral("file")).trimmed();
+    const QString kind = SettingKeys::pcscCard.read(initIni).toString().trimmed();
     if (kind.compare(QStringLiteral("memory"), Qt::CaseInsensitive) == 0) {
         layout.kind = Kind::Memory;
         layout.offset = 32;
     } else if (kind.compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0) {
         layout.invalid = QStringLiteral("PcscCard=") + kind;
     }
-    const QString file = initIni.readString(section, QStringLiteral("PcscFile")).trimmed();
+    const QString file = SettingKeys::pcscFile.read(initIni).toString().trimmed();
     if (!file.isEmpty()) {
         bool ok = false;
         const uint id = file.toUInt(&ok, 16);
@@ -89,7 +88,7 @@ PcscCardLayout PcscCardLayout::fromSettings(const Profile &initIni)
         else
             layout.invalid = QStringLiteral("PcscFile=") + file;
     }
-    const QString offset = initIni.readString(section, QStringLiteral("PcscOffset")).trimmed();
+    const QString offset = SettingKeys::pcscOffset.read(initIni).toString().trimmed();
     if (!offset.isEmpty()) {
         bool ok = false;
         const int value = offset.toInt(&ok);
@@ -98,7 +97,7 @@ PcscCardLayout PcscCardLayout::fromSettings(const Profile &initIni)
         else
             layout.invalid = QStringLiteral("PcscOffset=") + offset;
     }
-    const QString pin = initIni.readString(section, QStringLiteral("PcscPin")).trimmed();
+    const QString pin = SettingKeys::pcscPin.read(initIni).toString().trimmed();
     if (!pin.isEmpty()) {
         layout.pin = QByteArray::fromHex(pin.toLatin1());
         if (pin.size() % 2 != 0 || layout.pin.toHex().compare(pin.toLatin1(), Qt::CaseInsensitive) != 0)

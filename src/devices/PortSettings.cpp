@@ -1,24 +1,10 @@
 #include "devices/PortSettings.h"
+#include "core/SettingKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace devices {
-
-namespace {
-
-const QString section = QStringLiteral("ports");
-
-struct DefaultPort {
-    const char *name;
-    const char *device;
-};
-const DefaultPort defaultPorts[] = {
-    {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"},
-    {"COM4", "/dev/ttyS3"}, {"LPT1", "/dev/lp0"},   {"LPT2", "/dev/lp1"},
-};
-
-} // namespace
 
 std::optional<SerialFraming> SerialFraming::parseFraming(const QString &text)
 {
@@ -77,28 +63,23 @@ PortSettings::PortSettings(const Profile &initIni) : m_profile(initIni)
 QStringList PortSettings::portNames()
 {
     QStringList names;
-    for (const DefaultPort &p : defaultPorts)
-        names << QString::fromLatin1(p.name);
+    for (const SettingKey *k : SettingKeys::ports())
+        names << k->name;
     return names;
 }
 
 QString PortSettings::defaultDevice(const QString &portName)
 {
-    for (const DefaultPort &p : defaultPorts)
-        if (portName.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(p.device);
-    return {};
+    const SettingKey *k = SettingKeys::port(portName);
+    return k ? k->def.toString() : QString();
 }
 
 QString PortSettings::devicePath(const QString &name) const
 {
     if (name.isEmpty())
         return {};
-    for (const DefaultPort &p : defaultPorts) {
-        const QString port = QString::fromLatin1(p.name);
-        if (name.compare(port, Qt::CaseInsensitive) == 0)
-            return m_profile.readString(section, port, QString::fromLatin1(p.device));
-    }
+    if (const SettingKey *k = SettingKeys::port(name))
+        return k->read(m_profile).toString();
     if (QDir::isAbsolutePath(name))
         return name;
     return m_base + QLatin1Char('/') + name;
@@ -106,22 +87,23 @@ QString PortSettings::devicePath(const QString &name) const
 
 SerialFraming PortSettings::serialFraming() const
 {
-    SerialFraming f = SerialFraming::parseFraming(m_profile.readString(section, QStringLiteral("framing")))
+    SerialFraming f = SerialFraming::parseFraming(SettingKeys::portFraming.read(m_profile).toString())
                           .value_or(SerialFraming{});
-    const int baud = m_profile.readInteger(section, QStringLiteral("baud"), 9600);
-    f.baud = baud > 0 ? baud : 9600;
+    const int baud = SettingKeys::portBaud.read(m_profile).toInt();
+    f.baud = baud > 0 ? baud : SettingKeys::portBaud.def.toInt();
     return f;
 }
 
 bool PortSettings::setDevice(const QString &portName, const QString &device)
 {
-    return m_profile.writeString(section, portName, device);
+    // The key as the caller spells it, in the section of the port keys.
+    return m_profile.writeString(SettingKeys::portBaud.section, portName, device);
 }
 
 bool PortSettings::setSerialFraming(const SerialFraming &framing)
 {
-    return m_profile.writeInteger(section, QStringLiteral("baud"), framing.baud)
-        && m_profile.writeString(section, QStringLiteral("framing"), framing.framingText());
+    return SettingKeys::portBaud.write(m_profile, framing.baud)
+        && SettingKeys::portFraming.write(m_profile, framing.framingText());
 }
 
 } // namespace devices

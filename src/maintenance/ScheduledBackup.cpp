@@ -20,7 +20,6 @@ namespace {
 
 const QString prefix = QStringLiteral("scheduled-");
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
-const QString section = QStringLiteral("AutoBackup");
 
 // The copies among names, newest first.
 QList<std::pair<QDate, QString>> copiesOf(const QStringList &names, const QString &suffix)
@@ -42,22 +41,20 @@ QStringList backupFiles(const ShopFolder &folder, const QString &suffix)
 
 Plan readPlan(const InitSettings &settings)
 {
-    const Profile &p = settings.profile();
     Plan plan;
-    plan.on = p.readBool(section, QStringLiteral("On"), false);
-    const QTime time = QTime::fromString(p.readString(section, QStringLiteral("Time")).trimmed(), QStringLiteral("hh:mm"));
+    plan.on = settings.flag(SettingKeys::backupOn);
+    const QTime time = QTime::fromString(settings.text(SettingKeys::backupTime).trimmed(), QStringLiteral("hh:mm"));
     if (time.isValid())
         plan.time = time;
-    plan.keep = std::clamp(p.readInteger(section, QStringLiteral("Keep"), plan.keep), 1, maxKeep);
+    plan.keep = std::clamp(settings.integer(SettingKeys::backupKeep), 1, maxKeep);
     return plan;
 }
 
 bool writePlan(InitSettings &settings, const Plan &plan)
 {
-    Profile &p = settings.profile();
-    return p.writeBool(section, QStringLiteral("On"), plan.on)
-           && p.writeString(section, QStringLiteral("Time"), plan.time.toString(QStringLiteral("hh:mm")))
-           && p.writeInteger(section, QStringLiteral("Keep"), std::clamp(plan.keep, 1, maxKeep));
+    return settings.set(SettingKeys::backupOn, plan.on)
+           && settings.set(SettingKeys::backupTime, plan.time.toString(QStringLiteral("hh:mm")))
+           && settings.set(SettingKeys::backupKeep, std::clamp(plan.keep, 1, maxKeep));
 }
 
 QString fileName(const QDate &day, const QString &suffix)

@@ -3,7 +3,9 @@
 // are named "scheduled-yyyy-MM-dd" with the engine's suffix in the shop's Backup folder; only
 // files of that form are ever removed, never a copy made by hand or on leaving.
 // The setting lives in setini/init_ini.ini, section [AutoBackup]: On (0/1), Time (hh:mm) and
-// Keep (how many copies stay, at least 1).
+// Keep (how many copies stay, at least 1); the keys are SettingKeys::backupOn, ...
+
+#include "core/SettingKeys.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,7 +34,7 @@ Plan readPlan(const InitSettings &settings);
 bool writePlan(InitSettings &settings, const Plan &plan);
 
 // Most copies a plan may keep.
-inline constexpr int maxKeep = 365;
+inline constexpr int maxKeep = SettingKeys::maxBackupKeep;
 
 // The copy of a day, for the engine's file suffix (".db", ".dump").
 QString fileName(const QDate &day, const QString &suffix);

@@ -47,17 +47,11 @@ int restDays(Db &db, const QDate &from, const QDate &to)
 
 bool memberRentOncePerPeriod(const InitSettings &init)
 {
-    if (!init.profile().hasKey(QStringLiteral("RadioButton3"), QStringLiteral("Checked"))
-        && !init.profile().hasKey(QStringLiteral("RadioButton4"), QStringLiteral("Checked")))
-        return true;
     return !init.radioChecked(4);
 }
 
 bool walkInRentOncePerPeriod(const InitSettings &init)
 {
-    if (!init.profile().hasKey(QStringLiteral("RadioButton1"), QStringLiteral("Checked"))
-        && !init.profile().hasKey(QStringLiteral("RadioButton2"), QStringLiteral("Checked")))
-        return true;
     return !init.radioChecked(2);
 }
 

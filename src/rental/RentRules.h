@@ -40,9 +40,10 @@ private:
 // The rest days from `from` to `to`, both included, read afresh from the table.
 int restDays(Db &db, const QDate &from, const QDate &to);
 
-// Member rent within the loan period: one day's rent in all (true) or every day (false).
+// Member rent within the loan period: one day's rent in all (true) or every day (false, when
+// [RadioButton4] Checked is set; the settings window TfrmSetMoney writes all four keys).
 bool memberRentOncePerPeriod(const InitSettings &init);
-// The same for walk-in rentals.
+// The same for walk-in rentals ([RadioButton2]).
 bool walkInRentOncePerPeriod(const InitSettings &init);
 
 // The member type a member moves to after a sale, or nullopt. Rules are taken in a fixed order
