@@ -12,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmPrintText::TfrmPrintText(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmPrintText::TfrmPrintText(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmPrintText"));
     setWindowTitle(QStringLiteral("小票打印内容设置"));
@@ -45,34 +45,20 @@ TfrmPrintText::TfrmPrintText(InitSettings &init, QWidget *parent) : QDialog(pare
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmPrintText::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_binder.field("Edit1", SettingKeys::printTitle).field("Edit2", SettingKeys::printEnd1).field("Edit3", SettingKeys::printEnd2);
 }
 
 void TfrmPrintText::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Edit1->setText(m_init.printTitle());
-    Edit2->setText(m_init.printEnd1());
-    Edit3->setText(m_init.printEnd2());
+    if (!event->spontaneous())
+        m_binder.fill();
 }
 
 void TfrmPrintText::BitBtn1Click()
 {
-    // Every text checked before any is written, so a refusal saves nothing.
-    for (QLineEdit *edit : {Edit1, Edit2, Edit3})
-        if (const QString why = Profile::refusalFor(edit->text()); !why.isEmpty()) {
-            ui::Prompts::error(this, why);
-            edit->setFocus();
-            edit->selectAll();
-            return;
-        }
-    const bool ok = m_init.setPrintTitle(Edit1->text()) && m_init.setPrintEnd1(Edit2->text())
-                    && m_init.setPrintEnd2(Edit3->text());
-    if (!ok) {
-        ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
+    if (!m_binder.save())
         return;
-    }
     ui::Prompts::warning(this, QStringLiteral("修改成功！请重新运行本软件！"));
     accept();
 }

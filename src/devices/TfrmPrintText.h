@@ -1,6 +1,8 @@
 #pragma once
 // "小票打印内容设置": the receipt's title line and its two closing lines.
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class InitSettings;
@@ -25,5 +27,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    InitSettings &m_init;
+    ui::SettingsBinder m_binder;
 };

@@ -16,7 +16,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmSetDkq"));
     setWindowTitle(QStringLiteral("读写卡器/顾客显示屏"));
@@ -83,6 +83,16 @@ TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn3, &QPushButton::clicked, this, &TfrmSetDkq::BitBtn3Click);
     connect(ComboBox3, &QComboBox::currentIndexChanged, this, &TfrmSetDkq::readerChanged);
+
+    using namespace SettingKeys;
+    m_binder.blankMessage(QStringLiteral("端口号和波特率不能为空！"))
+        .messageBox(Refusal::Box::Warning, QStringLiteral("提示"))
+        .field("CheckBox1", isOpenCard)
+        .field("ComboBox1", dk, ui::SettingsBinder::Trim | ui::SettingsBinder::Required)
+        .field("ComboBox2", btl, ui::SettingsBinder::Trim | ui::SettingsBinder::Required)
+        .item("ComboBox3", cardReader, QStringLiteral("none"))
+        .field("Edit1", cardFile, ui::SettingsBinder::Trim)
+        .field("ComboBox4", pcscReader, ui::SettingsBinder::Trim);
 }
 
 void TfrmSetDkq::showEvent(QShowEvent *event)
@@ -90,46 +100,16 @@ void TfrmSetDkq::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    CheckBox1->setChecked(m_init.isOpenCard());
-    const QString backend = devices::CardReaderSettings::backend(m_init.profile()).trimmed();
-    int index = ComboBox3->findData(backend.toLower());
-    ComboBox3->blockSignals(true);
-    ComboBox3->setCurrentIndex(index < 0 ? ComboBox3->findData(QStringLiteral("none")) : index);
-    ComboBox3->blockSignals(false);
-    Edit1->setText(devices::CardReaderSettings::cardFile(m_init.profile()));
-    ComboBox4->clear();
-    ComboBox4->setCurrentText(devices::CardReaderSettings::pcscReader(m_init.profile()));
+    ComboBox4->clear(); // listed again once the PC/SC reader is chosen
+    m_binder.fill();
     Label1->clear();
     readerChanged();
-    ComboBox1->setCurrentText(m_init.dk());
-    ComboBox2->setCurrentText(m_init.btl());
 }
 
 void TfrmSetDkq::BitBtn1Click()
 {
-    const QString port = ComboBox1->currentText().trimmed();
-    const QString baud = ComboBox2->currentText().trimmed();
-    if (port.isEmpty() || baud.isEmpty()) {
-        ui::Prompts::warning(this, QStringLiteral("端口号和波特率不能为空！"), QStringLiteral("提示"));
+    if (!m_binder.save())
         return;
-    }
-    // Every text checked before any is written, so a refusal saves nothing.
-    const std::pair<QString, QWidget *> texts[] = {{port, ComboBox1}, {baud, ComboBox2}, {Edit1->text().trimmed(), Edit1},
-                                                   {ComboBox4->currentText().trimmed(), ComboBox4}};
-    for (const auto &[text, field] : texts)
-        if (const QString why = Profile::refusalFor(text); !why.isEmpty()) {
-            ui::Prompts::error(this, why);
-            field->setFocus();
-            return;
-        }
-    Profile &p = m_init.profile();
-    if (!m_init.setIsOpenCard(CheckBox1->isChecked()) || !m_init.setDk(port) || !m_init.setBtl(baud)
-        || !devices::CardReaderSettings::setBackend(p, ComboBox3->currentData().toString())
-        || !devices::CardReaderSettings::setCardFile(p, Edit1->text().trimmed())
-        || !devices::CardReaderSettings::setPcscReader(p, ComboBox4->currentText().trimmed())) {
-        ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
-        return;
-    }
     ui::Prompts::information(this, QStringLiteral("设置成功！"), QStringLiteral("提示"));
     accept();
 }

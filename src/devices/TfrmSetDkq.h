@@ -2,6 +2,8 @@
 // "读写卡器/顾客显示屏": the card reader (simulated or PC/SC, opened at login or not); the
 // customer display's port and baud rate (stored only).
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class InitSettings;
@@ -37,5 +39,5 @@ protected:
 private:
     void readerChanged();
 
-    InitSettings &m_init;
+    ui::SettingsBinder m_binder;
 };

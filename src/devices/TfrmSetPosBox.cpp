@@ -1,7 +1,7 @@
 #include "devices/TfrmSetPosBox.h"
 #include "ui/FormKit.h"
-#include "core/Profile.h"
 #include "core/ReceiptOptions.h"
+#include "core/SettingKeys.h"
 #include "ui/Prompts.h"
 
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TfrmSetPosBox::TfrmSetPosBox(Profile &printIni, QWidget *parent) : QDialog(parent), m_printIni(printIni)
+TfrmSetPosBox::TfrmSetPosBox(Profile &printIni, QWidget *parent) : QDialog(parent), m_binder(this, printIni)
 {
     setObjectName(QStringLiteral("frmSetPosBox"));
     setWindowTitle(QStringLiteral("POS打印钱箱设置"));
@@ -38,6 +38,8 @@ TfrmSetPosBox::TfrmSetPosBox(Profile &printIni, QWidget *parent) : QDialog(paren
         grid->addWidget(drawer, row, 2);
         printBoxes << print;
         drawerBoxes << drawer;
+        m_binder.field(print->objectName(), SettingKeys::receiptPrint(row))
+            .field(drawer->objectName(), SettingKeys::receiptDrawer(row));
         connect(drawer, &QCheckBox::toggled, this, [this, row](bool on) { drawerToggled(row, on); });
     }
 
@@ -56,15 +58,8 @@ TfrmSetPosBox::TfrmSetPosBox(Profile &printIni, QWidget *parent) : QDialog(paren
 void TfrmSetPosBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    const ReceiptOptions options = ReceiptOptions::read(m_printIni);
-    for (int row = 0; row < ReceiptOptions::count; ++row) {
-        const ReceiptFlags &f = options[ReceiptOperation(row)];
-        const QSignalBlocker block(drawerBoxes[row]);
-        printBoxes[row]->setChecked(f.printReceipt);
-        drawerBoxes[row]->setChecked(f.openDrawer);
-    }
+    if (!event->spontaneous())
+        m_binder.fill();
 }
 
 void TfrmSetPosBox::drawerToggled(int row, bool on)
@@ -78,18 +73,8 @@ void TfrmSetPosBox::drawerToggled(int row, bool on)
 
 void TfrmSetPosBox::BitBtn1Click()
 {
-    if (!ui::Prompts::question(this, QStringLiteral("是否确定保存当前选项？")))
+    if (!ui::Prompts::question(this, QStringLiteral("是否确定保存当前选项？")) || !m_binder.save())
         return;
-    ReceiptOptions options;
-    for (int row = 0; row < ReceiptOptions::count; ++row) {
-        ReceiptFlags &f = options[ReceiptOperation(row)];
-        f.printReceipt = printBoxes[row]->isChecked();
-        f.openDrawer = drawerBoxes[row]->isChecked();
-    }
-    if (!options.write(m_printIni)) {
-        ui::Prompts::error(this, m_printIni.writeFailure(QStringLiteral("设置文件无法写入：")));
-        return;
-    }
     ui::Prompts::information(this, QStringLiteral("保存成功！重新启动软件才能使所选操作生效！"));
     accept();
 }

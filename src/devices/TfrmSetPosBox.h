@@ -2,6 +2,8 @@
 // "POS打印钱箱设置": per counter operation, print a receipt and open the cash drawer
 // (setini/print_ini.ini, read at the next start).
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -29,5 +31,5 @@ protected:
 
 private:
     void drawerToggled(int row, bool on);
-    Profile &m_printIni;
+    ui::SettingsBinder m_binder;
 };

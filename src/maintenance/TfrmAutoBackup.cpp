@@ -1,6 +1,5 @@
 #include "maintenance/TfrmAutoBackup.h"
 #include "core/InitSettings.h"
-#include "maintenance/ScheduledBackup.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
 
@@ -13,7 +12,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-TfrmAutoBackup::TfrmAutoBackup(InitSettings &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
+TfrmAutoBackup::TfrmAutoBackup(InitSettings &settings, QWidget *parent) : QDialog(parent), m_binder(this, settings.profile())
 {
     setObjectName(QStringLiteral("frmAutoBackup"));
     setWindowTitle(QStringLiteral("定时备份设置"));
@@ -27,7 +26,6 @@ TfrmAutoBackup::TfrmAutoBackup(InitSettings &settings, QWidget *parent) : QDialo
     TimeEdit1->setDisplayFormat(QStringLiteral("HH:mm"));
     SpinEdit1 = new QSpinBox(group);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(1, ScheduledBackup::maxKeep);
     auto *note = new QLabel(QStringLiteral("备份文件保存在本软件的Backup文件夹里，超过保留份数时自动删除最早的备份。"), group);
     note->setWordWrap(true);
     auto *grid = new QGridLayout(group);
@@ -42,10 +40,10 @@ TfrmAutoBackup::TfrmAutoBackup(InitSettings &settings, QWidget *parent) : QDialo
     layout->addWidget(group);
     layout->addLayout(ui::buttonRow({Button1, Button2}));
 
-    const ScheduledBackup::Plan plan = ScheduledBackup::readPlan(settings);
-    CheckBox1->setChecked(plan.on);
-    TimeEdit1->setTime(plan.time);
-    SpinEdit1->setValue(plan.keep);
+    m_binder.field("CheckBox1", SettingKeys::backupOn)
+        .field("TimeEdit1", SettingKeys::backupTime)
+        .field("SpinEdit1", SettingKeys::backupKeep)
+        .fill();
     enableFields();
 
     connect(CheckBox1, &QCheckBox::toggled, this, &TfrmAutoBackup::enableFields);
@@ -61,12 +59,8 @@ void TfrmAutoBackup::enableFields()
 
 void TfrmAutoBackup::saveClick()
 {
-    const QTime time = TimeEdit1->time();
-    const ScheduledBackup::Plan plan{CheckBox1->isChecked(), QTime(time.hour(), time.minute()), SpinEdit1->value()};
-    if (!ScheduledBackup::writePlan(m_settings, plan)) {
-        ui::Prompts::error(this, m_settings.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
+    if (!m_binder.save())
         return;
-    }
     ui::Prompts::information(this, QStringLiteral("设置成功！"));
     accept();
 }

@@ -2,6 +2,8 @@
 // "定时备份设置": whether the running program backs the database up every day, at what time,
 // and how many of these copies stay in the Backup folder.
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class InitSettings;
@@ -25,5 +27,5 @@ private:
     void saveClick();
     void enableFields();
 
-    InitSettings &m_settings;
+    ui::SettingsBinder m_binder;
 };

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 TfrmNetSet::TfrmNetSet(InitSettings &init, QWidget *parent)
-    : QDialog(parent), m_init(init)
+    : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmNetSet"));
     setWindowTitle(QStringLiteral("网络设置"));
@@ -66,6 +66,8 @@ TfrmNetSet::TfrmNetSet(InitSettings &init, QWidget *parent)
     });
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmNetSet::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_binder.choice(SettingKeys::isServer, {{"RadioButton1", true}, {"RadioButton2", false}})
+        .field("Edit1", SettingKeys::serverConn, ui::SettingsBinder::Trim);
 }
 
 void TfrmNetSet::showEvent(QShowEvent *event)
@@ -73,10 +75,7 @@ void TfrmNetSet::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    const bool server = m_init.isServer();
-    RadioButton1->setChecked(server);
-    RadioButton2->setChecked(!server);
-    Edit1->setText(m_init.serverConn());
+    m_binder.fill();
     updateState();
 }
 
@@ -87,21 +86,10 @@ void TfrmNetSet::updateState()
 
 void TfrmNetSet::BitBtn1Click()
 {
-    const QString path = Edit1->text().trimmed();
-    if (path.isEmpty() && RadioButton2->isChecked()) {
+    if (Edit1->text().trimmed().isEmpty() && RadioButton2->isChecked()) {
         ui::Prompts::error(this, QStringLiteral("请选择数据库路径!"));
         return;
     }
-    // The path checked before the choice is written, so a refusal saves nothing.
-    if (const QString why = Profile::refusalFor(path); !why.isEmpty()) {
-        ui::Prompts::error(this, why);
-        Edit1->setFocus();
-        Edit1->selectAll();
-        return;
-    }
-    if (!m_init.setIsServer(RadioButton1->isChecked()) || !m_init.setServerConn(path)) {
-        ui::Prompts::error(this, m_init.profile().writeFailure(QStringLiteral("设置文件无法写入：")));
-        return;
-    }
-    ui::Prompts::warning(this, QStringLiteral("设置成功!请重新运行本软件!"));
+    if (m_binder.save())
+        ui::Prompts::warning(this, QStringLiteral("设置成功!请重新运行本软件!"));
 }

@@ -2,6 +2,8 @@
 // Network settings window ("网络设置"): server or client, and a database path. These keys are
 // stored and shown only; the database is chosen by [setnet].
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -29,5 +31,5 @@ protected:
 
 private:
     void updateState();
-    InitSettings &m_init;
+    ui::SettingsBinder m_binder;
 };

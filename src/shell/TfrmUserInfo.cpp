@@ -1,9 +1,6 @@
 #include "shell/TfrmUserInfo.h"
-#include "ui/ShowError.h"
 #include "ui/FormKit.h"
 #include "core/InitSettings.h"
-#include "core/Operators.h"
-#include "core/ShopSettings.h"
 #include "ui/Prompts.h"
 
 #include <QCheckBox>
@@ -16,7 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmUserInfo::TfrmUserInfo(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmUserInfo::TfrmUserInfo(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmUserInfo"));
     setWindowTitle(QStringLiteral("店铺信息"));
@@ -57,6 +54,14 @@ TfrmUserInfo::TfrmUserInfo(InitSettings &init, QWidget *parent) : QDialog(parent
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmUserInfo::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // The texts are written as typed; a missing key leaves its box as it is.
+    constexpr int text = ui::SettingsBinder::Required | ui::SettingsBinder::KeepWhenMissing;
+    m_binder.blankMessage(QStringLiteral("店铺名称和负责人不能为空！"))
+        .writeFailureText(QStringLiteral("无法写入配置文件："))
+        .field("Edit1", SettingKeys::userName, text)
+        .field("Edit2", SettingKeys::manager, text)
+        .field("CheckBox1", SettingKeys::sell)
+        .field("CheckBox2", SettingKeys::lend);
 }
 
 void TfrmUserInfo::showEvent(QShowEvent *event)
@@ -68,21 +73,12 @@ void TfrmUserInfo::showEvent(QShowEvent *event)
 
 void TfrmUserInfo::FormShow()
 {
-    const Profile &p = m_init.profile();
-    // A missing key leaves the box as it is.
-    if (p.hasKey(QStringLiteral("SetUserInfo"), QStringLiteral("UserName")))
-        Edit1->setText(m_init.userName());
-    if (p.hasKey(QStringLiteral("SetUserInfo"), QStringLiteral("Manager")))
-        Edit2->setText(m_init.manager());
-    CheckBox1->setChecked(m_init.sell());
-    CheckBox2->setChecked(m_init.lend());
+    m_binder.fill();
 }
 
 void TfrmUserInfo::BitBtn1Click()
 {
-    if (!ui::guarded(this, [&] {
-            ShopSettings::saveShopInfo(m_init, {Edit1->text(), Edit2->text(), CheckBox1->isChecked(), CheckBox2->isChecked()});
-        }))
+    if (!m_binder.save())
         return;
     ui::Prompts::warning(this, QStringLiteral("修改成功，请重新运行本软件！"));
     accept();

@@ -1,6 +1,8 @@
 #pragma once
 // "店铺信息": the shop's name and manager, shown as the main window's caption after the next start.
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class InitSettings;
@@ -30,5 +32,5 @@ protected:
 
 private:
     void FormShow();
-    InitSettings &m_init;
+    ui::SettingsBinder m_binder;
 };
