@@ -31,7 +31,6 @@ public:
     bool isServer() const { return flag(SettingKeys::isServer); }
     QString serverConn() const { return text(SettingKeys::serverConn); }
     bool setIsServer(bool v) { return set(SettingKeys::isServer, v); }
-    bool setServerConn(const QString &v) { return set(SettingKeys::serverConn, v); }
 
     QString oemName() const { return text(SettingKeys::oemName); }
     QString oemNet() const { return text(SettingKeys::oemNet); }
@@ -43,9 +42,6 @@ public:
     bool sell() const { return flag(SettingKeys::sell); }
     bool lend() const { return flag(SettingKeys::lend); }
     bool setUserName(const QString &v) { return set(SettingKeys::userName, v); }
-    bool setManager(const QString &v) { return set(SettingKeys::manager, v); }
-    bool setSell(bool v) { return set(SettingKeys::sell, v); }
-    bool setLend(bool v) { return set(SettingKeys::lend, v); }
 
     // The stock alarm: at login CheckYes defaults to no and ListNum to 1, in its settings window
     // to yes and 5; the low-stock list takes ListNum 0.
@@ -56,7 +52,6 @@ public:
     int listNumInSettings() const { return integer(SettingKeys::listNum); }
     int listNumInLowStockList() const { return integer(SettingKeys::listNum, 0); }
     bool setCheckYes(bool v) { return set(SettingKeys::checkYes, v); }
-    bool setCheckNo(bool v) { return set(SettingKeys::checkNo, v); }
     bool setListNum(int v) { return set(SettingKeys::listNum, v); }
 
     QString printTitle() const { return text(SettingKeys::printTitle); }
@@ -65,7 +60,6 @@ public:
     QString printPost() const { return text(SettingKeys::printPost); }
     bool setPrintTitle(const QString &v) { return set(SettingKeys::printTitle, v); }
     bool setPrintEnd1(const QString &v) { return set(SettingKeys::printEnd1, v); }
-    bool setPrintEnd2(const QString &v) { return set(SettingKeys::printEnd2, v); }
     bool setPrintPost(const QString &v) { return set(SettingKeys::printPost, v); }
 
     QString pathstr() const { return text(SettingKeys::pathstr); }
@@ -75,23 +69,16 @@ public:
     QString dk() const { return text(SettingKeys::dk); }
     QString btl() const { return text(SettingKeys::btl); }
     bool setIsOpenCard(bool v) { return set(SettingKeys::isOpenCard, v); }
-    bool setDk(const QString &v) { return set(SettingKeys::dk, v); }
-    bool setBtl(const QString &v) { return set(SettingKeys::btl, v); }
 
     Money cardmoney() const { return money(SettingKeys::cardmoney); }
     bool setCardmoney(Money v) { return set(SettingKeys::cardmoney, QVariant::fromValue(v)); }
 
     int perMoney() const { return integer(SettingKeys::perMoney); }
     int perFen() const { return integer(SettingKeys::perFen); }
-    bool setPerMoney(int v) { return set(SettingKeys::perMoney, v); }
-    bool setPerFen(int v) { return set(SettingKeys::perFen, v); }
 
     bool cusPrice() const { return flag(SettingKeys::cusPrice); }
     bool cusZhekou() const { return flag(SettingKeys::cusZhekou); }
     bool lingZhekou() const { return flag(SettingKeys::lingZhekou); }
-    bool setCusPrice(bool v) { return set(SettingKeys::cusPrice, v); }
-    bool setCusZhekou(bool v) { return set(SettingKeys::cusZhekou, v); }
-    bool setLingZhekou(bool v) { return set(SettingKeys::lingZhekou, v); }
 
     // [RadioButton1]..[RadioButton4] Checked: the rent modes.
     bool radioChecked(int n, bool def = false) const { return flag(SettingKeys::rentMode(n), def); }

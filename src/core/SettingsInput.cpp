@@ -1,17 +1,6 @@
 #include "core/SettingsInput.h"
-#include "core/InitSettings.h"
-#include "core/Refusal.h"
-#include "core/Utf8.h"
-
-#include <QDir>
 
 namespace SettingsInput {
-
-void written(bool ok, const InitSettings &init)
-{
-    if (!ok)
-        throw Refusal(init.profile().writeFailure(S("无法写入配置文件：")));
-}
 
 std::optional<Money> amountOf(const QString &text)
 {

@@ -1,17 +1,14 @@
 #pragma once
-// Checks shared by the settings windows' logic: typed numbers and a settings file written.
+// Checks shared by the logic of the windows that keep their settings in the database: typed
+// numbers. (Profile settings are checked by ui::SettingsBinder against core/SettingKeys.h.)
 
 #include "core/Money.h"
 
 #include <QString>
 #include <optional>
 
-class InitSettings;
-
 namespace SettingsInput {
 
-// Refuses ("无法写入配置文件：" + path) when a write to the settings file failed.
-void written(bool ok, const InitSettings &init);
 // A typed amount: a number not below zero.
 std::optional<Money> amountOf(const QString &text);
 // A typed whole number not below zero.

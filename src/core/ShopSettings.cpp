@@ -1,18 +1,11 @@
 #include "core/ShopSettings.h"
 #include "core/Utf8.h"
-#include "core/InitSettings.h"
 #include "core/Refusal.h"
 #include "core/Db.h"
 
 #include <QDir>
 
 namespace {
-
-void written(bool ok, const InitSettings &init)
-{
-    if (!ok)
-        throw Refusal(init.profile().writeFailure(S("无法写入配置文件：")));
-}
 
 // A whole number of the column's range, not below zero; nullopt otherwise.
 std::optional<int> wholeNumber(const QString &text)
@@ -27,40 +20,6 @@ std::optional<int> wholeNumber(const QString &text)
 } // namespace
 
 namespace ShopSettings {
-
-void saveShopInfo(InitSettings &init, const ShopInfo &info)
-{
-    if (info.userName.trimmed().isEmpty() || info.manager.trimmed().isEmpty())
-        throw Refusal(S("店铺名称和负责人不能为空！"));
-    // Both texts checked before either is written, so a refusal saves nothing.
-    for (const auto &[text, field] : {std::pair{info.userName, "Edit1"}, std::pair{info.manager, "Edit2"}})
-        if (const QString why = Profile::refusalFor(text); !why.isEmpty())
-            throw Refusal(why, Refusal::Box::Error, QString::fromLatin1(field));
-    written(init.setUserName(info.userName), init);
-    written(init.setManager(info.manager), init);
-    written(init.setSell(info.sell), init);
-    written(init.setLend(info.lend), init);
-}
-
-int checkListNum(const QString &typed)
-{
-    const QString t = typed.trimmed();
-    if (t.isEmpty())
-        throw Refusal(S("数量不能为空！"), Refusal::Box::Error, S("Edit1"));
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (!ok)
-        throw Refusal(S("数量必须是整数！"), Refusal::Box::Error, S("Edit1"));
-    return n;
-}
-
-void saveStockAlarm(InitSettings &init, bool showAtStart, bool dontShow, const QString &typedListNum)
-{
-    const int n = checkListNum(typedListNum);
-    written(init.setCheckYes(showAtStart), init);
-    written(init.setCheckNo(dontShow), init);
-    written(init.setListNum(n), init);
-}
 
 GridQuery lowStockQuery(int threshold)
 {

@@ -1,8 +1,7 @@
 #pragma once
-// The shop's own settings: name and manager (setini/init_ini.ini, [SetUserInfo]), the automatic
-// numbering of sale goods (the one row of 系统信息) and the stock alarm ([SetListNum] and the
-// low-stock list). Refusals are Refusal with the text the operator sees and the box of the
-// window's control to focus ("Edit1", "Edit2").
+// The shop's own settings kept in the database: the automatic numbering of sale goods (the one
+// row of 系统信息) and the low-stock list of the stock alarm. Refusals are Refusal with the text
+// the operator sees and the box of the window's control to focus ("Edit1", "Edit2").
 
 #include "core/GridQuery.h"
 
@@ -10,26 +9,8 @@
 #include <optional>
 
 class Db;
-class InitSettings;
 
 namespace ShopSettings {
-
-struct ShopInfo {
-    QString userName; // 店铺名称
-    QString manager;  // 负责人
-    bool sell = true;
-    bool lend = true;
-};
-
-// Refuses an empty (trimmed) name or manager with "店铺名称和负责人不能为空！"; writes the
-// texts as typed. A file that cannot be written is refused too.
-void saveShopInfo(InitSettings &init, const ShopInfo &info);
-
-// The stock alarm: CheckYes, CheckNo and ListNum. Refuses an empty number ("数量不能为空！")
-// and one that is not a whole number ("数量必须是整数！"). checkListNum() runs the same checks
-// without writing, so that a window can refuse before asking for confirmation.
-int checkListNum(const QString &typed);
-void saveStockAlarm(InitSettings &init, bool showAtStart, bool dontShow, const QString &typedListNum);
 
 // Sale goods at or below the threshold, by goods number.
 GridQuery lowStockQuery(int threshold);

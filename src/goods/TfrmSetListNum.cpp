@@ -1,9 +1,7 @@
 #include "goods/TfrmSetListNum.h"
 #include "ui/FormKit.h"
 #include "core/InitSettings.h"
-#include "core/ShopSettings.h"
 #include "ui/Prompts.h"
-#include "ui/ShowError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,7 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmSetListNum::TfrmSetListNum(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmSetListNum::TfrmSetListNum(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmSetListNum"));
     setWindowTitle(QStringLiteral("库存最低警戒线数量设置"));
@@ -57,36 +55,24 @@ TfrmSetListNum::TfrmSetListNum(InitSettings &init, QWidget *parent) : QDialog(pa
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetListNum::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // The choice follows CheckYes, else CheckNo; with neither set it stays as it is.
+    m_binder.blankMessage(QStringLiteral("数量不能为空！"))
+        .invalidMessage(QStringLiteral("数量必须是整数！"))
+        .writeFailureText(QStringLiteral("无法写入配置文件："))
+        .oneOf({{"RadioButton1", &SettingKeys::checkYes}, {"RadioButton2", &SettingKeys::checkNo}})
+        .field("Edit1", SettingKeys::listNum, ui::SettingsBinder::Required);
 }
 
 void TfrmSetListNum::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    const Profile &p = m_init.profile();
-    const QString section = QStringLiteral("SetListNum");
-    // Each choice follows its key; a missing key leaves the choice as it is.
-    const bool yes = p.hasKey(section, QStringLiteral("CheckYes")) ? m_init.checkYesInSettings() : RadioButton1->isChecked();
-    const bool no = p.hasKey(section, QStringLiteral("CheckNo")) ? m_init.checkNo() : RadioButton2->isChecked();
-    for (QRadioButton *r : {RadioButton1, RadioButton2})
-        r->setAutoExclusive(false);
-    RadioButton1->setChecked(yes);
-    RadioButton2->setChecked(no && !yes);
-    for (QRadioButton *r : {RadioButton1, RadioButton2})
-        r->setAutoExclusive(true);
-    Edit1->setText(QString::number(m_init.listNumInSettings()));
+    if (!event->spontaneous())
+        m_binder.fill();
 }
 
 void TfrmSetListNum::BitBtn1Click()
 {
-    if (!ui::guardedFocus(this, [this] { ShopSettings::checkListNum(Edit1->text()); }))
-        return;
-    if (!ui::Prompts::question(this, QStringLiteral("确定所设置的操作吗？(Y/N)")))
-        return;
-    if (!ui::guarded(this, [this] {
-            ShopSettings::saveStockAlarm(m_init, RadioButton1->isChecked(), RadioButton2->isChecked(), Edit1->text());
-        }))
+    if (!m_binder.check() || !ui::Prompts::question(this, QStringLiteral("确定所设置的操作吗？(Y/N)")) || !m_binder.save())
         return;
     ui::Prompts::information(this, QStringLiteral("设置成功！"));
     accept();

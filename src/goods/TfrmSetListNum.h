@@ -1,6 +1,8 @@
 #pragma once
 // "库存最低警戒线数量设置": the stock alarm threshold and whether the low-stock list opens after login.
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class InitSettings;
@@ -26,5 +28,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    InitSettings &m_init;
+    ui::SettingsBinder m_binder;
 };

@@ -1,6 +1,5 @@
 #include "members/MemberSettings.h"
 #include "core/Db.h"
-#include "core/InitSettings.h"
 #include "core/Refusal.h"
 #include "core/SettingsInput.h"
 #include "core/Utf8.h"
@@ -57,39 +56,6 @@ QVariantMap upgradeRuleRow(const Texts &texts)
 QString upgradeRuleOrder()
 {
     return S(R"("升级前类型", "金额标准", "升级后类型")");
-}
-
-// ---- Minimum card balance ----------------------------------------------------------------------
-
-void saveCardMoney(InitSettings &init, const QString &typed)
-{
-    if (blank(typed))
-        throw Refusal(S("请输入金额!"), Refusal::Box::Warning, S("Edit1"));
-    const auto m = Money::parse(typed.trimmed());
-    if (!m)
-        throw Refusal(S("金额必须是数字！"), Refusal::Box::Warning, S("Edit1"));
-    written(init.setCardmoney(*m), init);
-}
-
-QString cardMoneyText(const InitSettings &init)
-{
-    return init.cardmoney().plainText();
-}
-
-// ---- Points setting ----------------------------------------------------------------------------
-
-void savePoints(InitSettings &init, const QString &perMoney, const QString &perFen)
-{
-    const auto money = wholeOf(perMoney);
-    const auto points = wholeOf(perFen);
-    // The focus goes to the points box once the amount box holds a whole number.
-    const QString field = money ? S("Edit2") : S("Edit1");
-    if (blank(perMoney) || blank(perFen))
-        throw Refusal(S("信息填写不完整！"), Refusal::Box::Warning, field);
-    if (!money || !points)
-        throw Refusal(S("积分点数必须是不小于0的整数！"), Refusal::Box::Warning, field);
-    written(init.setPerMoney(*money), init);
-    written(init.setPerFen(*points), init);
 }
 
 } // namespace MemberSettings

@@ -1,7 +1,7 @@
 #pragma once
-// The member parameters: the member password functions, the member type upgrade rules, the
-// minimum card balance and the points setting. The checks of what an operator typed and the
-// writes; the windows only gather and show.
+// The member parameters kept in the database: the member password functions and the member type
+// upgrade rules. The checks of what an operator typed and the writes; the windows only gather
+// and show. (The minimum card balance and the points setting are profile keys, core/SettingKeys.h.)
 
 #include "core/ListTable.h"
 
@@ -11,7 +11,6 @@
 #include <optional>
 
 class Db;
-class InitSettings;
 
 namespace MemberSettings {
 
@@ -34,19 +33,5 @@ std::optional<Refusal> checkUpgradeRule(const Texts &texts);
 QVariantMap upgradeRuleRow(const Texts &texts);
 // The list's order; within one type it is the order in which the upgrade rule takes the rules.
 QString upgradeRuleOrder();
-
-// ---- Minimum card balance for a monthly package ([setcard] cardmoney) ------------------------
-
-// Refuses an empty box ("请输入金额!") and one that is not a number (warnings on "Edit1");
-// writes the number.
-void saveCardMoney(InitSettings &init, const QString &typed);
-// The value as the window shows it ("0", "12.5").
-QString cardMoneyText(const InitSettings &init);
-
-// ---- Points setting ([SetMoney] PerMoney, PerFen) --------------------------------------------
-
-// Refuses an empty box ("信息填写不完整！") and one that is not a whole number not below zero
-// (warnings on "Edit1", on "Edit2" once PerMoney is a whole number); writes both numbers.
-void savePoints(InitSettings &init, const QString &perMoney, const QString &perFen);
 
 } // namespace MemberSettings

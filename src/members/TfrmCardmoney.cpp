@@ -1,10 +1,8 @@
 #include "members/TfrmCardmoney.h"
 #include "core/Utf8.h"
 #include "core/InitSettings.h"
-#include "members/MemberSettings.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
-#include "ui/ShowError.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmCardmoney::TfrmCardmoney(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmCardmoney::TfrmCardmoney(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(S("frmCardmoney"));
     setWindowTitle(S("会员卡内最低金额设置"));
@@ -36,18 +34,23 @@ TfrmCardmoney::TfrmCardmoney(InitSettings &init, QWidget *parent) : QDialog(pare
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmCardmoney::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_binder.blankMessage(S("请输入金额!"))
+        .invalidMessage(S("金额必须是数字！"))
+        .messageBox(Refusal::Box::Warning)
+        .writeFailureText(S("无法写入配置文件："))
+        .field("Edit1", SettingKeys::cardmoney, ui::SettingsBinder::Required);
 }
 
 void TfrmCardmoney::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        Edit1->setText(MemberSettings::cardMoneyText(m_init));
+        m_binder.fill();
 }
 
 void TfrmCardmoney::BitBtn1Click()
 {
-    if (!ui::guardedFocus(this, [this] { MemberSettings::saveCardMoney(m_init, Edit1->text()); }))
+    if (!m_binder.save())
         return;
     ui::Prompts::information(this, S("保存成功！"));
     accept();

@@ -1,6 +1,8 @@
 #pragma once
 // "会员卡内最低金额设置": the lowest card balance for opening a monthly package.
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class InitSettings;
@@ -23,5 +25,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    InitSettings &m_init;
+    ui::SettingsBinder m_binder;
 };

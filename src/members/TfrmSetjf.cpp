@@ -1,10 +1,8 @@
 #include "members/TfrmSetjf.h"
 #include "core/Utf8.h"
 #include "core/InitSettings.h"
-#include "members/MemberSettings.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
-#include "ui/ShowError.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmSetjf::TfrmSetjf(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmSetjf::TfrmSetjf(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(S("frmSetjf"));
     setWindowTitle(S("会员积分点数设置"));
@@ -40,20 +38,24 @@ TfrmSetjf::TfrmSetjf(InitSettings &init, QWidget *parent) : QDialog(parent), m_i
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetjf::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_binder.blankMessage(S("信息填写不完整！"))
+        .invalidMessage(S("积分点数必须是不小于0的整数！"))
+        .messageBox(Refusal::Box::Warning)
+        .writeFailureText(S("无法写入配置文件："))
+        .field("Edit1", SettingKeys::perMoney, ui::SettingsBinder::Required)
+        .field("Edit2", SettingKeys::perFen, ui::SettingsBinder::Required);
 }
 
 void TfrmSetjf::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    Edit1->setText(QString::number(m_init.perMoney()));
-    Edit2->setText(QString::number(m_init.perFen()));
+    if (!event->spontaneous())
+        m_binder.fill();
 }
 
 void TfrmSetjf::BitBtn1Click()
 {
-    if (!ui::guardedFocus(this, [this] { MemberSettings::savePoints(m_init, Edit1->text(), Edit2->text()); }))
+    if (!m_binder.save())
         return;
     ui::Prompts::information(this, S("保存成功！"));
     accept();

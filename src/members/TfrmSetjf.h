@@ -1,6 +1,8 @@
 #pragma once
 // "会员积分点数设置": every PerMoney yuan spent earns PerFen points.
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class InitSettings;
@@ -24,5 +26,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    InitSettings &m_init;
+    ui::SettingsBinder m_binder;
 };

@@ -1,6 +1,5 @@
 #include "rental/RentalTerms.h"
 #include "core/Utf8.h"
-#include "core/InitSettings.h"
 #include "core/Db.h"
 #include "core/SettingsInput.h"
 #include "rental/RentRules.h"
@@ -322,21 +321,6 @@ void save(Db &db, const TermsInput &in)
 QString savedMessage(const TermsInput &in)
 {
     return S("[") + in.memberType + S("] 的 [") + in.goodsType + S("] 商品类型参数设置完毕！");
-}
-
-// ---- Rent mode ---------------------------------------------------------------------------------
-
-RentMode rentMode(const InitSettings &init)
-{
-    return {RentRules::walkInRentOncePerPeriod(init), RentRules::memberRentOncePerPeriod(init)};
-}
-
-void saveRentMode(InitSettings &init, const RentMode &mode)
-{
-    written(init.setRadioChecked(1, mode.walkInOncePerPeriod), init);
-    written(init.setRadioChecked(2, !mode.walkInOncePerPeriod), init);
-    written(init.setRadioChecked(3, mode.memberOncePerPeriod), init);
-    written(init.setRadioChecked(4, !mode.memberOncePerPeriod), init);
 }
 
 // ---- Rest days ---------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
-// The rental terms: the terms of a (member type, goods type) pair in 会员设置, the rent mode and
-// the rest days. The checks of
-// what an operator typed and the writes; the windows only gather and show.
+// The rental terms: the terms of a (member type, goods type) pair in 会员设置 and the rest days.
+// The checks of what an operator typed and the writes; the windows only gather and show.
+// (The rent mode is a profile key, core/SettingKeys.h, read by RentRules.)
 
 #include "core/Refusal.h"
 #include "core/Money.h"
@@ -14,7 +14,6 @@
 #include <optional>
 
 class Db;
-class InitSettings;
 
 namespace RentalTerms {
 
@@ -101,16 +100,6 @@ std::optional<Refusal> missingMemberType(Db &db, const QString &memberType);
 // find (its member type is not set up): the refusal of missingMemberType, or, for a rental,
 // of missingForRental, on the card field; nullopt when the card names no member.
 std::optional<Refusal> missingForMember(Db &db, const QString &card, bool rental, const QString &cardField);
-
-// ---- Rent mode ([RadioButton1]..[RadioButton4] Checked) --------------------------------------
-
-struct RentMode {
-    bool walkInOncePerPeriod = true; // RadioButton1, else RadioButton2
-    bool memberOncePerPeriod = true; // RadioButton3, else RadioButton4
-};
-RentMode rentMode(const InitSettings &init);
-// Writes all four keys. Throws Refusal when the file cannot be written.
-void saveRentMode(InitSettings &init, const RentMode &mode);
 
 // ---- Rest days (公休日) ----------------------------------------------------------------------
 

@@ -1,10 +1,8 @@
 #include "rental/TfrmSetMoney.h"
 #include "core/Utf8.h"
 #include "core/InitSettings.h"
-#include "rental/RentalTerms.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
-#include "ui/ShowError.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -36,7 +34,7 @@ QGroupBox *modeGroup(QWidget *parent, const QString &title, const char *groupNam
 
 } // namespace
 
-TfrmSetMoney::TfrmSetMoney(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmSetMoney::TfrmSetMoney(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(S("frmSetMoney"));
     setWindowTitle(S("租金计算方式设置"));
@@ -55,22 +53,28 @@ TfrmSetMoney::TfrmSetMoney(InitSettings &init, QWidget *parent) : QDialog(parent
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetMoney::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Each pair's two keys are written; the second decides, as the counters read it: a missing
+    // key "every day" means "once".
+    m_binder.writeFailureText(S("无法写入配置文件："));
+    for (int n : {1, 3}) {
+        const QString once = QStringLiteral("RadioButton%1").arg(n);
+        const QString everyDay = QStringLiteral("RadioButton%1").arg(n + 1);
+        m_binder.choice(SettingKeys::rentMode(n), {{once, true}, {everyDay, false}})
+            .choice(SettingKeys::rentMode(n + 1), {{everyDay, true}, {once, false}});
+    }
 }
 
 void TfrmSetMoney::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // The choice the counters apply: missing keys give "once".
-    const RentalTerms::RentMode mode = RentalTerms::rentMode(m_init);
-    (mode.walkInOncePerPeriod ? RadioButton1 : RadioButton2)->setChecked(true);
-    (mode.memberOncePerPeriod ? RadioButton3 : RadioButton4)->setChecked(true);
+    if (!event->spontaneous())
+        m_binder.fill();
 }
 
 void TfrmSetMoney::BitBtn1Click()
 {
-    if (!ui::guarded(this, [this] { RentalTerms::saveRentMode(m_init, {RadioButton1->isChecked(), RadioButton3->isChecked()}); }))
+    if (!m_binder.save())
         return;
     ui::Prompts::warning(this, S("设置之后请不要随意修改，否则将影响租金计算的正确性！"));
     accept();

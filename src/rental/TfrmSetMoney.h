@@ -2,6 +2,8 @@
 // "租金计算方式设置": whether rent within the loan period is charged once or per day, for walk-in
 // and for member rentals.
 
+#include "ui/SettingsBinder.h"
+
 #include <QDialog>
 
 class InitSettings;
@@ -27,5 +29,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    InitSettings &m_init;
+    ui::SettingsBinder m_binder;
 };

@@ -12,9 +12,8 @@ enum class Rule {
     ListTimesDiscount,  // cusZhekou: list price times 会员折扣
     ListTimesSaleAndMemberDiscount, // lingZhekou: list price times 销售折扣 times 会员折扣
 };
-// The first key that is true in the order cusPrice, cusZhekou, lingZhekou; cusZhekou when none is.
+// The first key that is true in the order cusPrice, cusZhekou, lingZhekou; cusZhekou when none
+// is. Its settings window (TfrmSetCusSell) shows and writes the same keys.
 Rule salePriceRule(const InitSettings &init);
-// Writes the three keys, exactly one true. Throws Refusal when the file cannot be written.
-void saveSalePriceRule(InitSettings &init, Rule rule);
 
 } // namespace SalePriceRule

@@ -1,11 +1,8 @@
 #include "sales/TfrmSetCusSell.h"
 #include "core/Utf8.h"
 #include "core/InitSettings.h"
-#include "sales/SalePriceRule.h"
-#include "core/Refusal.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
-#include "ui/ShowError.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -13,7 +10,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmSetCusSell::TfrmSetCusSell(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmSetCusSell::TfrmSetCusSell(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(S("frmSetCusSell"));
     setWindowTitle(S("会员销售设置"));
@@ -41,26 +38,23 @@ TfrmSetCusSell::TfrmSetCusSell(InitSettings &init, QWidget *parent) : QDialog(pa
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetCusSell::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // The rule the member sale applies (SalePriceRule): the first key set, else cusZhekou.
+    m_binder.writeFailureText(S("无法写入配置文件："))
+        .oneOf({{"RadioButton1", &SettingKeys::cusPrice}, {"RadioButton2", &SettingKeys::cusZhekou},
+                    {"RadioButton3", &SettingKeys::lingZhekou}},
+                   "RadioButton2");
 }
 
 void TfrmSetCusSell::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    switch (SalePriceRule::salePriceRule(m_init)) {
-    case SalePriceRule::Rule::MemberPrice: RadioButton1->setChecked(true); break;
-    case SalePriceRule::Rule::ListTimesDiscount: RadioButton2->setChecked(true); break;
-    case SalePriceRule::Rule::ListTimesSaleAndMemberDiscount: RadioButton3->setChecked(true); break;
-    }
+    if (!event->spontaneous())
+        m_binder.fill();
 }
 
 void TfrmSetCusSell::BitBtn1Click()
 {
-    const auto rule = RadioButton1->isChecked()   ? SalePriceRule::Rule::MemberPrice
-                      : RadioButton3->isChecked() ? SalePriceRule::Rule::ListTimesSaleAndMemberDiscount
-                                                  : SalePriceRule::Rule::ListTimesDiscount;
-    if (!ui::guarded(this, [&] { SalePriceRule::saveSalePriceRule(m_init, rule); }))
+    if (!m_binder.save())
         return;
     ui::Prompts::information(this, S("保存成功！"));
     accept();

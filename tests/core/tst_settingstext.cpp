@@ -3,11 +3,10 @@
 
 #include "StrictPrompts.h"
 #include "core/InitSettings.h"
-#include "core/Refusal.h"
 #include "core/ShopFolder.h"
-#include "core/ShopSettings.h"
 #include "devices/TfrmPrintText.h"
 #include "shell/TfrmNetSet.h"
+#include "shell/TfrmUserInfo.h"
 #include "ui/Prompts.h"
 
 #include <QApplication>
@@ -61,14 +60,17 @@ private slots:
     {
         QTemporaryDir dir;
         InitSettings init(dir.filePath(QStringLiteral("init_ini.ini")));
-        try {
-            ShopSettings::saveShopInfo(init, {QStringLiteral("岚溪\r\n[setnet]"), QStringLiteral("张三"), true, true});
-            QFAIL("saved");
-        } catch (const Refusal &r) {
-            QCOMPARE(r.message(), QStringLiteral("设置内容不能含有换行符或其他控制字符！"));
-        }
+        testdb::StrictPrompts prompts;
+        TfrmUserInfo w(init);
+        w.show();
+        w.Edit1->setText(QStringLiteral("岚溪\r\n[setnet]"));
+        w.Edit2->setText(QStringLiteral("张三"));
+        w.BitBtn1->click();
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("设置内容不能含有换行符或其他控制字符！")});
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
+        QCOMPARE(w.focusWidget(), w.Edit1);
         QVERIFY(!init.profile().hasKey(QStringLiteral("setnet"), QStringLiteral("net")));
-        QCOMPARE(init.userName(), InitSettings::defaultShopName());
+        QCOMPARE(init.userName(), QStringLiteral("我的小店"));
     }
 
     // A window that saves several values checks them all first: a refused later value leaves
@@ -103,12 +105,15 @@ private slots:
             w.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
             QCOMPARE(prompts.texts(), QStringList{emoji});
         }
-        try {
-            ShopSettings::saveShopInfo(init, {QStringLiteral("新店名"), QStringLiteral("张😀"), true, true});
-            QFAIL("saved");
-        } catch (const Refusal &r) {
-            QCOMPARE(r.message(), emoji);
-            QCOMPARE(r.field(), QStringLiteral("Edit2"));
+        {
+            prompts.clear();
+            TfrmUserInfo w(init);
+            w.show();
+            w.Edit1->setText(QStringLiteral("新店名"));
+            w.Edit2->setText(QStringLiteral("张😀"));
+            w.BitBtn1->click();
+            QCOMPARE(prompts.texts(), QStringList{emoji});
+            QCOMPARE(w.focusWidget(), w.Edit2);
         }
         QCOMPARE(bytes(folder.initIni()), before);
     }

@@ -1,6 +1,5 @@
-// The rental terms of a (member type, goods type) pair with their save checks, the rent mode,
-// rest days, member password functions, the member sale price rule, the upgrade rules, the
-// minimum card balance and the points setting.
+// The rental terms of a (member type, goods type) pair with their save checks, rest days, member
+// password functions, the member sale price rule and the upgrade rules.
 
 #include "TestDb.h"
 #include "core/InitSettings.h"
@@ -11,7 +10,6 @@
 #include "core/Schema.h"
 #include "core/ListTable.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,14 +44,6 @@ TermsInput validInput()
 int count(Db &db, const QString &table)
 {
     return db.scalar(QString("select count(*) from %1").arg(Dialect::quote(table))).toInt();
-}
-
-QString fileText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
 }
 
 } // namespace
@@ -281,29 +271,6 @@ private slots:
         QCOMPARE(count(db, "会员设置"), 1);
     }
 
-    // The rent mode: both pairs default to one day's rent in all; saving writes all four keys,
-    // which the rent rule reads back.
-    void rentMode()
-    {
-        QTemporaryDir dir;
-        InitSettings init(dir.filePath("setini/init_ini.ini"));
-        auto mode = RentalTerms::rentMode(init);
-        QVERIFY(mode.walkInOncePerPeriod && mode.memberOncePerPeriod);
-
-        RentalTerms::saveRentMode(init, {true, false});
-        for (int n = 1; n <= 4; ++n)
-            QVERIFY2(init.profile().hasKey(QString("RadioButton%1").arg(n), "Checked"), qPrintable(QString::number(n)));
-        QVERIFY(init.radioChecked(1) && !init.radioChecked(2) && !init.radioChecked(3) && init.radioChecked(4));
-        QVERIFY(RentRules::walkInRentOncePerPeriod(init));
-        QVERIFY(!RentRules::memberRentOncePerPeriod(init));
-        mode = RentalTerms::rentMode(init);
-        QVERIFY(mode.walkInOncePerPeriod && !mode.memberOncePerPeriod);
-
-        RentalTerms::saveRentMode(init, {false, true});
-        QVERIFY(!RentRules::walkInRentOncePerPeriod(init));
-        QVERIFY(RentRules::memberRentOncePerPeriod(init));
-    }
-
     // Rest days: a date is a rest day once; a row being changed may keep its own date.
     void restDays_data() { testdb::addEngineRows(); }
     void restDays()
@@ -354,7 +321,7 @@ private slots:
         QVERIFY(!flags.sale && flags.rental && !flags.giveBack);
     }
 
-    // The sale price rule from its keys; saving writes exactly one true.
+    // The sale price rule from its keys.
     void salePriceRule_data()
     {
         QTest::addColumn<QString>("keys"); // cusPrice,cusZhekou,lingZhekou: 1, 0 or - (missing)
@@ -378,13 +345,6 @@ private slots:
             if (keys[i] != '-')
                 init.profile().writeBool("cusSell", names[i], keys[i] == '1');
         QCOMPARE(int(SalePriceRule::salePriceRule(init)), rule);
-
-        for (auto r : {SalePriceRule::Rule::MemberPrice, SalePriceRule::Rule::ListTimesDiscount,
-                       SalePriceRule::Rule::ListTimesSaleAndMemberDiscount}) {
-            SalePriceRule::saveSalePriceRule(init, r);
-            QCOMPARE(int(init.cusPrice()) + int(init.cusZhekou()) + int(init.lingZhekou()), 1);
-            QCOMPARE(SalePriceRule::salePriceRule(init), r);
-        }
     }
 
     void upgradeRuleChecks_data()
@@ -444,45 +404,6 @@ private slots:
         const auto rule = db.row(R"(select * from "会员升级" where "升级前类型" = ?)", {"普通会员"});
         QVERIFY(rule);
         QCOMPARE(Money::fromVariant(rule->value("金额标准")), m("500"));
-    }
-
-    void cardMoneyAndPoints()
-    {
-        QTemporaryDir dir;
-        InitSettings init(dir.filePath("setini/init_ini.ini"));
-        QCOMPARE(MemberSettings::cardMoneyText(init), QString("0"));
-
-        struct Refused { const char *typed; const char *message; };
-        for (const Refused &r : {Refused{"", "请输入金额!"}, Refused{"  ", "请输入金额!"}, Refused{"十元", "金额必须是数字！"},
-                                 Refused{"1e3", "金额必须是数字！"}}) {
-            try {
-                MemberSettings::saveCardMoney(init, QString::fromUtf8(r.typed));
-                QFAIL(r.typed);
-            } catch (const Refusal &e) {
-                QCOMPARE(e.message(), QString::fromUtf8(r.message));
-            }
-        }
-        QVERIFY(!init.profile().hasKey("setcard", "cardmoney"));
-        MemberSettings::saveCardMoney(init, " 12.50 ");
-        QCOMPARE(init.cardmoney(), m("12.5"));
-        QCOMPARE(MemberSettings::cardMoneyText(init), QString("12.5"));
-
-        for (const auto &[perMoney, perFen, message] :
-             {std::tuple{"", "1", "信息填写不完整！"}, std::tuple{"10", " ", "信息填写不完整！"},
-              std::tuple{"1.5", "1", "积分点数必须是不小于0的整数！"}, std::tuple{"10", "一", "积分点数必须是不小于0的整数！"},
-              std::tuple{"-10", "1", "积分点数必须是不小于0的整数！"}}) {
-            try {
-                MemberSettings::savePoints(init, QString::fromUtf8(perMoney), QString::fromUtf8(perFen));
-                QFAIL(perMoney);
-            } catch (const Refusal &e) {
-                QCOMPARE(e.message(), QString::fromUtf8(message));
-            }
-        }
-        QVERIFY(!init.profile().hasKey("SetMoney", "PerMoney"));
-        MemberSettings::savePoints(init, "10", " 2 ");
-        QCOMPARE(init.perMoney(), 10);
-        QCOMPARE(init.perFen(), 2);
-        QVERIFY(fileText(init.profile().path()).contains("PerFen=2"));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "members/TfrmCardmoney.h"
 #include "rental/TfrmCusSet.h"
 #include "members/TfrmSetCusPass.h"
+#include "sales/SalePriceRule.h"
 #include "sales/TfrmSetCusSell.h"
 #include "rental/TfrmSetGxr.h"
 #include "rental/TfrmSetMoney.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +71,12 @@ QStringList fieldTexts(const TfrmCusSet &w)
 {
     return {w.Edit9->text(), w.Edit2->text(), w.Edit3->text(), w.Edit5->text(), w.Edit6->text(),
             w.Edit7->text(), w.Edit8->text(), w.Edit4->text(), w.Edit1->text(), w.ComboBox1->currentText()};
+}
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 bool browsing(const ui::ListEditor &w)
@@ -219,24 +227,41 @@ private slots:
             QVERIFY(!w.isVisible());
             QVERIFY(!ini.profile().hasKey("RadioButton4", "Checked"));
         }
-        {
+        // Each choice writes all four keys, which the counters read back, and shows again.
+        for (const auto &[walkInOnce, memberOnce] : {std::pair{true, false}, std::pair{false, true}}) {
+            prompts.clear();
             TfrmSetMoney w(ini);
             show(w);
-            QVERIFY(w.RadioButton3->isChecked());
-            w.RadioButton4->click();
+            (walkInOnce ? w.RadioButton1 : w.RadioButton2)->click();
+            (memberOnce ? w.RadioButton3 : w.RadioButton4)->click();
             QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
             QCOMPARE(prompts.texts(), QStringList({"设置之后请不要随意修改，否则将影响租金计算的正确性！"}));
             QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
             QVERIFY(!w.isVisible());
             QCOMPARE(w.result(), int(QDialog::Accepted));
+            const QList<bool> keys = {ini.radioChecked(1), ini.radioChecked(2), ini.radioChecked(3), ini.radioChecked(4)};
+            QCOMPARE(keys, QList<bool>({walkInOnce, !walkInOnce, memberOnce, !memberOnce}));
+            QCOMPARE(RentRules::walkInRentOncePerPeriod(ini), walkInOnce);
+            QCOMPARE(RentRules::memberRentOncePerPeriod(ini), memberOnce);
+            TfrmSetMoney again(ini);
+            show(again);
+            QCOMPARE(again.RadioButton1->isChecked(), walkInOnce);
+            QCOMPARE(again.RadioButton4->isChecked(), !memberOnce);
         }
-        for (int n = 1; n <= 4; ++n)
-            QVERIFY(ini.profile().hasKey(QString("RadioButton%1").arg(n), "Checked"));
-        QVERIFY(RentRules::walkInRentOncePerPeriod(ini));
-        QVERIFY(!RentRules::memberRentOncePerPeriod(ini));
-        TfrmSetMoney again(ini);
-        show(again);
-        QVERIFY(again.RadioButton1->isChecked() && again.RadioButton4->isChecked());
+        // A pair edited by hand shows what the counters apply: "every day" only when its key is set.
+        struct Edited { const char *keys; bool once; }; // RadioButton1, RadioButton2: 1, 0 or - (missing)
+        for (const Edited &e : {Edited{"11", false}, Edited{"00", true}, Edited{"0-", true}, Edited{"-1", false},
+                                Edited{"1-", true}}) {
+            QTemporaryDir dir;
+            InitSettings edited(dir.filePath("init_ini.ini"));
+            for (int i = 0; i < 2; ++i)
+                if (e.keys[i] != '-')
+                    QVERIFY(edited.setRadioChecked(i + 1, e.keys[i] == '1'));
+            TfrmSetMoney w(edited);
+            show(w);
+            QVERIFY2(w.RadioButton1->isChecked() == e.once && w.RadioButton2->isChecked() == !e.once, e.keys);
+            QCOMPARE(RentRules::walkInRentOncePerPeriod(edited), e.once);
+        }
     }
 
     void restDayWindow_data() { testdb::addEngineRows(); }
@@ -431,26 +456,52 @@ private slots:
         QCOMPARE(shop.count("会员密码功能"), 1);
     }
 
+    // The window shows the rule the member sale applies; saving writes exactly its key as true.
+    void memberSaleWindow_data()
+    {
+        QTest::addColumn<QString>("keys"); // cusPrice, cusZhekou, lingZhekou: 1, 0 or - (missing)
+        QTest::addColumn<int>("shown");    // the radio button checked
+        QTest::newRow("none") << "---" << 2;
+        QTest::newRow("member price") << "1--" << 1;
+        QTest::newRow("first set wins") << "111" << 1;
+        QTest::newRow("discount") << "010" << 2;
+        QTest::newRow("sale discount") << "001" << 3;
+        QTest::newRow("sale discount, others missing") << "--1" << 3;
+        QTest::newRow("all false") << "000" << 2;
+    }
     void memberSaleWindow()
     {
+        QFETCH(QString, keys);
+        QFETCH(int, shown);
         QTemporaryDir home;
         InitSettings ini(home.filePath("setini/init_ini.ini"));
+        const char *names[] = {"cusPrice", "cusZhekou", "lingZhekou"};
+        for (int i = 0; i < 3; ++i)
+            if (keys[i] != '-')
+                QVERIFY(ini.profile().writeBool("cusSell", names[i], keys[i] == '1'));
         testdb::StrictPrompts prompts;
-        {
-            TfrmSetCusSell w(ini);
-            show(w);
-            QCOMPARE(w.windowTitle(), QString("会员销售设置"));
-            QVERIFY(w.RadioButton2->isChecked());
-            QCOMPARE(w.RadioButton3->text(), QString("用销售库存中的定价*销售折扣*会员参数中的会员折扣"));
-            w.RadioButton3->click();
-            QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        TfrmSetCusSell w(ini);
+        show(w);
+        QCOMPARE(w.windowTitle(), QString("会员销售设置"));
+        QCOMPARE(w.RadioButton3->text(), QString("用销售库存中的定价*销售折扣*会员参数中的会员折扣"));
+        const QList<QRadioButton *> radios = {w.RadioButton1, w.RadioButton2, w.RadioButton3};
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(radios[r]->isChecked(), r + 1 == shown);
+
+        using R = SalePriceRule::Rule;
+        const R rules[] = {R::MemberPrice, R::ListTimesDiscount, R::ListTimesSaleAndMemberDiscount};
+        for (int r = 0; r < 3; ++r) {
+            prompts.clear();
+            TfrmSetCusSell again(ini);
+            show(again);
+            again.findChild<QRadioButton *>(QString("RadioButton%1").arg(r + 1))->click();
+            QTest::mouseClick(again.BitBtn1, Qt::LeftButton);
             QCOMPARE(prompts.texts(), QStringList({"保存成功！"}));
-            QVERIFY(!w.isVisible());
+            QVERIFY(!again.isVisible());
+            QCOMPARE(QList<bool>({ini.cusPrice(), ini.cusZhekou(), ini.lingZhekou()}),
+                     QList<bool>({r == 0, r == 1, r == 2}));
+            QCOMPARE(SalePriceRule::salePriceRule(ini), rules[r]);
         }
-        QVERIFY(!ini.cusPrice() && !ini.cusZhekou() && ini.lingZhekou());
-        TfrmSetCusSell again(ini);
-        show(again);
-        QVERIFY(again.RadioButton3->isChecked());
     }
 
     void cardMoneyWindow()
@@ -462,22 +513,29 @@ private slots:
         show(w);
         QCOMPARE(w.windowTitle(), QString("会员卡内最低金额设置"));
         QCOMPARE(w.Edit1->text(), QString("0"));
-        for (const char *typed : {"", "abc"}) {
-            type(w.Edit1, QString::fromUtf8(typed));
+        struct Refused { const char *typed; const char *message; };
+        for (const Refused &r : {Refused{"", "请输入金额!"}, Refused{"  ", "请输入金额!"}, Refused{"十元", "金额必须是数字！"},
+                                 Refused{"1e3", "金额必须是数字！"}, Refused{"abc", "金额必须是数字！"}}) {
+            type(w.Edit1, QString::fromUtf8(r.typed));
+            w.BitBtn1->setFocus();
             prompts.clear();
             QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-            QCOMPARE(prompts.count(), 1);
+            QCOMPARE(prompts.texts(), QStringList({QString::fromUtf8(r.message)}));
             QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
+            QVERIFY(w.Edit1->hasFocus());
             QVERIFY(w.isVisible());
         }
-        QCOMPARE(prompts.texts(), QStringList({"金额必须是数字！"}));
         QVERIFY(!ini.profile().hasKey("setcard", "cardmoney"));
-        type(w.Edit1, "20");
+        type(w.Edit1, " 12.50 ");
         prompts.clear();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList({"保存成功！"}));
         QVERIFY(!w.isVisible());
-        QCOMPARE(ini.cardmoney(), Money::fromYuan(20));
+        QCOMPARE(ini.cardmoney(), Money::parse("12.5").value());
+        QVERIFY(fileText(ini.profile().path()).contains("cardmoney=12.5\r\n"));
+        TfrmCardmoney again(ini);
+        show(again);
+        QCOMPARE(again.Edit1->text(), QString("12.5"));
     }
 
     void pointsWindow()
@@ -491,33 +549,38 @@ private slots:
         QCOMPARE(w.Edit1->text(), QString("0"));
         QCOMPARE(captionOf(w, w.Edit1), QString("每消费"));
         QCOMPARE(captionOf(w, w.Edit2), QString("积"));
-        type(w.Edit1, "10");
-        type(w.Edit2, "");
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList({"信息填写不完整！"}));
-        QVERIFY(w.Edit2->hasFocus());
-        type(w.Edit2, "1.5");
-        prompts.clear();
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList({"积分点数必须是不小于0的整数！"}));
-        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
-        QVERIFY(w.Edit2->hasFocus());
-        QVERIFY(w.isVisible());
+        // A blank box gives its message first; the focus goes to the first box that is wrong.
+        struct Refused { const char *perMoney, *perFen, *message; QLineEdit *focus; };
+        const Refused refused[] = {
+            {"", "1", "信息填写不完整！", w.Edit1},
+            {"10", " ", "信息填写不完整！", w.Edit2},
+            {"x", "", "信息填写不完整！", w.Edit1},
+            {"1.5", "1", "积分点数必须是不小于0的整数！", w.Edit1},
+            {"10", "一", "积分点数必须是不小于0的整数！", w.Edit2},
+            {"-10", "2", "积分点数必须是不小于0的整数！", w.Edit1},
+            {"10", "99999999999", "积分点数必须是不小于0的整数！", w.Edit2},
+        };
+        for (const Refused &r : refused) {
+            type(w.Edit1, QString::fromUtf8(r.perMoney));
+            type(w.Edit2, QString::fromUtf8(r.perFen));
+            w.BitBtn1->setFocus();
+            prompts.clear();
+            QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList({QString::fromUtf8(r.message)}));
+            QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
+            QCOMPARE(QApplication::focusWidget(), r.focus);
+            QVERIFY(w.isVisible());
+        }
         QVERIFY(!ini.profile().hasKey("SetMoney", "PerMoney"));
-        // A wrong amount box takes the focus itself.
-        type(w.Edit1, "-10");
-        type(w.Edit2, "2");
-        prompts.clear();
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList({"积分点数必须是不小于0的整数！"}));
-        QVERIFY(w.Edit1->hasFocus());
         type(w.Edit1, "10");
+        type(w.Edit2, " 2 ");
         prompts.clear();
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList({"保存成功！"}));
         QVERIFY(!w.isVisible());
         QCOMPARE(ini.perMoney(), 10);
         QCOMPARE(ini.perFen(), 2);
+        QVERIFY(fileText(ini.profile().path()).contains("PerFen=2\r\n"));
     }
 };
 
