@@ -1,7 +1,6 @@
 #include "members/BirthdayReminder.h"
 #include "core/Clock.h"
 #include "core/Dialect.h"
-#include "ui/Prompts.h"
 
 namespace BirthdayReminder {
 
@@ -25,25 +24,6 @@ QString condition(const Dialect &d, int days, QVariantList *params)
 QString query(const Dialect &d, int days, QVariantList *params)
 {
     return QStringLiteral(R"(select * from "会员管理" where %1 order by "会员卡号")").arg(condition(d, days, params));
-}
-
-void ask(QWidget *parent, const std::function<int(int days)> &list)
-{
-    const auto typed = ui::Prompts::textInput(parent, QStringLiteral("输入"), QStringLiteral("提前提醒天数：     "),
-                                              QStringLiteral("1"));
-    const QString answer = typed ? *typed : QStringLiteral("1");
-    if (answer.isEmpty())
-        return;
-    const auto days = parseDays(answer);
-    if (!days) {
-        ui::Prompts::warning(parent, QStringLiteral("天数输入错误！"), QStringLiteral("提示"));
-        return;
-    }
-    const int count = list(*days);
-    if (count == 0)
-        ui::Prompts::warning(parent, QStringLiteral("没有过生日的会员!"));
-    else
-        ui::Prompts::warning(parent, QStringLiteral("有%1个会员过生日!").arg(count));
 }
 
 } // namespace BirthdayReminder

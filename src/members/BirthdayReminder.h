@@ -3,11 +3,9 @@
 
 #include <QString>
 #include <QVariantList>
-#include <functional>
 #include <optional>
 
 class Dialect;
-class QWidget;
 
 namespace BirthdayReminder {
 
@@ -20,10 +18,5 @@ std::optional<int> parseDays(const QString &typed);
 QString condition(const Dialect &dialect, int days, QVariantList *params);
 // select * from 会员管理 where that condition, by card number.
 QString query(const Dialect &dialect, int days, QVariantList *params);
-
-// The reminder command: asks how many days ahead (cancelling counts as the default "1", an
-// empty answer does nothing, a non-number is refused), lists the members through `list`, which
-// returns their count, and says how many there are.
-void ask(QWidget *parent, const std::function<int(int days)> &list);
 
 } // namespace BirthdayReminder

@@ -1,4 +1,5 @@
 #include "members/MemberCommands.h"
+#include "members/BirthdayPrompt.h"
 #include "members/BirthdayReminder.h"
 #include "members/TfrmCardmoney.h"
 #include "members/TfrmChaPass.h"

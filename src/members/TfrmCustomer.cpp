@@ -1,5 +1,6 @@
 #include "members/TfrmCustomer.h"
 #include "core/AppContext.h"
+#include "members/BirthdayPrompt.h"
 #include "members/BirthdayReminder.h"
 #include "members/MemberAccounts.h"
 #include "members/MemberLookup.h"

@@ -1,5 +1,8 @@
-// The folders of src/ are layers: a file includes only its own folder and the folders before it,
-// and a logic file includes no widget header.
+// What the build cannot see of the layers. The build keeps includes from running back up (each
+// layer compiles against its own folder and the folders beneath it); this test keeps the list of
+// layers in the build true to the folders, relative includes out, and logic apart from windows,
+// judged by what a file uses: a file that holds SQL uses no widget and shows no message, and
+// core uses no widget at all.
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,59 +14,69 @@
 
 namespace {
 
-// The layers from the bottom up: the base, the window patterns, the devices, the subsystems in
-// the order in which they may use each other, and the shell at the top.
-const QStringList &layers()
+QString srcDir()
 {
-    static const QStringList order{
-        QStringLiteral("core"),    QStringLiteral("ui"),       QStringLiteral("devices"),
-        QStringLiteral("goods"),   QStringLiteral("members"),  QStringLiteral("counter"),
-        QStringLiteral("rental"),  QStringLiteral("sales"),    QStringLiteral("stock"),
-        QStringLiteral("wholesale"), QStringLiteral("reports"), QStringLiteral("maintenance"),
-        QStringLiteral("shell"),
-    };
-    return order;
+    return QStringLiteral(LANXI_SOURCE_DIR "/src");
 }
 
-// Window files: everything in ui and shell; elsewhere the windows by their names ("Tfrm" plus a
-// name, the three wholesale windows "Tpifa" plus a name, or a pattern's ending).
-bool isWindowFile(const QString &folder, const QString &baseName)
+// The layers as the build declares them, from the bottom up.
+QStringList layers()
 {
-    if (folder == QLatin1String("ui") || folder == QLatin1String("shell"))
-        return true;
-    if (folder == QLatin1String("core"))
-        return false;
-    static const QRegularExpression windowName(
-        QStringLiteral("^(Tfrm|Tpifa)|(Window|Box|List|Confirm|Dialogs|Field|Commands)$"));
-    return windowName.match(baseName).hasMatch();
+    QFile f(QStringLiteral(LANXI_SOURCE_DIR "/CMakeLists.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpression set(QStringLiteral(R"(set\(LANXI_LAYERS ([a-z ]+)\))"));
+    return set.match(QString::fromUtf8(f.readAll())).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-struct Include {
-    QString file;   // src-relative path of the including file
-    QString target; // what it includes
+struct Source {
+    QString path; // relative to src/
+    QString text;
 };
 
-QList<Include> includesOf(const QString &srcDir, const QRegularExpression &pattern)
+QList<Source> sources()
 {
-    QList<Include> result;
-    QDirIterator it(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QList<Source> result;
+    QDirIterator it(srcDir(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        auto matches = pattern.globalMatch(text);
-        while (matches.hasNext())
-            result.append({QDir(srcDir).relativeFilePath(path), matches.next().captured(1)});
+        if (f.open(QIODevice::ReadOnly))
+            result.append({QDir(srcDir()).relativeFilePath(path), QString::fromUtf8(f.readAll())});
     }
     return result;
 }
 
-QString srcDir()
+QString folderOf(const Source &s)
 {
-    return QStringLiteral(LANXI_SOURCE_DIR "/src");
+    return s.path.contains(QLatin1Char('/')) ? s.path.section(QLatin1Char('/'), 0, 0) : QString();
+}
+
+// The Qt Widgets headers a file includes, and whether it shows messages.
+QStringList widgetUses(const Source &s)
+{
+    static const QDir widgets(QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets"));
+    static const QRegularExpression qtInclude(QStringLiteral("#include <(?:QtWidgets/)?(Q[A-Za-z]+)>"));
+    static const QRegularExpression prompts(QStringLiteral(R"(#include "ui/(Prompts|ShowError)\.h"|\bPrompts::)"));
+    QStringList uses;
+    for (auto m = qtInclude.globalMatch(s.text); m.hasNext();) {
+        const QString header = m.next().captured(1);
+        if (widgets.exists(header))
+            uses << QLatin1Char('<') + header + QLatin1Char('>');
+    }
+    if (const auto m = prompts.match(s.text); m.hasMatch())
+        uses << m.captured(0);
+    return uses;
+}
+
+// The first SQL statement written in the file, if any.
+QString sqlIn(const Source &s)
+{
+    static const QRegularExpression sql(
+        QStringLiteral(R"re((?:R"\(|")\s*(select\s+[^"]*\s+from\b|insert\s+into\s|update\s+"|delete\s+from\s))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = sql.match(s.text);
+    return m.hasMatch() ? m.captured(1).simplified().left(40) : QString();
 }
 
 } // namespace
@@ -72,43 +85,41 @@ class TestLayers : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyFolderIsALayer()
+    void buildListsEveryFolder()
     {
+        const QStringList declared = layers();
+        QVERIFY(!declared.isEmpty());
         const QStringList folders = QDir(srcDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        QVERIFY(!folders.isEmpty());
         for (const QString &folder : folders)
-            QVERIFY2(layers().contains(folder), qPrintable(QStringLiteral("src/%1 is no layer").arg(folder)));
+            QVERIFY2(declared.contains(folder), qPrintable(QStringLiteral("src/%1 is no layer of the build").arg(folder)));
+        for (const QString &layer : declared)
+            QVERIFY2(folders.contains(layer), qPrintable(QStringLiteral("layer %1 has no folder").arg(layer)));
     }
 
-    void noIncludeRunsUp()
+    // A relative include would reach past the layer's include root.
+    void noRelativeInclude()
     {
-        const QRegularExpression projectInclude(QStringLiteral("#include \"([a-z]+)/[^\"]+\""));
+        const QRegularExpression relative(QStringLiteral(R"(#include\s+"(\.\./|\./)[^"]*")"));
         QStringList faults;
-        for (const Include &inc : includesOf(srcDir(), projectInclude)) {
-            const QString folder = inc.file.section(QLatin1Char('/'), 0, 0);
-            if (!inc.file.contains(QLatin1Char('/')))
-                continue; // main.cpp starts the shell
-            const qsizetype from = layers().indexOf(folder);
-            const qsizetype to = layers().indexOf(inc.target);
-            if (to < 0 || to > from)
-                faults << inc.file + QStringLiteral(" -> ") + inc.target;
-        }
+        for (const Source &s : sources())
+            if (const auto m = relative.match(s.text); m.hasMatch())
+                faults << s.path + QStringLiteral(": ") + m.captured(0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    void logicIncludesNoWidgetHeader()
+    void logicApartFromWindows()
     {
-        const QDir widgets(QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets"));
-        QVERIFY2(widgets.exists(), qPrintable(widgets.path()));
-        const QRegularExpression qtInclude(QStringLiteral("#include <(?:QtWidgets/)?(Q[A-Za-z]+)>"));
         QStringList faults;
-        for (const Include &inc : includesOf(srcDir(), qtInclude)) {
-            const QString folder = inc.file.section(QLatin1Char('/'), 0, 0);
-            const QString base = QFileInfo(inc.file).completeBaseName();
-            if (!inc.file.contains(QLatin1Char('/')) || isWindowFile(folder, base))
-                continue;
-            if (widgets.exists(inc.target))
-                faults << inc.file + QStringLiteral(" includes <") + inc.target + QLatin1Char('>');
+        for (const Source &s : sources()) {
+            const QString folder = folderOf(s);
+            if (folder.isEmpty() || folder == QLatin1String("ui"))
+                continue; // the start-up; the window patterns page their grids' queries
+            const QStringList uses = widgetUses(s);
+            if (folder == QLatin1String("core") && !uses.isEmpty())
+                faults << s.path + QStringLiteral(" (core) uses ") + uses.join(QStringLiteral(", "));
+            else if (const QString sql = sqlIn(s); !sql.isEmpty() && !uses.isEmpty())
+                faults << s.path + QStringLiteral(" holds SQL (") + sql + QStringLiteral(") and uses ")
+                              + uses.join(QStringLiteral(", "));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
