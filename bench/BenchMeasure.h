@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include "Namespaces.h"
 
 namespace bench {
 

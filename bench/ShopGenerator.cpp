@@ -20,6 +20,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cstdio>
+#include "Namespaces.h"
 
 namespace ShopGenerator {
 

@@ -13,9 +13,10 @@
 #include <QTextStream>
 #include <cstdint>
 #include <memory>
+#include "Namespaces.h"
 
-class Db;
-struct PostgresParams;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct PostgresParams; } }
 
 namespace ShopGenerator {
 

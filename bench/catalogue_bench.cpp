@@ -16,6 +16,7 @@
 #include <QVector>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include "Namespaces.h"
 
 namespace {
 

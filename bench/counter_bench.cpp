@@ -32,6 +32,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include "Namespaces.h"
 
 using bench::prepared;
 using bench::run;
@@ -63,7 +64,7 @@ int main(int argc, char **argv)
     const QList<int> copies = bench::distinctIndexes(rng, (runs + warmup) * 22, sizes.rentalCopies);
     const auto number = [](int i) { return ShopGenerator::copyNumber(i); };
     const QString type = ShopGenerator::memberTypeName(0);
-    counter::MemberRental rental(db, true);
+    rental::MemberRental rental(db, true);
 
     const int n = runs + warmup;
     // The bare side: an exact lookup on the number's index, the copy with its terms, and the
@@ -103,9 +104,9 @@ int main(int argc, char **argv)
         bareRest.finish();
     };
     const auto appScan = [&](const QString &text) {
-        const QList<int> ids = rental.findCopies(counter::AddWay::ByNumber, text, type);
-        counter::RentalBasket none;
-        rental.lineFor(ids.value(0), type, counter::AddWay::ByNumber, counter::DepositChoice::Price, {}, none,
+        const QList<int> ids = rental.findCopies(rental::AddWay::ByNumber, text, type);
+        rental::RentalBasket none;
+        rental.lineFor(ids.value(0), type, rental::AddWay::ByNumber, rental::DepositChoice::Price, {}, none,
                        Clock::today());
     };
     {
@@ -157,13 +158,13 @@ int main(int argc, char **argv)
     int next = 6 * n;
     const int bookings = 110;
     const int bookingWarmup = 10;
-    QList<counter::RentalBasket> baskets;
+    QList<rental::RentalBasket> baskets;
     QList<members::Member> members;
     for (int b = 0; b < 2 * bookings; ++b) {
-        counter::RentalBasket basket;
+        rental::RentalBasket basket;
         for (int k = 0; k < 5; ++k) {
             const int id = copies[next++] + 1;
-            basket.insert(rental.lineFor(id, type, counter::AddWay::ByNumber, counter::DepositChoice::Price, {}, basket,
+            basket.insert(rental.lineFor(id, type, rental::AddWay::ByNumber, rental::DepositChoice::Price, {}, basket,
                                          Clock::today()));
         }
         baskets << basket;
@@ -186,7 +187,7 @@ int main(int argc, char **argv)
         db.connection().transaction();
         const QDate today = Clock::today();
         const QTime now = Clock::now();
-        for (const counter::RentalLine &l : baskets[b]) {
+        for (const rental::RentalLine &l : baskets[b]) {
             run(take, db, {l.copyId});
             if (take.numRowsAffected() != 1)
                 throw DbError(QStringLiteral("copy taken"));

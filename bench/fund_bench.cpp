@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include "Namespaces.h"
 
 using bench::prepared;
 using bench::run;

@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <xlsxwriter.h>
+#include "Namespaces.h"
 
 namespace {
 

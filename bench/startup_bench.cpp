@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include "Namespaces.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include "Namespaces.h"
 
 using bench::prepared;
 using bench::run;

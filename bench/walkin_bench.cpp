@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include "Namespaces.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
     const int runs = 200;
     const int warmup = 20;
     const int open = ShopGenerator::walkInOpenLoans;
-    counter::WalkInReturn ret(db, false);
+    rental::WalkInReturn ret(db, false);
 
     QSqlQuery bareCopy = prepared(db, QString::fromUtf8(bareSelect) + QStringLiteral(R"(l."商品编号" = ? order by l."商品编号", l."mainid")"));
     QSqlQuery bareTicket = prepared(db, QString::fromUtf8(bareSelect)
@@ -113,16 +114,16 @@ int main(int argc, char **argv)
     const int bookings = 110;
     const int bookingWarmup = 10;
     QSet<int> used;
-    counter::WalkInRental rental(db);
-    QList<counter::WalkInReturnBasket> baskets;
+    rental::WalkInRental rental(db);
+    QList<rental::WalkInReturnBasket> baskets;
     for (int r = 0; r < 2 * bookings; ++r) {
-        counter::WalkInBasket basket;
+        rental::WalkInBasket basket;
         while (basket.size() < 5) {
             const int id = int(rng.bounded(sizes.rentalCopies)) + 1;
             if (used.contains(id))
                 continue;
             used.insert(id);
-            basket.insert(rental.lineFor(id, counter::AddWay::ByNumber, {}, basket));
+            basket.insert(rental.lineFor(id, rental::AddWay::ByNumber, {}, basket));
         }
         const QString customer = QStringLiteral("基准%1").arg(r);
         rental.book(customer, {}, basket, QStringLiteral("bench"));
@@ -138,10 +139,10 @@ int main(int argc, char **argv)
     QSqlQuery log = prepared(db, QStringLiteral(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果")
                                                    values (?, ?, ?, ?, ?))"));
     const auto bareReturn = [&](int i) {
-        const counter::WalkInReturnBasket &basket = baskets[bookings + i];
+        const rental::WalkInReturnBasket &basket = baskets[bookings + i];
         const QTime now = Clock::now();
         db.connection().transaction();
-        for (const counter::WalkInLoan &l : basket) {
+        for (const rental::WalkInLoan &l : basket) {
             run(gone, db, {l.mainid, l.ticket});
             if (gone.numRowsAffected() != 1)
                 throw DbError(QStringLiteral("loan gone"));

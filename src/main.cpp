@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return Startup::run(argc, argv);
+    return lanxi::shell::Startup::run(argc, argv);
 }

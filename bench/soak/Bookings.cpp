@@ -24,6 +24,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include "Namespaces.h"
 
 namespace soak {
 namespace {
@@ -31,11 +32,6 @@ namespace {
 const Money kOpeningBalance = Money::fromYuan(1000);
 const QString kDealer = QStringLiteral("浩远批发");
 const QString kSupplier = QStringLiteral("新华书店");
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 enum Kind {
     MemberRent,
@@ -70,7 +66,7 @@ QMap<QString, qint64> sums(Db &db, const QString &sql)
 {
     QMap<QString, qint64> m;
     for (const QVariantMap &r : db.rows(sql))
-        m[r.value(S("k")).toString()] += r.value(S("v")).toLongLong();
+        m[r.value(QStringLiteral("k")).toString()] += r.value(QStringLiteral("v")).toLongLong();
     return m;
 }
 
@@ -78,7 +74,7 @@ QMap<QString, Money> money(Db &db, const QString &sql)
 {
     QMap<QString, Money> m;
     for (const QVariantMap &r : db.rows(sql))
-        m[r.value(S("k")).toString()] += Money::fromVariant(r.value(S("v")));
+        m[r.value(QStringLiteral("k")).toString()] += Money::fromVariant(r.value(QStringLiteral("v")));
     return m;
 }
 
@@ -87,9 +83,9 @@ QMap<QString, Money> money(Db &db, const QString &sql)
 const QStringList &kinds()
 {
     static const QStringList names = {
-        S("会员租赁"), S("会员归还"), S("商品零租"), S("零租归还"), S("包月开户"),
-        S("包月租赁"), S("包月归还"), S("会员销售"), S("商品零售"), stock::names(stock::Direction::Purchase).logText,
-        stock::names(stock::Direction::Return).logText, S("顾客退货"), S("批发销售"), S("会员充值"), S("会员扣费"),
+        QStringLiteral("会员租赁"), QStringLiteral("会员归还"), QStringLiteral("商品零租"), QStringLiteral("零租归还"), QStringLiteral("包月开户"),
+        QStringLiteral("包月租赁"), QStringLiteral("包月归还"), QStringLiteral("会员销售"), QStringLiteral("商品零售"), stock::names(stock::Direction::Purchase).logText,
+        stock::names(stock::Direction::Return).logText, QStringLiteral("顾客退货"), QStringLiteral("批发销售"), QStringLiteral("会员充值"), QStringLiteral("会员扣费"),
     };
     return names;
 }
@@ -104,9 +100,9 @@ void prepareShop(Db &db, const ShopSize &size)
     ShopGenerator::fillRentalCopies(db, size.copies, 7);
     ShopGenerator::fillMembers(db, size.members, sizes.memberTypes, 7);
     ShopGenerator::fillSaleGoods(db, size.goods, 7);
-    db.exec(S(R"(update "租赁商品" set "租出次数" = 0, "状态" = '待租')"));
-    db.exec(S(R"(update "会员管理" set "卡内金额" = ?, "欠帐金额" = 0, "状态" = '正常')"), {kOpeningBalance.toVariant()});
-    db.exec(S(R"(update "销售商品" set "库存总量" = ?)"), {kOpeningStock});
+    db.exec(QStringLiteral(R"(update "租赁商品" set "租出次数" = 0, "状态" = '待租')"));
+    db.exec(QStringLiteral(R"(update "会员管理" set "卡内金额" = ?, "欠帐金额" = 0, "状态" = '正常')"), {kOpeningBalance.toVariant()});
+    db.exec(QStringLiteral(R"(update "销售商品" set "库存总量" = ?)"), {kOpeningStock});
 }
 
 // ---- tally -----------------------------------------------------------------------------------
@@ -193,16 +189,16 @@ QList<int> BookingMix::freeCopies(int n)
 {
     QList<int> ids;
     for (const QVariantMap &r :
-         m_db.rows(S(R"(select "id" from "租赁商品" where "状态" = '待租' order by random() limit ?)"), {n}))
-        ids << r.value(S("id")).toInt();
+         m_db.rows(QStringLiteral(R"(select "id" from "租赁商品" where "状态" = '待租' order by random() limit ?)"), {n}))
+        ids << r.value(QStringLiteral("id")).toInt();
     return ids;
 }
 
 QList<int> BookingMix::randomGoods(int n)
 {
     QList<int> ids;
-    for (const QVariantMap &r : m_db.rows(S(R"(select "id" from "销售商品" order by random() limit ?)"), {n}))
-        ids << r.value(S("id")).toInt();
+    for (const QVariantMap &r : m_db.rows(QStringLiteral(R"(select "id" from "销售商品" order by random() limit ?)"), {n}))
+        ids << r.value(QStringLiteral("id")).toInt();
     return ids;
 }
 
@@ -214,16 +210,16 @@ std::optional<Booked> BookingMix::book(int kind)
         return m_db.scalar(sql).toString();
     };
     // A card of a member that is not a package member.
-    const QString plainCard = S(R"(select "会员卡号" from "会员管理" m where not exists
+    const QString plainCard = QStringLiteral(R"(select "会员卡号" from "会员管理" m where not exists
                                    (select 1 from "包月会员" p where p."会员卡号" = m."会员卡号") order by random() limit 1)");
 
     switch (Kind(kind)) {
     case MemberRent: {
-        counter::MemberRental rental(m_db, false);
+        rental::MemberRental rental(m_db, false);
         const members::Member member = rental.findMember(pick(plainCard));
-        counter::RentalBasket basket;
+        rental::RentalBasket basket;
         for (int id : freeCopies(1 + m_rng.bounded(3)))
-            basket.insert(rental.lineFor(id, member.type, counter::AddWay::ByNumber, counter::DepositChoice::Price, {},
+            basket.insert(rental.lineFor(id, member.type, rental::AddWay::ByNumber, rental::DepositChoice::Price, {},
                                          basket, today));
         if (basket.size() == 0)
             return std::nullopt;
@@ -231,68 +227,68 @@ std::optional<Booked> BookingMix::book(int kind)
         return Booked{{}, basket.size()};
     }
     case MemberBack: {
-        const QString card = pick(S(R"(select "会员卡号" from (select distinct l."会员卡号" from "会员租赁" l
+        const QString card = pick(QStringLiteral(R"(select "会员卡号" from (select distinct l."会员卡号" from "会员租赁" l
                                          where not exists (select 1 from "包月会员" p where p."会员卡号" = l."会员卡号")) t
                                          order by random() limit 1)"));
         if (card.isEmpty())
             return std::nullopt;
-        counter::MemberReturn giveBack(m_db, false);
+        rental::MemberReturn giveBack(m_db, false);
         const members::Member member = giveBack.findMember(card);
-        const counter::ReturnBasket basket = giveBack.loansOf(member, today);
+        const rental::ReturnBasket basket = giveBack.loansOf(member, today);
         if (basket.tickedCount() == 0)
             return std::nullopt;
         giveBack.book(member, basket, {counter::PayChoice::Card, std::nullopt, 0}, op);
         return Booked{{}, basket.tickedCount()};
     }
     case WalkInRent: {
-        counter::WalkInRental rental(m_db);
-        const counter::WalkInDeposit deposit;
-        counter::WalkInBasket basket;
+        rental::WalkInRental rental(m_db);
+        const rental::WalkInDeposit deposit;
+        rental::WalkInBasket basket;
         for (int id : freeCopies(1 + m_rng.bounded(2)))
-            basket.insert(rental.lineFor(id, counter::AddWay::ByNumber, deposit, basket));
+            basket.insert(rental.lineFor(id, rental::AddWay::ByNumber, deposit, basket));
         if (basket.size() == 0)
             return std::nullopt;
         rental.book(ShopGenerator::walkInCustomer(m_rng.bounded(20)), deposit, basket, op);
         return Booked{{}, basket.size()};
     }
     case WalkInBack: {
-        const QString customer = pick(S(R"(select "顾客姓名" from "顾客零租" order by random() limit 1)"));
+        const QString customer = pick(QStringLiteral(R"(select "顾客姓名" from "顾客零租" order by random() limit 1)"));
         if (customer.isEmpty())
             return std::nullopt;
-        counter::WalkInReturn giveBack(m_db, false);
-        const counter::WalkInReturnBasket basket = giveBack.byCustomer(customer, today);
+        rental::WalkInReturn giveBack(m_db, false);
+        const rental::WalkInReturnBasket basket = giveBack.byCustomer(customer, today);
         if (basket.tickedCount() == 0)
             return std::nullopt;
         giveBack.book(basket, op);
         return Booked{{}, basket.tickedCount()};
     }
     case PackageOpen: {
-        if (count(m_db, S(R"(select count(*) from "包月会员")")) >= m_size.members / 3)
+        if (count(m_db, QStringLiteral(R"(select count(*) from "包月会员")")) >= m_size.members / 3)
             return std::nullopt;
-        const QString card = pick(S(R"(select "会员卡号" from "会员管理" m where not exists
+        const QString card = pick(QStringLiteral(R"(select "会员卡号" from "会员管理" m where not exists
                                         (select 1 from "包月会员" p where p."会员卡号" = m."会员卡号")
                                         and not exists (select 1 from "会员租赁" l where l."会员卡号" = m."会员卡号")
                                         order by random() limit 1)"));
         if (card.isEmpty())
             return std::nullopt;
-        counter::MonthlyPackage package(m_db);
-        counter::PackageOpening o;
+        rental::MonthlyPackage package(m_db);
+        rental::PackageOpening o;
         o.card = card;
-        o.kind = counter::MonthlyPackage::kinds().first();
+        o.kind = rental::MonthlyPackage::kinds().first();
         o.fee = Money::fromYuan(30);
         o.start = today;
-        o.end = *counter::MonthlyPackage::endFor(o.kind, today);
+        o.end = *rental::MonthlyPackage::endFor(o.kind, today);
         o.pay = counter::PayChoice::Card;
         package.open(o, Money(), op);
         return Booked{{}, 1};
     }
     case PackageRent: {
-        const QString card = pick(S(R"(select "会员卡号" from "包月会员" order by random() limit 1)"));
+        const QString card = pick(QStringLiteral(R"(select "会员卡号" from "包月会员" order by random() limit 1)"));
         if (card.isEmpty())
             return std::nullopt;
-        counter::MonthlyPackage package(m_db);
-        const counter::PackageMember member = package.findMember(card, true, today);
-        counter::PackageBasket basket;
+        rental::MonthlyPackage package(m_db);
+        const rental::PackageMember member = package.findMember(card, true, today);
+        rental::PackageBasket basket;
         for (int id : freeCopies(1 + m_rng.bounded(2)))
             basket.insert(package.lineFor(id, member.member.type, false, basket));
         if (basket.size() == 0)
@@ -301,13 +297,13 @@ std::optional<Booked> BookingMix::book(int kind)
         return Booked{{}, basket.size()};
     }
     case PackageBack: {
-        const QString card = pick(S(R"(select "会员卡号" from (select distinct l."会员卡号" from "会员租赁" l
+        const QString card = pick(QStringLiteral(R"(select "会员卡号" from (select distinct l."会员卡号" from "会员租赁" l
                                          join "包月会员" p on p."会员卡号" = l."会员卡号") t order by random() limit 1)"));
         if (card.isEmpty())
             return std::nullopt;
-        counter::MonthlyPackage package(m_db);
-        const counter::PackageMember member = package.findMember(card, false, today);
-        const counter::PackageReturnBasket basket = package.loansOf(member.member, today);
+        rental::MonthlyPackage package(m_db);
+        const rental::PackageMember member = package.findMember(card, false, today);
+        const rental::PackageReturnBasket basket = package.loansOf(member.member, today);
         if (basket.tickedCount() == 0)
             return std::nullopt;
         package.bookReturn(member, basket, counter::PayChoice::Card, op);
@@ -340,7 +336,7 @@ std::optional<Booked> BookingMix::book(int kind)
         stock::Purchasing p(m_db, *m_session, d);
         for (int id : randomGoods(1 + m_rng.bounded(3))) {
             const int quantity = 1 + m_rng.bounded(kind == Purchase ? 6 : 2);
-            p.addLine(id, QString::number(quantity), S("3.5"), kSupplier);
+            p.addLine(id, QString::number(quantity), QStringLiteral("3.5"), kSupplier);
             m_workAdded[p.names().bookTable] += quantity;
         }
         const int lines = p.lineCount();
@@ -351,7 +347,7 @@ std::optional<Booked> BookingMix::book(int kind)
         const bool member = m_rng.bounded(2) == 0;
         const stock::ReturnType type = member ? stock::ReturnType::Member : stock::ReturnType::WalkIn;
         const std::optional<QVariantMap> line = m_db.row(
-            S(R"(select "id", "商品编号" from %1 order by random() limit 1)").arg(member ? S(R"("会员销售")") : S(R"("顾客零售")")));
+            QStringLiteral(R"(select "id", "商品编号" from %1 order by random() limit 1)").arg(member ? QStringLiteral(R"("会员销售")") : QStringLiteral(R"("顾客零售")")));
         if (!line)
             return std::nullopt;
         stock::CustomerReturns(m_db, *m_session).book(type, *line, 1);
@@ -362,7 +358,7 @@ std::optional<Booked> BookingMix::book(int kind)
         for (int id : randomGoods(1 + m_rng.bounded(3))) {
             const int quantity = 1 + m_rng.bounded(3);
             w.addLine(id, QString::number(quantity));
-            m_workAdded[S("批发销售")] += quantity;
+            m_workAdded[QStringLiteral("批发销售")] += quantity;
         }
         const int lines = int(w.lines().size());
         if (!w.book(kDealer, true))
@@ -399,25 +395,25 @@ Findings checkShop(Db &db, const Tally &c, int interruptions, bool shared)
         f.notes << what;
     };
 
-    if (db.isEmbedded() && db.scalar(S("pragma integrity_check")).toString() != S("ok"))
-        broken(S("the database file fails its integrity check"));
+    if (db.isEmbedded() && db.scalar(QStringLiteral("pragma integrity_check")).toString() != QStringLiteral("ok"))
+        broken(QStringLiteral("the database file fails its integrity check"));
 
     // Every kind: its log rows against the confirmed bookings.
     const QMap<QString, qint64> logged =
-        sums(db, S(R"(select "操作内容" as k, count(*) as v from "考勤日志" group by "操作内容")"));
+        sums(db, QStringLiteral(R"(select "操作内容" as k, count(*) as v from "考勤日志" group by "操作内容")"));
     QMap<QString, int> unconfirmed;
     for (const QString &kind : kinds()) {
         const qint64 d = logged.value(kind) - c.bookings.value(kind);
         if (d < 0) {
             f.lost += int(-d);
-            f.notes << S("%1: %2 confirmed bookings missing").arg(kind).arg(-d);
+            f.notes << QStringLiteral("%1: %2 confirmed bookings missing").arg(kind).arg(-d);
         } else {
             unconfirmed[kind] = int(d);
             f.unconfirmed += int(d);
         }
     }
     if (f.unconfirmed > interruptions)
-        broken(S("%1 bookings nobody confirmed after %2 interruptions").arg(f.unconfirmed).arg(interruptions));
+        broken(QStringLiteral("%1 bookings nobody confirmed after %2 interruptions").arg(f.unconfirmed).arg(interruptions));
 
     // The rows each kind books, against the lines its bookings confirmed.
     struct Measure {
@@ -430,21 +426,21 @@ Findings checkShop(Db &db, const Tally &c, int interruptions, bool shared)
     const stock::DirectionNames &in = stock::names(stock::Direction::Purchase);
     const stock::DirectionNames &out = stock::names(stock::Direction::Return);
     const QList<Measure> measures = {
-        {S("copies lent"), count(db, S(R"(select coalesce(sum("租出次数"), 0) from "租赁商品")")),
+        {QStringLiteral("copies lent"), count(db, QStringLiteral(R"(select coalesce(sum("租出次数"), 0) from "租赁商品")")),
          {kinds()[MemberRent], kinds()[WalkInRent], kinds()[PackageRent]}, 3, false},
-        {S("copies returned"),
-         count(db, S(R"(select count(*) from "会员归还")")) + count(db, S(R"(select count(*) from "零租归还")")),
+        {QStringLiteral("copies returned"),
+         count(db, QStringLiteral(R"(select count(*) from "会员归还")")) + count(db, QStringLiteral(R"(select count(*) from "零租归还")")),
          {kinds()[MemberBack], kinds()[WalkInBack], kinds()[PackageBack]}, 1000, false},
-        {S("会员销售"), count(db, S(R"(select count(*) from "会员销售")")), {kinds()[MemberSell]}, 3, false},
-        {S("顾客零售"), count(db, S(R"(select count(*) from "顾客零售")")), {kinds()[RetailSell]}, 3, false},
-        {in.bookTable, count(db, S("select count(*) from \"%1\"").arg(in.bookTable)), {kinds()[Purchase]}, 100000, true},
-        {out.bookTable, count(db, S("select count(*) from \"%1\"").arg(out.bookTable)), {kinds()[PurchaseReturn]}, 100000,
+        {QStringLiteral("会员销售"), count(db, QStringLiteral(R"(select count(*) from "会员销售")")), {kinds()[MemberSell]}, 3, false},
+        {QStringLiteral("顾客零售"), count(db, QStringLiteral(R"(select count(*) from "顾客零售")")), {kinds()[RetailSell]}, 3, false},
+        {in.bookTable, count(db, QStringLiteral("select count(*) from \"%1\"").arg(in.bookTable)), {kinds()[Purchase]}, 100000, true},
+        {out.bookTable, count(db, QStringLiteral("select count(*) from \"%1\"").arg(out.bookTable)), {kinds()[PurchaseReturn]}, 100000,
          true},
-        {S("批发销售"), count(db, S(R"(select count(*) from "批发销售")")), {kinds()[Wholesale]}, 100000, true},
-        {S("顾客退货"), count(db, S(R"(select count(*) from "顾客退货")")), {kinds()[CustomerReturn]}, 1, false},
-        {S("包月会员"), count(db, S(R"(select count(*) from "包月会员")")), {kinds()[PackageOpen]}, 1, false},
-        {S("会员充值"), count(db, S(R"(select count(*) from "会员充值")")), {kinds()[TopUp]}, 1, false},
-        {S("会员扣费"), count(db, S(R"(select count(*) from "会员扣费")")), {kinds()[Charge]}, 1, false},
+        {QStringLiteral("批发销售"), count(db, QStringLiteral(R"(select count(*) from "批发销售")")), {kinds()[Wholesale]}, 100000, true},
+        {QStringLiteral("顾客退货"), count(db, QStringLiteral(R"(select count(*) from "顾客退货")")), {kinds()[CustomerReturn]}, 1, false},
+        {QStringLiteral("包月会员"), count(db, QStringLiteral(R"(select count(*) from "包月会员")")), {kinds()[PackageOpen]}, 1, false},
+        {QStringLiteral("会员充值"), count(db, QStringLiteral(R"(select count(*) from "会员充值")")), {kinds()[TopUp]}, 1, false},
+        {QStringLiteral("会员扣费"), count(db, QStringLiteral(R"(select count(*) from "会员扣费")")), {kinds()[Charge]}, 1, false},
     };
     for (const Measure &m : measures) {
         if (m.workTable && shared)
@@ -455,31 +451,31 @@ Findings checkShop(Db &db, const Tally &c, int interruptions, bool shared)
             open += unconfirmed.value(k);
         }
         if (m.rows < confirmed + open || m.rows > confirmed + open * m.maxLines)
-            broken(S("%1: %2 rows, %3 confirmed with %4 bookings unconfirmed").arg(m.name).arg(m.rows).arg(confirmed).arg(open));
+            broken(QStringLiteral("%1: %2 rows, %3 confirmed with %4 bookings unconfirmed").arg(m.name).arg(m.rows).arg(confirmed).arg(open));
     }
 
     // Copies: each copy out has one open loan and each open loan its copy out.
-    const QString loans = S(R"((select "mainid" from "会员租赁" union all select "mainid" from "顾客零租") l)");
-    const qint64 loanRows = count(db, S("select count(*) from ") + loans);
-    const qint64 distinctLoans = count(db, S(R"(select count(distinct l."mainid") from )") + loans);
-    const qint64 loansOnOut = count(db, S(R"(select count(*) from %1 join "租赁商品" c on c."id" = l."mainid"
+    const QString loans = QStringLiteral(R"((select "mainid" from "会员租赁" union all select "mainid" from "顾客零租") l)");
+    const qint64 loanRows = count(db, QStringLiteral("select count(*) from ") + loans);
+    const qint64 distinctLoans = count(db, QStringLiteral(R"(select count(distinct l."mainid") from )") + loans);
+    const qint64 loansOnOut = count(db, QStringLiteral(R"(select count(*) from %1 join "租赁商品" c on c."id" = l."mainid"
                                              where c."状态" = '租出')").arg(loans));
-    const qint64 copiesOut = count(db, S(R"(select count(*) from "租赁商品" where "状态" = '租出')"));
-    const qint64 returned = count(db, S(R"(select count(*) from "会员归还")")) + count(db, S(R"(select count(*) from "零租归还")"));
-    const qint64 lent = count(db, S(R"(select coalesce(sum("租出次数"), 0) from "租赁商品")"));
+    const qint64 copiesOut = count(db, QStringLiteral(R"(select count(*) from "租赁商品" where "状态" = '租出')"));
+    const qint64 returned = count(db, QStringLiteral(R"(select count(*) from "会员归还")")) + count(db, QStringLiteral(R"(select count(*) from "零租归还")"));
+    const qint64 lent = count(db, QStringLiteral(R"(select coalesce(sum("租出次数"), 0) from "租赁商品")"));
     if (loanRows != distinctLoans || loanRows != loansOnOut || loanRows != copiesOut || lent != loanRows + returned)
-        broken(S("loans %1 (on %2 copies, %3 of them out), copies out %4, rental counts %5 against %6 lent and returned")
+        broken(QStringLiteral("loans %1 (on %2 copies, %3 of them out), copies out %4, rental counts %5 against %6 lent and returned")
                    .arg(loanRows).arg(distinctLoans).arg(loansOnOut).arg(copiesOut).arg(lent).arg(loanRows + returned));
 
     // Stock: the opening stock plus what came in, less what went out, per goods.
-    const QMap<QString, qint64> stockNow = sums(db, S(R"(select "商品编号" as k, "库存总量" as v from "销售商品")"));
+    const QMap<QString, qint64> stockNow = sums(db, QStringLiteral(R"(select "商品编号" as k, "库存总量" as v from "销售商品")"));
     const QList<std::pair<QString, int>> moves = {
-        {S("select \"商品编号\" as k, sum(\"%1\") as v from \"%2\" group by \"商品编号\"").arg(in.quantity, in.bookTable), +1},
-        {S("select \"商品编号\" as k, sum(\"%1\") as v from \"%2\" group by \"商品编号\"").arg(out.quantity, out.bookTable), -1},
-        {S(R"(select "商品编号" as k, sum("数量") as v from "会员销售" group by "商品编号")"), -1},
-        {S(R"(select "商品编号" as k, sum("数量") as v from "顾客零售" group by "商品编号")"), -1},
-        {S(R"(select "商品编号" as k, sum("数量") as v from "批发销售" group by "商品编号")"), -1},
-        {S(R"(select "商品编号" as k, sum("退货数量") as v from "顾客退货" group by "商品编号")"), +1},
+        {QStringLiteral("select \"商品编号\" as k, sum(\"%1\") as v from \"%2\" group by \"商品编号\"").arg(in.quantity, in.bookTable), +1},
+        {QStringLiteral("select \"商品编号\" as k, sum(\"%1\") as v from \"%2\" group by \"商品编号\"").arg(out.quantity, out.bookTable), -1},
+        {QStringLiteral(R"(select "商品编号" as k, sum("数量") as v from "会员销售" group by "商品编号")"), -1},
+        {QStringLiteral(R"(select "商品编号" as k, sum("数量") as v from "顾客零售" group by "商品编号")"), -1},
+        {QStringLiteral(R"(select "商品编号" as k, sum("数量") as v from "批发销售" group by "商品编号")"), -1},
+        {QStringLiteral(R"(select "商品编号" as k, sum("退货数量") as v from "顾客退货" group by "商品编号")"), +1},
     };
     QMap<QString, qint64> expected;
     for (auto it = stockNow.cbegin(); it != stockNow.cend(); ++it)
@@ -493,18 +489,18 @@ Findings checkShop(Db &db, const Tally &c, int interruptions, bool shared)
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         wrongStock += stockNow.value(it.key(), -1) != it.value();
     if (wrongStock > 0)
-        broken(S("%1 goods whose stock differs from their booked movements").arg(wrongStock));
+        broken(QStringLiteral("%1 goods whose stock differs from their booked movements").arg(wrongStock));
 
     // Balances: the opening balance plus top-ups, less what was taken from the card.
-    const QMap<QString, Money> balance = money(db, S(R"(select "会员卡号" as k, "卡内金额" as v from "会员管理")"));
+    const QMap<QString, Money> balance = money(db, QStringLiteral(R"(select "会员卡号" as k, "卡内金额" as v from "会员管理")"));
     const QString card = counter::payWord(counter::PayChoice::Card);
     const QList<std::pair<QString, int>> payments = {
-        {S(R"(select "会员卡号" as k, sum("充值金额") as v from "会员充值" group by "会员卡号")"), +1},
-        {S(R"(select "会员卡号" as k, sum("奖励金额") as v from "会员充值" group by "会员卡号")"), +1},
-        {S(R"(select "会员卡号" as k, sum("合计") as v from "会员销售" where "付款方式" = '%1' group by "会员卡号")").arg(card), -1},
-        {S(R"(select "会员卡号" as k, sum("应收租金") as v from "会员归还" where "付款方式" = '%1' group by "会员卡号")").arg(card), -1},
-        {S(R"(select "会员卡号" as k, sum("包月金额") as v from "包月会员" where "付款方式" = '%1' group by "会员卡号")").arg(card), -1},
-        {S(R"(select "会员卡号" as k, sum("扣费金额") as v from "会员扣费" group by "会员卡号")"), -1},
+        {QStringLiteral(R"(select "会员卡号" as k, sum("充值金额") as v from "会员充值" group by "会员卡号")"), +1},
+        {QStringLiteral(R"(select "会员卡号" as k, sum("奖励金额") as v from "会员充值" group by "会员卡号")"), +1},
+        {QStringLiteral(R"(select "会员卡号" as k, sum("合计") as v from "会员销售" where "付款方式" = '%1' group by "会员卡号")").arg(card), -1},
+        {QStringLiteral(R"(select "会员卡号" as k, sum("应收租金") as v from "会员归还" where "付款方式" = '%1' group by "会员卡号")").arg(card), -1},
+        {QStringLiteral(R"(select "会员卡号" as k, sum("包月金额") as v from "包月会员" where "付款方式" = '%1' group by "会员卡号")").arg(card), -1},
+        {QStringLiteral(R"(select "会员卡号" as k, sum("扣费金额") as v from "会员扣费" group by "会员卡号")"), -1},
     };
     QMap<QString, Money> expectedBalance;
     for (auto it = balance.cbegin(); it != balance.cend(); ++it)
@@ -518,22 +514,22 @@ Findings checkShop(Db &db, const Tally &c, int interruptions, bool shared)
     for (auto it = expectedBalance.cbegin(); it != expectedBalance.cend(); ++it)
         wrongBalances += !balance.contains(it.key()) || balance.value(it.key()) != it.value();
     if (wrongBalances > 0)
-        broken(S("%1 balances differ from their top-ups and payments").arg(wrongBalances));
+        broken(QStringLiteral("%1 balances differ from their top-ups and payments").arg(wrongBalances));
 
     // Shared work tables: every quantity put on them is booked or still there.
     if (shared) {
         for (const stock::DirectionNames *n : {&in, &out}) {
-            const qint64 booked = count(db, S("select coalesce(sum(\"%1\"), 0) from \"%2\"").arg(n->quantity, n->bookTable));
-            const qint64 waiting = count(db, S("select coalesce(sum(\"%1\"), 0) from \"%2\"").arg(n->quantity, n->workTable));
+            const qint64 booked = count(db, QStringLiteral("select coalesce(sum(\"%1\"), 0) from \"%2\"").arg(n->quantity, n->bookTable));
+            const qint64 waiting = count(db, QStringLiteral("select coalesce(sum(\"%1\"), 0) from \"%2\"").arg(n->quantity, n->workTable));
             if (booked + waiting != c.workAdded.value(n->bookTable))
-                broken(S("%1: %2 put on the work table, %3 booked and %4 still there")
+                broken(QStringLiteral("%1: %2 put on the work table, %3 booked and %4 still there")
                            .arg(n->bookTable).arg(c.workAdded.value(n->bookTable)).arg(booked).arg(waiting));
         }
-        const qint64 booked = count(db, S(R"(select coalesce(sum("数量"), 0) from "批发销售")"));
-        const qint64 waiting = count(db, S(R"(select coalesce(sum("数量"), 0) from "临时批发")"));
-        if (booked + waiting != c.workAdded.value(S("批发销售")))
-            broken(S("批发销售: %1 put on the work table, %2 booked and %3 still there")
-                       .arg(c.workAdded.value(S("批发销售"))).arg(booked).arg(waiting));
+        const qint64 booked = count(db, QStringLiteral(R"(select coalesce(sum("数量"), 0) from "批发销售")"));
+        const qint64 waiting = count(db, QStringLiteral(R"(select coalesce(sum("数量"), 0) from "临时批发")"));
+        if (booked + waiting != c.workAdded.value(QStringLiteral("批发销售")))
+            broken(QStringLiteral("批发销售: %1 put on the work table, %2 booked and %3 still there")
+                       .arg(c.workAdded.value(QStringLiteral("批发销售"))).arg(booked).arg(waiting));
     }
     return f;
 }

@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 
-class Db;
+#include "Namespaces.h"
+
+namespace lanxi { inline namespace core { class Db; } }
 class QIODevice;
-struct OperatorSession;
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
 namespace soak {
 

@@ -36,6 +36,7 @@
 #include <csignal>
 #include <random>
 #include <sqlite3.h>
+#include "Namespaces.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "core/OperatorSession.h"
 #include "core/TDataModule1.h"
 
-namespace devices {
-class CardReader;
-}
+namespace lanxi::devices { class CardReader; }
+
+namespace lanxi { inline namespace core {
 
 struct AppContext {
     TDataModule1 &dm;
@@ -25,3 +25,5 @@ struct AppContext {
     InitSettings &initIni() const { return dm.initIni(); }
     const QString &operatorName() const { return session.operatorName; }
 };
+
+} } // namespace lanxi::core

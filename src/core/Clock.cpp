@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 bool g_frozen = true;
 QElapsedTimer g_sincePin;
@@ -48,3 +50,5 @@ void Clock::unpin()
 {
     pinned().reset();
 }
+
+} } // namespace lanxi::core

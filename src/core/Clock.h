@@ -6,6 +6,8 @@
 #include <QTime>
 #include <optional>
 
+namespace lanxi { inline namespace core {
+
 class Clock {
 public:
     static QDate today();
@@ -28,3 +30,5 @@ public:
     PinnedClock(const PinnedClock &) = delete;
     PinnedClock &operator=(const PinnedClock &) = delete;
 };
+
+} } // namespace lanxi::core

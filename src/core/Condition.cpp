@@ -1,9 +1,10 @@
 #include "core/Condition.h"
-#include "core/Utf8.h"
 #include "core/Db.h"
 #include "core/Money.h"
 
 #include <QSet>
+
+namespace lanxi { inline namespace core {
 
 namespace query {
 
@@ -27,26 +28,26 @@ bool isPlainNumber(const QString &text)
 
 Refusal refused(const QString &message, const char *control)
 {
-    return Refusal(message, Refusal::Box::Warning, QString::fromLatin1(control), Refusal::Then::Stay, S("提示"));
+    return Refusal(message, Refusal::Box::Warning, QString::fromLatin1(control), Refusal::Then::Stay, QStringLiteral("提示"));
 }
 
 } // namespace
 
 const QStringList &ConditionBuilder::textOperators()
 {
-    static const QStringList list{S("="), S("<>"), S("模糊匹配")};
+    static const QStringList list{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("模糊匹配")};
     return list;
 }
 
 const QStringList &ConditionBuilder::compareOperators()
 {
-    static const QStringList list{S("="), S("<>"), S(">"), S(">="), S("<"), S("<=")};
+    static const QStringList list{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<=")};
     return list;
 }
 
 const QStringList &ConditionBuilder::connectors()
 {
-    static const QStringList list{S("并且"), S("或者")};
+    static const QStringList list{QStringLiteral("并且"), QStringLiteral("或者")};
     return list;
 }
 
@@ -90,15 +91,15 @@ std::optional<Refusal> ConditionBuilder::checkCommon(const QStringList &list, co
                                                               const QString &op, const QStringList &operators) const
 {
     if (field.trimmed().isEmpty() || !list.contains(field))
-        return refused(S("查询字段不能为空！"), "field");
+        return refused(QStringLiteral("查询字段不能为空！"), "field");
     if (op.trimmed().isEmpty() || !operators.contains(op))
-        return refused(S("查询方法不能为空！"), "operator");
+        return refused(QStringLiteral("查询方法不能为空！"), "operator");
     return std::nullopt;
 }
 
 void ConditionBuilder::append(ConditionRow row, const QString &connector)
 {
-    row.connector = connector == S("或者") ? S("或者") : S("并且");
+    row.connector = connector == QStringLiteral("或者") ? QStringLiteral("或者") : QStringLiteral("并且");
     m_rows.append(row);
 }
 
@@ -108,7 +109,7 @@ std::optional<Refusal> ConditionBuilder::addText(const QString &field, const QSt
     if (auto r = checkCommon(m_text, field, op, textOperators()))
         return r;
     if (value.trimmed().isEmpty())
-        return refused(S("查询内容不能为空！"), "value");
+        return refused(QStringLiteral("查询内容不能为空！"), "value");
     ConditionRow row;
     row.field = field;
     row.kind = FieldKind::Text;
@@ -134,9 +135,9 @@ std::optional<Refusal> ConditionBuilder::addNumber(const QString &field, const Q
         return r;
     const QString number = value.trimmed();
     if (number.isEmpty())
-        return refused(S("查询内容不能为空！"), "value");
+        return refused(QStringLiteral("查询内容不能为空！"), "value");
     if (!isPlainNumber(number))
-        return refused(S("查询内容必须是数字！"), "value");
+        return refused(QStringLiteral("查询内容必须是数字！"), "value");
     ConditionRow row;
     row.field = field;
     row.kind = FieldKind::Number;
@@ -156,7 +157,7 @@ std::optional<Refusal> ConditionBuilder::addDate(const QString &field, const QSt
     if (auto r = checkCommon(m_date, field, op, compareOperators()))
         return r;
     if (!value.isValid())
-        return refused(S("查询内容不能为空！"), "value");
+        return refused(QStringLiteral("查询内容不能为空！"), "value");
     ConditionRow row;
     row.field = field;
     row.kind = FieldKind::Date;
@@ -178,7 +179,7 @@ void ConditionBuilder::removeAt(int row)
 std::optional<Refusal> ConditionBuilder::addSort(const QString &field, bool descending)
 {
     if (field.trimmed().isEmpty() || !m_sort.contains(field))
-        return refused(S("请选择要排序的字段！"), "field");
+        return refused(QStringLiteral("请选择要排序的字段！"), "field");
     QString piece = descending ? field + QStringLiteral(" desc") : field;
     if (!m_sortPieces.isEmpty())
         piece.prepend(QLatin1Char(','));
@@ -199,7 +200,7 @@ std::optional<Condition> ConditionBuilder::compose() const
         c.params << row.bound;
         // The last row's connector is not used; no parentheses: AND binds tighter than OR.
         if (i + 1 < m_rows.size()) {
-            const bool andThen = row.connector == S("并且");
+            const bool andThen = row.connector == QStringLiteral("并且");
             c.where += andThen ? QStringLiteral(" and ") : QStringLiteral(" or ");
             c.text += andThen ? QStringLiteral(" and ") : QStringLiteral(" or ");
         }
@@ -212,3 +213,5 @@ std::optional<Condition> ConditionBuilder::compose() const
 }
 
 } // namespace query
+
+} } // namespace lanxi::core

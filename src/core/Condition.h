@@ -15,7 +15,9 @@
 #include <QVariantList>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi { inline namespace core {
 
 namespace query {
 
@@ -98,3 +100,5 @@ private:
 };
 
 } // namespace query
+
+} } // namespace lanxi::core

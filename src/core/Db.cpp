@@ -19,6 +19,8 @@
 #include <numeric>
 #include <sqlite3.h>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 QString nextConnectionName()
@@ -578,3 +580,5 @@ void Transaction::commit()
     m_done = true;
     m_db.commit();
 }
+
+} } // namespace lanxi::core

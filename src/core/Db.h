@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <unordered_map>
 
+namespace lanxi { inline namespace core {
+
 struct PostgresParams {
     QString host;     // host name or address; empty for the local socket
     int port = 0;     // 0 for the default port
@@ -160,3 +162,5 @@ auto retryConflicts(Db &db, F &&work) -> std::invoke_result_t<F &>
 // gives the first position, in position order, whose `take` returned false (-1 when none), so
 // that a refusal names the line it would name in list order.
 int takeInIdOrder(int count, const std::function<qint64(int)> &idOf, const std::function<bool(int)> &take);
+
+} } // namespace lanxi::core

@@ -6,6 +6,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace lanxi { inline namespace core {
+
 class DbError : public std::runtime_error {
 public:
     DbError(const QString &message, const QString &sql = {}, bool conflict = false)
@@ -19,3 +21,5 @@ private:
     QString m_sql;
     bool m_conflict = false;
 };
+
+} } // namespace lanxi::core

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <sqlite3.h>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 QString decimalType(ColumnKind kind)
@@ -473,3 +475,5 @@ QString Dialect::quote(const QString &identifier)
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
+
+} } // namespace lanxi::core

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi { inline namespace core {
 
 // A piece of a where clause and the values its placeholders take, in order.
 struct SqlCondition {
@@ -119,3 +121,5 @@ struct NumberMatch {
 // text; otherwise Dialect::contains over `text` as given. The arguments are those of contains.
 NumberMatch wholeNumberFirst(Db &db, const QString &table, const QString &rowExpr, const QString &column,
                              const QString &columnExpr, const QString &text);
+
+} } // namespace lanxi::core

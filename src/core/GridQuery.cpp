@@ -1,5 +1,7 @@
 #include "core/GridQuery.h"
 
+namespace lanxi { inline namespace core {
+
 QString GridQuery::orderClause(const QString &order) const
 {
     QString clause = order.isEmpty() ? orderBy : order;
@@ -13,3 +15,5 @@ QString GridQuery::orderedSql(const QString &order) const
     const QString clause = orderClause(order);
     return clause.isEmpty() ? sql : sql + QStringLiteral(" order by ") + clause;
 }
+
+} } // namespace lanxi::core

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+namespace lanxi { inline namespace core {
+
 // A query for a grid.
 struct GridQuery {
     QString sql;          // a complete select without "order by"; `?` placeholders only
@@ -42,3 +44,5 @@ struct GridColumn {
     int decimals = -1;                  // numbers: fixed decimals, or -1 as stored
     QString timeFormat;                 // times: display format such as "hh:mm:ss"
 };
+
+} } // namespace lanxi::core

@@ -6,6 +6,8 @@
 #include "core/Profile.h"
 #include "core/SettingKeys.h"
 
+namespace lanxi { inline namespace core {
+
 class InitSettings {
 public:
     explicit InitSettings(const QString &path) : m_p(path) {}
@@ -87,3 +89,5 @@ public:
 private:
     Profile m_p;
 };
+
+} } // namespace lanxi::core

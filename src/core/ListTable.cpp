@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-
+namespace lanxi { inline namespace core {
 
 ListTable::ListTable(Db &db, const QString &table) : m_db(db), m_table(table)
 {
@@ -121,4 +121,4 @@ void ListTable::remove(const QVariantMap &original)
     tx.commit();
 }
 
-
+} } // namespace lanxi::core

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi { inline namespace core {
 
 // A failed check of a typed row is a Refusal whose field is the column whose box gets the focus.
 
@@ -42,3 +44,4 @@ private:
     QStringList m_columns;
 };
 
+} } // namespace lanxi::core

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 __extension__ typedef __int128 Wide;
@@ -234,3 +236,5 @@ Money Money::dividedBy(std::int64_t divisor) const
         throw std::domain_error("Money::dividedBy zero");
     return checked(divRound(m_units, divisor), "Money::dividedBy out of range");
 }
+
+} } // namespace lanxi::core

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace lanxi { inline namespace core {
+
 // An amount beyond what the shop database stores. A DbError, so that every window that reports a
 // failed booking reports this one too, and nothing out of range is written or read.
 class MoneyRangeError : public DbError {
@@ -98,4 +100,5 @@ private:
     std::int64_t m_units = 0;
 };
 
-Q_DECLARE_METATYPE(Money)
+} } // namespace lanxi::core
+Q_DECLARE_METATYPE(lanxi::core::Money)

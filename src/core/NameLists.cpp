@@ -2,6 +2,8 @@
 #include "core/Db.h"
 #include "core/Utf8.h"
 
+namespace lanxi { inline namespace core {
+
 namespace NameLists {
 
 QStringList names(Db &db, NameList list)
@@ -26,3 +28,5 @@ QStringList names(Db &db, NameList list)
 }
 
 } // namespace NameLists
+
+} } // namespace lanxi::core

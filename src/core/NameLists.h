@@ -3,7 +3,9 @@
 
 #include <QStringList>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi { inline namespace core {
 
 namespace NameLists {
 
@@ -12,3 +14,5 @@ enum class NameList { GoodsTypes, AreaTypes, Places, Suppliers, Publishers, Memb
 QStringList names(Db &db, NameList list);
 
 } // namespace NameLists
+
+} } // namespace lanxi::core

@@ -2,6 +2,8 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 
+namespace lanxi { inline namespace core {
+
 void kaoqinNote(Db &db, const QString &operatorName, const QString &operation)
 {
     db.exec(QStringLiteral(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果") values (?, ?, ?, ?, ?))"),
@@ -30,3 +32,5 @@ void clear(Db &db)
 }
 
 } // namespace OperationLog
+
+} } // namespace lanxi::core

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariant>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi { inline namespace core {
 
 // Appends today, now, the operator, the operation's name and "成功". Call it inside the
 // booking's transaction so that the row is written with the booking or not at all.
@@ -22,3 +24,5 @@ void remove(Db &db, const QVariant &number);
 void clear(Db &db);
 
 } // namespace OperationLog
+
+} } // namespace lanxi::core

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 using S = OperatorSession;
@@ -165,3 +167,5 @@ void OperatorSession::applyRights(const QVariantMap &operatorRow)
             this->*rule.sessionField = false;
     }
 }
+
+} } // namespace lanxi::core

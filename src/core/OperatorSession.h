@@ -6,7 +6,9 @@
 #include <QVariantMap>
 #include <vector>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
+
+namespace lanxi { inline namespace core {
 
 struct OperatorSession {
     QString operatorName;
@@ -61,3 +63,5 @@ struct RightRule {
 
 // The rights of 管理员 in the order they are applied at login.
 const std::vector<RightRule> &rightRules();
+
+} } // namespace lanxi::core

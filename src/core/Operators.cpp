@@ -5,6 +5,8 @@
 #include "core/Db.h"
 #include "core/Schema.h"
 
+namespace lanxi { inline namespace core {
+
 namespace Operators {
 
 QStringList rightColumns()
@@ -188,3 +190,5 @@ bool logIn(Db &db, OperatorSession &session, const QString &name, const QString 
 }
 
 } // namespace Operators
+
+} } // namespace lanxi::core

@@ -10,8 +10,10 @@
 #include <optional>
 #include <stdexcept>
 
-class Db;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
+
+namespace lanxi { inline namespace core {
 
 namespace Operators {
 
@@ -59,3 +61,5 @@ std::optional<QVariantMap> authenticate(Db &db, const QString &name, const QStri
 bool logIn(Db &db, OperatorSession &session, const QString &name, const QString &typedPassword);
 
 } // namespace Operators
+
+} } // namespace lanxi::core

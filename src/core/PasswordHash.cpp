@@ -3,6 +3,8 @@
 #include <sodium.h>
 #include <stdexcept>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 void ensureSodium()
@@ -50,3 +52,5 @@ bool verify(const QString &storedHash, const QString &typed)
 }
 
 } // namespace PasswordHash
+
+} } // namespace lanxi::core

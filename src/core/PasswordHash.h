@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace lanxi { inline namespace core {
+
 namespace PasswordHash {
 
 // The password as compared: control characters and blanks removed from both ends.
@@ -16,3 +18,5 @@ QString hash(const QString &typed);
 bool verify(const QString &storedHash, const QString &typed);
 
 } // namespace PasswordHash
+
+} } // namespace lanxi::core

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+namespace lanxi { inline namespace core {
+
 namespace PhotoStore {
 
 QString store(const QString &photoDir, const QString &sourcePath, QString *error)
@@ -55,3 +57,5 @@ QString pathOf(const QString &photoDir, const QString &name)
 }
 
 } // namespace PhotoStore
+
+} } // namespace lanxi::core

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace lanxi { inline namespace core {
+
 namespace PhotoStore {
 
 // Copies the picture into photoDir under a new, unused name that keeps the file's extension,
@@ -16,3 +18,5 @@ QString store(const QString &photoDir, const QString &sourcePath, QString *error
 QString pathOf(const QString &photoDir, const QString &name);
 
 } // namespace PhotoStore
+
+} } // namespace lanxi::core

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace lanxi { inline namespace core {
+
 namespace PrivateFile {
 
 namespace {
@@ -53,3 +55,5 @@ bool restrict(const QString &path)
 }
 
 } // namespace PrivateFile
+
+} } // namespace lanxi::core

@@ -6,6 +6,8 @@
 #include <QFileDevice>
 #include <QString>
 
+namespace lanxi { inline namespace core {
+
 namespace PrivateFile {
 
 inline constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -23,3 +25,5 @@ bool makeFolder(const QString &path);
 bool restrict(const QString &path);
 
 } // namespace PrivateFile
+
+} } // namespace lanxi::core

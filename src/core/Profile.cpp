@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 QString decode(const QByteArray &bytes)
@@ -294,3 +296,5 @@ bool Profile::writeMoney(const QString &section, const QString &key, Money value
 {
     return writeString(section, key, value.plainText());
 }
+
+} } // namespace lanxi::core

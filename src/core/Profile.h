@@ -6,6 +6,8 @@
 #include "core/Money.h"
 #include <QString>
 
+namespace lanxi { inline namespace core {
+
 class Profile {
 public:
     explicit Profile(QString path = {}) : m_path(std::move(path)) {}
@@ -52,3 +54,5 @@ private:
     QString m_path;
     QString m_refusal; // why the last write was refused for its content; empty when it was not
 };
+
+} } // namespace lanxi::core

@@ -2,6 +2,8 @@
 #include "core/Profile.h"
 #include "core/SettingKeys.h"
 
+namespace lanxi { inline namespace core {
+
 QString ReceiptOptions::section(ReceiptOperation op)
 {
     return SettingKeys::receiptPrint(int(op)).section;
@@ -31,3 +33,5 @@ bool ReceiptOptions::write(Profile &printIni) const
     }
     return ok;
 }
+
+} } // namespace lanxi::core

@@ -5,12 +5,17 @@
 #include <QStringList>
 #include <array>
 
-class Profile;
+namespace lanxi { inline namespace core { class Profile; } }
 
+namespace lanxi { inline namespace core {
+
+// moc cannot read these names inside a namespace; it needs none of them.
+#ifndef Q_MOC_RUN
 enum class ReceiptOperation {
     会员销售, 会员租赁, 会员归还, 顾客零售, 顾客零租, 零租归还, 会员开户,
     会员充值, 会员退卡, 包月开户, 包月租赁, 包月归还, 会员扣费,
 };
+#endif
 
 struct ReceiptFlags {
     bool printReceipt = false; // key "打印小票"
@@ -36,3 +41,5 @@ public:
 private:
     std::array<ReceiptFlags, count> m_flags{};
 };
+
+} } // namespace lanxi::core

@@ -8,6 +8,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace lanxi { inline namespace core {
+
 class Refusal : public std::runtime_error {
 public:
     enum class Box { Error, Warning, Information };
@@ -50,3 +52,5 @@ private:
     QString m_caption;
     QString m_remedy;
 };
+
+} } // namespace lanxi::core

@@ -19,6 +19,8 @@
 // storage in ten-thousandths would have been exact too, but every statement that reads,
 // compares or computes with a money column would have had to convert.
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 QString q(const char *name)
@@ -227,3 +229,5 @@ void migrate(Db &db)
 }
 
 } // namespace Schema
+
+} } // namespace lanxi::core

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <vector>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi { inline namespace core {
 
 enum class ColumnKind {
     Text,       // character data
@@ -77,3 +79,5 @@ void addDeclared(Db &db);
 QStringList ddl(const Db &db);
 
 } // namespace Schema
+
+} } // namespace lanxi::core

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 using K = ColumnKind;
@@ -703,3 +705,5 @@ const std::vector<TableDef> &schemaTables()
     static const std::vector<TableDef> tables = buildTables();
     return tables;
 }
+
+} } // namespace lanxi::core

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 SettingKey text(const char *section, const char *name, const char *def = "")
@@ -263,3 +265,5 @@ QString SettingKey::display(const QVariant &value)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return value.toString();
 }
+
+} } // namespace lanxi::core

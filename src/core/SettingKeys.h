@@ -13,7 +13,9 @@
 #include <QVariant>
 #include <optional>
 
-class Profile;
+namespace lanxi { inline namespace core { class Profile; } }
+
+namespace lanxi { inline namespace core {
 
 enum class SettingFile { Init, Print };
 enum class SettingType { Text, Integer, Bool, Money };
@@ -91,3 +93,5 @@ const SettingKey &receiptDrawer(int operation);
 const QList<const SettingKey *> &all();
 
 } // namespace SettingKeys
+
+} } // namespace lanxi::core

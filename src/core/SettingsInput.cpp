@@ -1,5 +1,7 @@
 #include "core/SettingsInput.h"
 
+namespace lanxi { inline namespace core {
+
 namespace SettingsInput {
 
 std::optional<Money> amountOf(const QString &text)
@@ -25,3 +27,5 @@ bool blank(const QString &text)
 }
 
 } // namespace SettingsInput
+
+} } // namespace lanxi::core

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace lanxi { inline namespace core {
+
 namespace SettingsInput {
 
 // A typed amount: a number not below zero.
@@ -16,3 +18,5 @@ std::optional<int> wholeOf(const QString &text);
 bool blank(const QString &text);
 
 } // namespace SettingsInput
+
+} } // namespace lanxi::core

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace lanxi { inline namespace core {
+
 QString ShopFolder::resolveRoot(const QString &homeArgument)
 {
     if (!homeArgument.isEmpty())
@@ -36,3 +38,5 @@ bool ShopFolder::ensure() const
         PrivateFile::makeFolder(path(QString::fromLatin1(sub)));
     return true;
 }
+
+} } // namespace lanxi::core

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace lanxi { inline namespace core {
+
 class ShopFolder {
 public:
     // --home DIR if given, else $LANXI_HOME, else ~/.local/share/lanxi.
@@ -26,3 +28,5 @@ public:
 private:
     QString m_root;
 };
+
+} } // namespace lanxi::core

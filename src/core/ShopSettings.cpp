@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace lanxi { inline namespace core {
+
 namespace {
 
 // A whole number of the column's range, not below zero; nullopt otherwise.
@@ -24,10 +26,10 @@ namespace ShopSettings {
 GridQuery lowStockQuery(int threshold)
 {
     GridQuery q;
-    q.sql = S(R"(select * from "销售商品" where "库存总量" <= ?)");
+    q.sql = QStringLiteral(R"(select * from "销售商品" where "库存总量" <= ?)");
     q.params = {threshold};
-    q.orderBy = S(R"("商品编号")");
-    q.tieBreak = S(R"("id")");
+    q.orderBy = QStringLiteral(R"("商品编号")");
+    q.tieBreak = QStringLiteral(R"("id")");
     return q;
 }
 
@@ -35,11 +37,11 @@ GridQuery lowStockQuery(int threshold)
 
 std::optional<GoodsNumbering::Settings> GoodsNumbering::read(Db &db)
 {
-    const auto row = db.row(S(R"(select "宽度", "值" from "系统信息")"));
+    const auto row = db.row(QStringLiteral(R"(select "宽度", "值" from "系统信息")"));
     if (!row)
         return std::nullopt;
-    const auto width = wholeNumber(row->value(S("宽度")).toString());
-    const auto value = wholeNumber(row->value(S("值")).toString());
+    const auto width = wholeNumber(row->value(QStringLiteral("宽度")).toString());
+    const auto value = wholeNumber(row->value(QStringLiteral("值")).toString());
     if (!width || !value)
         return std::nullopt;
     return Settings{*width, *value};
@@ -48,19 +50,19 @@ std::optional<GoodsNumbering::Settings> GoodsNumbering::read(Db &db)
 void GoodsNumbering::save(Db &db, const QString &widthText, const QString &valueText)
 {
     const auto refuse = [](const QString &message, const char *field) {
-        return Refusal(message, Refusal::Box::Warning, S(field), Refusal::Then::Stay, S("提示"));
+        return Refusal(message, Refusal::Box::Warning, S(field), Refusal::Then::Stay, QStringLiteral("提示"));
     };
     if (widthText.trimmed().isEmpty() || valueText.trimmed().isEmpty())
-        throw refuse(S("请把信息填写完整！"), widthText.trimmed().isEmpty() ? "Edit1" : "Edit2");
+        throw refuse(QStringLiteral("请把信息填写完整！"), widthText.trimmed().isEmpty() ? "Edit1" : "Edit2");
     const auto width = wholeNumber(widthText);
     const auto value = wholeNumber(valueText);
     if (!width || !value)
-        throw refuse(S("编号宽度和编号数值必须是不小于0的整数！"), "Edit1");
+        throw refuse(QStringLiteral("编号宽度和编号数值必须是不小于0的整数！"), "Edit1");
     if (*width > maxWidth())
-        throw refuse(S("编号宽度不能大于%1！").arg(maxWidth()), "Edit1");
+        throw refuse(QStringLiteral("编号宽度不能大于%1！").arg(maxWidth()), "Edit1");
     Transaction tx(db);
-    if (db.execCount(S(R"(update "系统信息" set "宽度" = ?, "值" = ?)"), {*width, *value}) == 0)
-        db.exec(S(R"(insert into "系统信息" ("宽度", "值") values (?, ?))"), {*width, *value});
+    if (db.execCount(QStringLiteral(R"(update "系统信息" set "宽度" = ?, "值" = ?)"), {*width, *value}) == 0)
+        db.exec(QStringLiteral(R"(insert into "系统信息" ("宽度", "值") values (?, ?))"), {*width, *value});
     tx.commit();
 }
 
@@ -80,5 +82,7 @@ std::optional<QString> GoodsNumbering::nextNumber(Db &db)
 
 void GoodsNumbering::advance(Db &db)
 {
-    db.exec(S(R"(update "系统信息" set "值" = "值" + 1)"));
+    db.exec(QStringLiteral(R"(update "系统信息" set "值" = "值" + 1)"));
 }
+
+} } // namespace lanxi::core

@@ -8,7 +8,9 @@
 #include <QString>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi { inline namespace core {
 
 namespace ShopSettings {
 
@@ -39,3 +41,5 @@ public:
 
     static int maxWidth() { return 30; }
 };
+
+} } // namespace lanxi::core

@@ -1,5 +1,7 @@
 #include "core/TDataModule1.h"
 
+namespace lanxi { inline namespace core {
+
 DatabaseChoice DatabaseChoice::fromSettings(const InitSettings &init, const ShopFolder &folder)
 {
     DatabaseChoice choice;
@@ -65,3 +67,5 @@ void TDataModule1::DataModuleCreate()
         qWarning("database connection failed: %s", qPrintable(connectionError));
     }
 }
+
+} } // namespace lanxi::core

@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace lanxi { inline namespace core {
+
 // Which database the [setnet] keys name.
 struct DatabaseChoice {
     enum class Kind { None, Embedded, Server };
@@ -59,3 +61,5 @@ private:
     Profile m_printIni;
     std::unique_ptr<Db> m_db;
 };
+
+} } // namespace lanxi::core

@@ -3,7 +3,11 @@
 
 #include <QString>
 
+namespace lanxi { inline namespace core {
+
 inline QString S(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
+
+} } // namespace lanxi::core

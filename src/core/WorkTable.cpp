@@ -1,6 +1,8 @@
 #include "core/WorkTable.h"
 #include "core/Db.h"
 
+namespace lanxi { inline namespace core {
+
 QVariant RowSet::value(int row, const QString &field) const
 {
     const int c = fieldIndex(field);
@@ -50,3 +52,5 @@ RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &f
 }
 
 } // namespace WorkTable
+
+} } // namespace lanxi::core

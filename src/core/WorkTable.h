@@ -11,7 +11,9 @@
 #include <QVector>
 #include <functional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi { inline namespace core {
 
 // A whole result read into memory: its fields (names and types) and its rows.
 struct RowSet {
@@ -37,3 +39,5 @@ RowSet read(Db &db, const GridQuery &query);
 RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill, const GridQuery &result);
 
 } // namespace WorkTable
+
+} } // namespace lanxi::core

@@ -3,7 +3,7 @@
 
 #include <QRegularExpression>
 
-namespace counter::Amounts {
+namespace lanxi::counter::Amounts {
 
 Money parse(const QString &text, bool allowNegative)
 {
@@ -31,4 +31,4 @@ QuantityPrefix splitQuantity(const QString &entry)
     return {m.captured(1), m.captured(2)};
 }
 
-} // namespace counter::Amounts
+} // namespace lanxi::counter::Amounts

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace counter::Amounts {
+namespace lanxi::counter::Amounts {
 
 // The amount in a field. Blank or not a number: Refusal::notANumber. A negative amount is
 // refused the same way unless allowed.
@@ -25,4 +25,4 @@ QuantityPrefix splitQuantity(const QString &entry);
 // Two decimals: 1.50.
 inline QString fixed2(Money m) { return m.toString(2); }
 
-} // namespace counter::Amounts
+} // namespace lanxi::counter::Amounts

@@ -13,7 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace counter {
+namespace lanxi::counter {
 
 CounterConfirm::CounterConfirm(const ConfirmSetup &setup, QWidget *parent)
     : QDialog(parent), m_setup(setup)
@@ -145,4 +145,4 @@ void CounterConfirm::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-} // namespace counter
+} // namespace lanxi::counter

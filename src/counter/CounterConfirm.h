@@ -11,7 +11,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace counter {
+namespace lanxi::counter {
 
 struct ConfirmSetup {
     const char *objectName = "frmConfirm";
@@ -66,4 +66,4 @@ private:
     bool m_amountsEnabled = true;
 };
 
-} // namespace counter
+} // namespace lanxi::counter

@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-namespace counter {
+namespace lanxi::counter {
 
 CounterList::CounterList(const char *objectName, const QList<ListColumn> &columns, bool tickBoxes, QWidget *parent)
     : QTreeWidget(parent), m_tickBoxes(tickBoxes)
@@ -79,4 +79,4 @@ bool CounterList::isTicked(int line) const
     return item && item->checkState(0) == Qt::Checked;
 }
 
-} // namespace counter
+} // namespace lanxi::counter

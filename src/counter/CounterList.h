@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-namespace counter {
+namespace lanxi::counter {
 
 struct ListColumn {
     QString title;
@@ -42,4 +42,4 @@ private:
     bool m_filling = false;
 };
 
-} // namespace counter
+} // namespace lanxi::counter

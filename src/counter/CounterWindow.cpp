@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+namespace lanxi::counter {
+
 CounterWindow::CounterWindow(QWidget *parent)
     : QWidget(parent)
 {
@@ -175,3 +177,5 @@ bool CounterWindow::guarded(const std::function<void()> &command)
 {
     return ui::guarded(this, command, [this](const Refusal &refusal) { afterRefusal(refusal); });
 }
+
+} // namespace lanxi::counter

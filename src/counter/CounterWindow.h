@@ -17,7 +17,9 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Refusal;
+namespace lanxi { inline namespace core { class Refusal; } }
+
+namespace lanxi::counter {
 
 class CounterWindow : public QWidget {
     Q_OBJECT
@@ -89,3 +91,5 @@ private:
     QHBoxLayout *m_commandRow = nullptr;
     QHBoxLayout *m_totalsRow = nullptr;
 };
+
+} // namespace lanxi::counter

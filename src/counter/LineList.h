@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace counter {
+namespace lanxi::counter {
 
 // What a counter window does with its lines without knowing their type (F6 removes one).
 class LineStore {
@@ -71,4 +71,4 @@ private:
     QList<Line> m_lines;
 };
 
-} // namespace counter
+} // namespace lanxi::counter

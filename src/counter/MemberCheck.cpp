@@ -4,7 +4,7 @@
 #include "members/MemberAdmission.h"
 #include "members/MemberSettings.h"
 
-namespace counter::MemberCheck {
+namespace lanxi::counter::MemberCheck {
 
 QString monthlyMessage()
 {
@@ -58,7 +58,7 @@ void recheck(Db &db, const QString &card, bool balanceRule)
 
 bool passwordRequired(Db &db, PasswordFunction function)
 {
-    const MemberSettings::PasswordFlags flags = MemberSettings::passwordFlags(db);
+    const members::MemberSettings::PasswordFlags flags = members::MemberSettings::passwordFlags(db);
     return function == PasswordFunction::Sale     ? flags.sale
            : function == PasswordFunction::Rental ? flags.rental
                                                   : flags.giveBack;
@@ -96,4 +96,4 @@ int pointsDivisor(Db &db, const QString &memberType)
     return int(amount / count);
 }
 
-} // namespace counter::MemberCheck
+} // namespace lanxi::counter::MemberCheck

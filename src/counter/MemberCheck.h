@@ -8,9 +8,9 @@
 #include <QDate>
 #include <QString>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace counter {
+namespace lanxi::counter {
 
 // The flags of 会员密码功能.
 enum class PasswordFunction { Sale, Rental, Return }; // 会员销售, 会员租赁, 会员归还
@@ -54,4 +54,4 @@ bool belowMinimum(const members::Member &member);
 int pointsDivisor(Db &db, const QString &memberType);
 
 } // namespace MemberCheck
-} // namespace counter
+} // namespace lanxi::counter

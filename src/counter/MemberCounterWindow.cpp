@@ -15,7 +15,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace counter {
+namespace lanxi::counter {
 
 members::MemberBoxSetup counterMemberBox()
 {
@@ -29,7 +29,9 @@ members::MemberBoxSetup counterMemberBox()
     return s;
 }
 
-} // namespace counter
+} // namespace lanxi::counter
+
+namespace lanxi::counter {
 
 MemberCounterWindow::MemberCounterWindow(AppContext &ctx, const MemberCounterSetup &setup, QWidget *parent)
     : CounterWindow(parent), m_ctx(ctx), m_setup(setup), m_payment(ctx, setup.payment, this)
@@ -174,6 +176,8 @@ bool MemberCounterWindow::mayChange(const QString &noRightMessage)
 
 bool MemberCounterWindow::ask(const QString &question)
 {
-    TfrmPanduan panduan(this);
+    ui::TfrmPanduan panduan(this);
     return panduan.ask(question);
 }
+
+} // namespace lanxi::counter

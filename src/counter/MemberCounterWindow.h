@@ -33,18 +33,18 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace counter {
-class CounterList;
-class LineStore;
-}
+namespace lanxi::counter { class CounterList; }
+namespace lanxi::counter { class LineStore; }
 
-namespace counter {
+namespace lanxi::counter {
 // The member box of the counters: "会员卡号:【F2】" with "查找", then "会员姓名:", "会员类型:" and
 // "卡内金额:" in a row, the window's own fields after them.
 members::MemberBoxSetup counterMemberBox();
-} // namespace counter
+} // namespace lanxi::counter
+
+namespace lanxi::counter {
 
 struct MemberCounterSetup {
     const char *objectName = nullptr;
@@ -136,3 +136,5 @@ private:
     counter::LineStore *m_lines = nullptr;
     std::optional<members::Member> m_member;
 };
+
+} // namespace lanxi::counter

@@ -1,7 +1,7 @@
 #include "counter/Payment.h"
 #include "core/Refusal.h"
 
-namespace counter {
+namespace lanxi::counter {
 
 QString payWord(PayChoice pay)
 {
@@ -53,4 +53,4 @@ Money changeFor(const QString &paid, Money total)
     return *m - total;
 }
 
-} // namespace counter
+} // namespace lanxi::counter

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace counter {
+namespace lanxi::counter {
 
 enum class PayChoice {
     Card,     // "卡内扣除"
@@ -25,4 +25,4 @@ QString paidShortMessage(); // "顾客支付金额不足，请重新输入！"
 // not typed, not a number or short.
 Money changeFor(const QString &paid, Money total);
 
-} // namespace counter
+} // namespace lanxi::counter

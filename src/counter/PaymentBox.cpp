@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-namespace counter {
+namespace lanxi::counter {
 
 PaymentBox::PaymentBox(const AppContext &ctx, const PaymentSetup &setup, QWidget *window)
     : m_setup(setup), m_window(window), m_order(devices::CounterOrder::forOperation(ctx, setup.operation))
@@ -112,7 +112,7 @@ bool PaymentBox::ask(const QString &question) const
 {
     if (!m_setup.yesNoWindow)
         return ui::Prompts::question(m_window, question);
-    TfrmPanduan window(m_window);
+    ui::TfrmPanduan window(m_window);
     return window.ask(question);
 }
 
@@ -168,4 +168,4 @@ bool PaymentBox::settle(const Due &due, const std::function<devices::Receipt(con
     return m_order.devicesThenBook(m_window, receipt(paid), [&] { book(paid); }).booked;
 }
 
-} // namespace counter
+} // namespace lanxi::counter

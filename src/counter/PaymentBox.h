@@ -29,9 +29,9 @@ class QComboBox;
 class QHBoxLayout;
 class QRadioButton;
 class QWidget;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace counter {
+namespace lanxi::counter {
 
 class CounterConfirm;
 
@@ -113,4 +113,4 @@ private:
     QComboBox *m_dropDown = nullptr;
 };
 
-} // namespace counter
+} // namespace lanxi::counter

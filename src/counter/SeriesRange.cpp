@@ -2,7 +2,7 @@
 #include "core/Refusal.h"
 #include "counter/Amounts.h"
 
-namespace counter {
+namespace lanxi::counter {
 
 SeriesRange SeriesRange::parse(const QString &goodsNumber, const QString &first, const QString &last)
 {
@@ -25,4 +25,4 @@ QString SeriesRange::at(qint64 i) const
     return m_number + QLatin1Char('-') + QString::number(m_first + i);
 }
 
-} // namespace counter
+} // namespace lanxi::counter

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace counter {
+namespace lanxi::counter {
 
 class SeriesRange {
 public:
@@ -23,4 +23,4 @@ private:
     qint64 m_last = -1;
 };
 
-} // namespace counter
+} // namespace lanxi::counter

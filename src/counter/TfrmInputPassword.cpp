@@ -11,6 +11,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::counter {
+
 TfrmInputPassword::TfrmInputPassword(QWidget *parent)
     : QDialog(parent)
 {
@@ -52,7 +54,8 @@ void TfrmInputPassword::showEvent(QShowEvent *event)
     Edit1->setFocus();
 }
 
-namespace counter {
+} // namespace lanxi::counter
+namespace lanxi::counter {
 
 bool askMemberPassword(QWidget *parent, const members::Member &member)
 {
@@ -66,4 +69,4 @@ bool askMemberPassword(QWidget *parent, const members::Member &member)
     }
 }
 
-} // namespace counter
+} // namespace lanxi::counter

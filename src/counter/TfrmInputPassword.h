@@ -6,9 +6,9 @@
 class QLineEdit;
 class QPushButton;
 
-namespace members {
-struct Member;
-}
+namespace lanxi::members { struct Member; }
+
+namespace lanxi::counter {
 
 class TfrmInputPassword : public QDialog {
     Q_OBJECT
@@ -29,10 +29,11 @@ private:
     bool m_cancelled = false;
 };
 
-namespace counter {
+} // namespace lanxi::counter
+namespace lanxi::counter {
 
 // Asks for the member's password until it matches; after each mismatch
 // "会员密码输入错误！是否重新输入？(Y/N)" (Yes/No). False when the operator answers No.
 bool askMemberPassword(QWidget *parent, const members::Member &member);
 
-} // namespace counter
+} // namespace lanxi::counter

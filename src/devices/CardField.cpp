@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace devices {
+namespace lanxi::devices {
 
 bool readCardInto(CardReader *reader, QLineEdit *cardField, QWidget *parent)
 {
@@ -37,4 +37,4 @@ bool writeCardFrom(CardReader *reader, const QString &cardNumber, QWidget *paren
     return true;
 }
 
-} // namespace devices
+} // namespace lanxi::devices

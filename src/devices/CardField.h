@@ -6,7 +6,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace devices {
+namespace lanxi::devices {
 
 // The "读卡" button of a window: reads the card (mode 2), puts the number into the card field
 // and presses Enter there, so the window's own member lookup runs. On failure shows
@@ -18,4 +18,4 @@ bool readCardInto(CardReader *reader, QLineEdit *cardField, QWidget *parent);
 // "写卡成功！请继续输入其它信息！" or "初始化失败！请重新写入！" (error).
 bool writeCardFrom(CardReader *reader, const QString &cardNumber, QWidget *parent);
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstring>
 
-namespace devices {
+namespace lanxi::devices {
 
 int CardReader::open(int port)
 {
@@ -155,4 +155,4 @@ std::unique_ptr<CardReader> createCardReader(const InitSettings &init, const Sho
     return std::make_unique<SimulatedCardReader>(QDir::isAbsolutePath(file) ? file : folder.path(file));
 }
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -12,11 +12,11 @@
 #include <QString>
 #include <memory>
 
-class InitSettings;
-class Profile;
-class ShopFolder;
+namespace lanxi { inline namespace core { class InitSettings; } }
+namespace lanxi { inline namespace core { class Profile; } }
+namespace lanxi { inline namespace core { class ShopFolder; } }
 
-namespace devices {
+namespace lanxi::devices {
 
 class CardReader {
 public:
@@ -96,4 +96,4 @@ struct CardReaderSettings {
 // when its name is relative. Nothing is loaded or opened here.
 std::unique_ptr<CardReader> createCardReader(const InitSettings &init, const ShopFolder &folder);
 
-} // namespace devices
+} // namespace lanxi::devices

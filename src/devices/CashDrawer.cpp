@@ -7,7 +7,7 @@
 #include "ui/Prompts.h"
 #include "ui/ShowError.h"
 
-namespace devices {
+namespace lanxi::devices {
 
 QString drawerFailedMessage()
 {
@@ -47,4 +47,4 @@ bool openCashDrawerCommand(AppContext &ctx, QWidget *parent)
     return true;
 }
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -4,11 +4,11 @@
 #include <QByteArray>
 #include <QString>
 
-class Profile;
+namespace lanxi { inline namespace core { class Profile; } }
 class QWidget;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace devices {
+namespace lanxi::devices {
 
 // Shown when the drawer cannot be opened.
 QString drawerFailedMessage(); // "找不到钱箱设置,是否您没有打开电源或是端口设置错误"
@@ -27,4 +27,4 @@ bool openCashDrawer(const QString &printPost, const Profile &initIni, QString *e
 // on success logs "打开钱箱".
 bool openCashDrawerCommand(AppContext &ctx, QWidget *parent);
 
-} // namespace devices
+} // namespace lanxi::devices

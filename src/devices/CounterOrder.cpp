@@ -4,7 +4,7 @@
 #include "devices/ReceiptWriter.h"
 #include "ui/Prompts.h"
 
-namespace devices {
+namespace lanxi::devices {
 
 CounterOrder::CounterOrder(const QString &printPost, const PortSettings &ports, ReceiptFlags flags)
     : m_printPost(printPost), m_ports(ports), m_flags(flags)
@@ -107,4 +107,4 @@ CounterOutcome CounterOrder::bookThenDevices(QWidget *parent, const Receipt &rec
     return outcome;
 }
 
-} // namespace devices
+} // namespace lanxi::devices

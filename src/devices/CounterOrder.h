@@ -17,10 +17,10 @@
 #include <functional>
 
 class QWidget;
-class TDataModule1;
-struct AppContext;
+namespace lanxi { inline namespace core { class TDataModule1; } }
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace devices {
+namespace lanxi::devices {
 
 // What the operator is told when a receipt fails in the middle of writing.
 enum class PrintErrorReport {
@@ -90,4 +90,4 @@ private:
     TDataModule1 *m_dm = nullptr; // whose connection books; none: the booking runs once
 };
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -5,6 +5,8 @@
 #include "devices/TfrmSetPosBox.h"
 #include "ui/CommandRegistry.h"
 
+namespace lanxi::devices {
+
 namespace DeviceCommands {
 
 void addTo(ui::CommandRegistry &commands)
@@ -20,3 +22,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace DeviceCommands
+
+} // namespace lanxi::devices

@@ -9,9 +9,12 @@
 
 #include <cstring>
 
+namespace lanxi::devices {
+
 Q_LOGGING_CATEGORY(lcPcsc, "lanxi.devices.pcsc")
 
-namespace devices {
+} // namespace lanxi::devices
+namespace lanxi::devices {
 
 namespace {
 
@@ -441,4 +444,4 @@ int PcscCardReader::deviceClose()
     return 0;
 }
 
-} // namespace devices
+} // namespace lanxi::devices

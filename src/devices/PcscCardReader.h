@@ -17,9 +17,9 @@
 
 #include <memory>
 
-class Profile;
+namespace lanxi { inline namespace core { class Profile; } }
 
-namespace devices {
+namespace lanxi::devices {
 
 struct PcscCardLayout {
     enum class Kind { File, Memory };
@@ -76,4 +76,4 @@ private:
     QString m_lastError;
 };
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace devices {
+namespace lanxi::devices {
 
 namespace {
 constexpr int serialTimeoutMs = 5000;
@@ -110,4 +110,4 @@ void PortOutput::close()
     m_device.reset();
 }
 
-} // namespace devices
+} // namespace lanxi::devices

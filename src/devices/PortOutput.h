@@ -11,7 +11,7 @@
 
 class QIODevice;
 
-namespace devices {
+namespace lanxi::devices {
 
 class PortOutput {
 public:
@@ -47,4 +47,4 @@ private:
     QString m_error;
 };
 
-} // namespace devices
+} // namespace lanxi::devices

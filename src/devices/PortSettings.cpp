@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace devices {
+namespace lanxi::devices {
 
 std::optional<SerialFraming> SerialFraming::parseFraming(const QString &text)
 {
@@ -106,4 +106,4 @@ bool PortSettings::setSerialFraming(const SerialFraming &framing)
         && SettingKeys::portFraming.write(m_profile, framing.framingText());
 }
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -14,7 +14,7 @@
 #include <QString>
 #include <optional>
 
-namespace devices {
+namespace lanxi::devices {
 
 struct SerialFraming {
     qint32 baud = 9600;
@@ -54,4 +54,4 @@ private:
     QString m_base;
 };
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace devices {
+namespace lanxi::devices {
 
 namespace {
 
@@ -128,4 +128,4 @@ QByteArray Receipt::bytes() const
     return out;
 }
 
-} // namespace devices
+} // namespace lanxi::devices

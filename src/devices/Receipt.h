@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace devices {
+namespace lanxi::devices {
 
 class Receipt {
 public:
@@ -54,4 +54,4 @@ private:
     QList<QByteArray> m_lines;
 };
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -2,7 +2,7 @@
 #include "core/OperatorSession.h"
 #include "core/Clock.h"
 
-namespace devices {
+namespace lanxi::devices {
 
 ReceiptFrame ReceiptFrame::forSession(const OperatorSession &session)
 {
@@ -40,4 +40,4 @@ Receipt ReceiptFrame::receipt() const
     return r;
 }
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -24,9 +24,9 @@
 #include <QString>
 #include <QStringList>
 
-struct OperatorSession;
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
-namespace devices {
+namespace lanxi::devices {
 
 struct ReceiptFrame {
     QString title;         // PrintTitle
@@ -50,4 +50,4 @@ struct ReceiptFrame {
     static QString stamp();
 };
 
-} // namespace devices
+} // namespace lanxi::devices

@@ -1,6 +1,6 @@
 #include "devices/ReceiptWriter.h"
 
-namespace devices {
+namespace lanxi::devices {
 
 ReceiptWriter::ReceiptWriter(const QString &printPost, const PortSettings &ports)
     : m_printPost(printPost), m_ports(ports)
@@ -57,4 +57,4 @@ bool ReceiptWriter::write(const Receipt &receipt)
     return true;
 }
 
-} // namespace devices
+} // namespace lanxi::devices

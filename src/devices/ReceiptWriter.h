@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace devices {
+namespace lanxi::devices {
 
 class ReceiptWriter {
 public:
@@ -37,4 +37,4 @@ private:
     QString m_error;
 };
 
-} // namespace devices
+} // namespace lanxi::devices

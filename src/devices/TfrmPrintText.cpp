@@ -12,6 +12,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::devices {
+
 TfrmPrintText::TfrmPrintText(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmPrintText"));
@@ -62,3 +64,5 @@ void TfrmPrintText::BitBtn1Click()
     ui::Prompts::warning(this, QStringLiteral("修改成功！请重新运行本软件！"));
     accept();
 }
+
+} // namespace lanxi::devices

@@ -5,9 +5,11 @@
 
 #include <QDialog>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QLineEdit;
 class QPushButton;
+
+namespace lanxi::devices {
 
 class TfrmPrintText : public QDialog {
     Q_OBJECT
@@ -29,3 +31,5 @@ protected:
 private:
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::devices

@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::devices {
+
 TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmSetDkq"));
@@ -138,3 +140,5 @@ void TfrmSetDkq::BitBtn3Click()
     ComboBox4->setCurrentText(typed);
     Label1->setText(names.isEmpty() ? QStringLiteral("未找到读卡器：") + error : QString());
 }
+
+} // namespace lanxi::devices

@@ -6,12 +6,14 @@
 
 #include <QDialog>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace lanxi::devices {
 
 class TfrmSetDkq : public QDialog {
     Q_OBJECT
@@ -41,3 +43,5 @@ private:
 
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::devices

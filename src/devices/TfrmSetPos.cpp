@@ -12,6 +12,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::devices {
+
 namespace {
 // Contact lines of the test page; the shop fills in nothing here.
 const QString testPagePhone;
@@ -112,3 +114,5 @@ void TfrmSetPos::Button2Click()
     }
     accept();
 }
+
+} // namespace lanxi::devices

@@ -5,13 +5,13 @@
 #include <QList>
 #include <optional>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QPushButton;
 class QRadioButton;
 
-namespace devices {
-class ReceiptWriter;
-}
+namespace lanxi::devices { class ReceiptWriter; }
+
+namespace lanxi::devices {
 
 class TfrmSetPos : public QDialog {
     Q_OBJECT
@@ -37,3 +37,5 @@ private:
     InitSettings &m_init;
     std::optional<QString> m_testedPort; // port of the last test page printed here
 };
+
+} // namespace lanxi::devices

@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace lanxi::devices {
+
 TfrmSetPosBox::TfrmSetPosBox(Profile &printIni, QWidget *parent) : QDialog(parent), m_binder(this, printIni)
 {
     setObjectName(QStringLiteral("frmSetPosBox"));
@@ -78,3 +80,5 @@ void TfrmSetPosBox::BitBtn1Click()
     ui::Prompts::information(this, QStringLiteral("保存成功！重新启动软件才能使所选操作生效！"));
     accept();
 }
+
+} // namespace lanxi::devices

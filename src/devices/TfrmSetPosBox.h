@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QList>
 
-class Profile;
+namespace lanxi { inline namespace core { class Profile; } }
 class QCheckBox;
 class QPushButton;
+
+namespace lanxi::devices {
 
 class TfrmSetPosBox : public QDialog {
     Q_OBJECT
@@ -33,3 +35,5 @@ private:
     void drawerToggled(int row, bool on);
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::devices

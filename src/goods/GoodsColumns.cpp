@@ -1,6 +1,6 @@
 #include "goods/GoodsColumns.h"
 
-namespace goods {
+namespace lanxi::goods {
 
 QVector<GridColumn> rentalStockColumns()
 {
@@ -21,4 +21,4 @@ QVector<GridColumn> rentalStockColumns()
     };
 }
 
-} // namespace goods
+} // namespace lanxi::goods

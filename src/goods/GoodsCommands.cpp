@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace lanxi::goods {
+
 namespace GoodsCommands {
 
 namespace {
@@ -60,3 +62,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace GoodsCommands
+
+} // namespace lanxi::goods

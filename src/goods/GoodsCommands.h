@@ -2,12 +2,14 @@
 // The goods commands: reference lists, stock alarm, the rental stock catalogue, and the
 // low-stock list after login.
 
-namespace ui {
-class CommandRegistry;
-}
+namespace lanxi::ui { class CommandRegistry; }
+
+namespace lanxi::goods {
 
 namespace GoodsCommands {
 
 void addTo(ui::CommandRegistry &commands);
 
 } // namespace GoodsCommands
+
+} // namespace lanxi::goods

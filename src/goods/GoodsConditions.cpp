@@ -2,7 +2,7 @@
 #include "core/Db.h"
 #include "core/Refusal.h"
 
-namespace goods {
+namespace lanxi::goods {
 
 QString GoodsConditions::table(LabelStock stock)
 {
@@ -84,4 +84,4 @@ GridQuery GoodsConditions::query(Db &db, LabelStock stock, const GoodsConditionI
     return q;
 }
 
-} // namespace goods
+} // namespace lanxi::goods

@@ -11,9 +11,9 @@
 #include <QString>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace goods {
+namespace lanxi::goods {
 
 struct GoodsConditionInputs {
     QString number;   // 商品编号, contained
@@ -47,4 +47,4 @@ public:
     static SqlCondition like(const Dialect &dialect, const QString &column, const QString &text);
 };
 
-} // namespace goods
+} // namespace lanxi::goods

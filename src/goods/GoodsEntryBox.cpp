@@ -17,6 +17,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+namespace lanxi::goods {
+
 GoodsEntryBox::GoodsEntryBox(AppContext &ctx, QDialog *window, QWidget *form, const QString &table,
                              const QVector<GridColumn> &columns, const char *searchName, FindFields find,
                              const Actions &actions)
@@ -128,7 +130,7 @@ void GoodsEntryBox::searchLower(const QStringList &columns, const SearchConditio
 void GoodsEntryBox::advancedSearch()
 {
     if (!m_findElse)
-        m_findElse = new TfrmFindElse(m_ctx, m_window);
+        m_findElse = new ui::TfrmFindElse(m_ctx, m_window);
     m_findElse->setFields(m_table, m_find.text, m_find.number, m_find.date, m_find.text + m_find.number + m_find.date);
     ui::ModalRunner::exec(*m_findElse);
     if (!m_findElse->accepted)
@@ -137,3 +139,5 @@ void GoodsEntryBox::advancedSearch()
         grid->setQuery(m_findElse->condition().gridQuery(m_table, QStringLiteral("\"商品编号\""), QStringLiteral("\"id\"")));
     });
 }
+
+} // namespace lanxi::goods

@@ -15,8 +15,10 @@ class QLabel;
 class QWidget;
 class QLineEdit;
 class QPushButton;
-class TfrmFindElse;
-struct AppContext;
+namespace lanxi::ui { class TfrmFindElse; }
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::goods {
 
 class GoodsEntryBox {
 public:
@@ -65,5 +67,7 @@ private:
     QString m_table;
     FindFields m_find;
     QString m_picture;
-    TfrmFindElse *m_findElse = nullptr;
+    ui::TfrmFindElse *m_findElse = nullptr;
 };
+
+} // namespace lanxi::goods

@@ -17,7 +17,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-namespace goods {
+namespace lanxi::goods {
 
 namespace {
 
@@ -196,4 +196,4 @@ void GoodsFindIfWindow::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-} // namespace goods
+} // namespace lanxi::goods

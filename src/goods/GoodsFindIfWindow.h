@@ -15,7 +15,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 
-namespace goods {
+namespace lanxi::goods {
 
 class GoodsFindIfWindow : public QDialog {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     QDateEdit *DateTimePicker1, *DateTimePicker2;
 };
 
-} // namespace goods
+} // namespace lanxi::goods

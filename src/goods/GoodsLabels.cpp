@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace goods {
+namespace lanxi::goods {
 
 namespace {
 
@@ -203,4 +203,4 @@ bool GoodsLabels::writePdf(const QString &path, const QVector<GoodsLabel> &label
     return paint(writer, labels);
 }
 
-} // namespace goods
+} // namespace lanxi::goods

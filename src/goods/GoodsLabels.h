@@ -10,10 +10,10 @@
 #include <QStringList>
 #include <QVector>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 class QPagedPaintDevice;
 
-namespace goods {
+namespace lanxi::goods {
 
 enum class LabelStock { Sale, Rental };
 
@@ -44,4 +44,4 @@ public:
     static bool writePdf(const QString &path, const QVector<GoodsLabel> &labels);
 };
 
-} // namespace goods
+} // namespace lanxi::goods

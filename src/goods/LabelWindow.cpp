@@ -15,7 +15,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-namespace goods {
+namespace lanxi::goods {
 
 namespace {
 
@@ -119,4 +119,4 @@ void LabelWindow::printClick()
     previewLabels(this, m_ctx.db(), m_stock, m_grid->model()->currentQuery());
 }
 
-} // namespace goods
+} // namespace lanxi::goods

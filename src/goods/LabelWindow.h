@@ -8,11 +8,9 @@
 
 #include <QDialog>
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
 
-namespace goods {
+namespace lanxi::goods {
 
 class GoodsFindIfWindow;
 
@@ -40,4 +38,4 @@ private:
     ui::DataGrid *m_grid;
 };
 
-} // namespace goods
+} // namespace lanxi::goods

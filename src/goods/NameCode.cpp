@@ -5,6 +5,8 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+namespace lanxi::goods {
+
 namespace NameCode {
 
 namespace {
@@ -75,3 +77,5 @@ QString of(const QString &name)
 }
 
 } // namespace NameCode
+
+} // namespace lanxi::goods

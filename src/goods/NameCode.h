@@ -5,8 +5,12 @@
 
 #include <QString>
 
+namespace lanxi::goods {
+
 namespace NameCode {
 
 QString of(const QString &name);
 
 } // namespace NameCode
+
+} // namespace lanxi::goods

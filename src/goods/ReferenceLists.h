@@ -14,7 +14,9 @@
 #include <QVariantMap>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::goods {
 
 namespace ReferenceLists {
 
@@ -52,3 +54,5 @@ struct WalkInTerms {
 std::optional<WalkInTerms> walkInTerms(Db &db, const QString &typeName);
 
 } // namespace ReferenceLists
+
+} // namespace lanxi::goods

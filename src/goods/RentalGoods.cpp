@@ -4,6 +4,8 @@
 #include "core/Db.h"
 #include "goods/NameCode.h"
 
+namespace lanxi::goods {
+
 namespace {
 
 const QString available = QStringLiteral("待租");
@@ -166,3 +168,5 @@ void transferToSale(Db &db, qint64 id)
 }
 
 } // namespace RentalGoods
+
+} // namespace lanxi::goods

@@ -11,7 +11,9 @@
 #include <QVariantMap>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::goods {
 
 struct RentalCopy {
     QString number;      // 商品编号
@@ -67,3 +69,5 @@ void remove(Db &db, const QString &operatorName, const QList<qint64> &ids);
 void transferToSale(Db &db, qint64 id);
 
 } // namespace RentalGoods
+
+} // namespace lanxi::goods

@@ -1,6 +1,8 @@
 #include "goods/TfrmAreaType.h"
 #include "goods/ReferenceLists.h"
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::ListEditorSetup listSetup()
@@ -27,3 +29,5 @@ std::optional<Refusal> TfrmAreaType::validate(const QMap<QString, QString> &text
 {
     return ReferenceLists::checkAreaType(texts);
 }
+
+} // namespace lanxi::goods

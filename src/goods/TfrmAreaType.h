@@ -3,6 +3,8 @@
 
 #include "ui/ListEditor.h"
 
+namespace lanxi::goods {
+
 class TfrmAreaType : public ui::ListEditor {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
 protected:
     std::optional<Refusal> validate(const QMap<QString, QString> &texts) const override;
 };
+
+} // namespace lanxi::goods

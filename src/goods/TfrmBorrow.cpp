@@ -11,6 +11,8 @@
 
 #include <QTableView>
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::CatalogueSetup borrowSetup()
@@ -137,3 +139,5 @@ void TfrmBorrow::transferClick()
     ui::Prompts::information(this, QStringLiteral("成功转入销售库！"));
     grid()->refresh();
 }
+
+} // namespace lanxi::goods

@@ -3,6 +3,8 @@
 
 #include "ui/CatalogueWindow.h"
 
+namespace lanxi::goods {
+
 class TfrmBorrow : public ui::CatalogueWindow {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ public:
 private:
     RemoveRows removeRows();
 };
+
+} // namespace lanxi::goods

@@ -27,6 +27,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::goods {
+
 namespace {
 
 const QStringList findText{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品类型"),
@@ -311,3 +313,5 @@ void TfrmBorrowAddEdit::advancedSearch()
 {
     m_box->advancedSearch();
 }
+
+} // namespace lanxi::goods

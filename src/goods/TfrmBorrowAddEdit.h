@@ -13,7 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::goods {
 
 class TfrmBorrowAddEdit : public QDialog {
     Q_OBJECT
@@ -75,3 +77,5 @@ private:
     bool m_storedAny = false;
     std::unique_ptr<GoodsEntryBox> m_box;
 };
+
+} // namespace lanxi::goods

@@ -6,6 +6,8 @@
 
 #include <QAction>
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -49,3 +51,5 @@ void TfrmListNumQuery::afterQuery()
     else
         ui::Prompts::warning(this, QStringLiteral("发现低于库存警戒线数量的商品！可以在【菜单】-> 【系统设置】->【库存警戒线数量】中进行设置！"));
 }
+
+} // namespace lanxi::goods

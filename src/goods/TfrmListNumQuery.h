@@ -8,6 +8,8 @@ class QAction;
 class QLabel;
 class QToolBar;
 
+namespace lanxi::goods {
+
 class TfrmListNumQuery : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
     // Says whether anything was found.
     void afterQuery() override;
 };
+
+} // namespace lanxi::goods

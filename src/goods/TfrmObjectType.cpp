@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::ListEditorSetup objectTypeSetup()
@@ -104,3 +106,5 @@ QVariantMap TfrmObjectType::rowToWrite(const QMap<QString, QString> &texts) cons
 {
     return ReferenceLists::goodsTypeRow({texts, RadioButton1->isChecked(), RadioButton3->isChecked()});
 }
+
+} // namespace lanxi::goods

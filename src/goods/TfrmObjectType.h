@@ -5,6 +5,8 @@
 
 class QRadioButton;
 
+namespace lanxi::goods {
+
 class TfrmObjectType : public ui::ListEditor {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
 private:
     void getflag(const QVariantMap &row);
 };
+
+} // namespace lanxi::goods

@@ -1,6 +1,8 @@
 #include "goods/TfrmProvider.h"
 #include "goods/ReferenceLists.h"
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::ListEditorSetup listSetup()
@@ -36,3 +38,5 @@ std::optional<Refusal> TfrmProvider::validate(const QMap<QString, QString> &text
 {
     return ReferenceLists::checkProvider(texts);
 }
+
+} // namespace lanxi::goods

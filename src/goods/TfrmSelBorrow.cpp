@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace lanxi::goods {
+
 TfrmSelBorrow::TfrmSelBorrow(AppContext &ctx, QWidget *parent)
     : QDialog(parent)
 {
@@ -60,3 +62,5 @@ void TfrmSelBorrow::choose()
     selected = true;
     accept();
 }
+
+} // namespace lanxi::goods

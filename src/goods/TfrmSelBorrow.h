@@ -6,10 +6,10 @@
 #include <QVariantMap>
 
 class QPushButton;
-struct AppContext;
-namespace ui {
-class DataGrid;
-}
+namespace lanxi { inline namespace core { struct AppContext; } }
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::goods {
 
 class TfrmSelBorrow : public QDialog {
     Q_OBJECT
@@ -31,3 +31,5 @@ protected:
 private:
     void choose();
 };
+
+} // namespace lanxi::goods

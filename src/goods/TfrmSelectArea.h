@@ -3,8 +3,12 @@
 
 #include "ui/PickList.h"
 
+namespace lanxi::goods {
+
 class TfrmSelectArea : public ui::PickList {
     Q_OBJECT
 public:
     explicit TfrmSelectArea(Db &db, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::goods

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::PickListSetup listSetup()
@@ -52,3 +54,5 @@ void TfrmSelectCbs::showEvent(QShowEvent *event)
     }
     ui::PickList::showEvent(event);
 }
+
+} // namespace lanxi::goods

@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace lanxi::goods {
+
 class TfrmSelectCbs : public ui::PickList {
     Q_OBJECT
 public:
@@ -17,3 +19,5 @@ protected:
     GridQuery listQuery() const override;
     void showEvent(QShowEvent *event) override;
 };
+
+} // namespace lanxi::goods

@@ -3,8 +3,12 @@
 
 #include "ui/PickList.h"
 
+namespace lanxi::goods {
+
 class TfrmSelectCusType : public ui::PickList {
     Q_OBJECT
 public:
     explicit TfrmSelectCusType(Db &db, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::goods

@@ -4,6 +4,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::PickListSetup listSetup()
@@ -43,3 +45,5 @@ TfrmSelectProvider::TfrmSelectProvider(Db &db, QWidget *parent) : ui::PickList(d
     grid()->view()->setStyleSheet(
         QStringLiteral("QTableView { selection-background-color: blue; selection-color: white; }"));
 }
+
+} // namespace lanxi::goods

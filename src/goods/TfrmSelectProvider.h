@@ -3,8 +3,12 @@
 
 #include "ui/PickList.h"
 
+namespace lanxi::goods {
+
 class TfrmSelectProvider : public ui::PickList {
     Q_OBJECT
 public:
     explicit TfrmSelectProvider(Db &db, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::goods

@@ -1,5 +1,7 @@
 #include "goods/TfrmSelectType.h"
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::PickListSetup listSetup()
@@ -19,3 +21,5 @@ ui::PickListSetup listSetup()
 TfrmSelectType::TfrmSelectType(Db &db, QWidget *parent) : ui::PickList(db, listSetup(), parent)
 {
 }
+
+} // namespace lanxi::goods

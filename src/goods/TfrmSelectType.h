@@ -3,8 +3,12 @@
 
 #include "ui/PickList.h"
 
+namespace lanxi::goods {
+
 class TfrmSelectType : public ui::PickList {
     Q_OBJECT
 public:
     explicit TfrmSelectType(Db &db, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::goods

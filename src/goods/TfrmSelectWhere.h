@@ -3,8 +3,12 @@
 
 #include "ui/PickList.h"
 
+namespace lanxi::goods {
+
 class TfrmSelectWhere : public ui::PickList {
     Q_OBJECT
 public:
     explicit TfrmSelectWhere(Db &db, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::goods

@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::goods {
+
 TfrmSetListNum::TfrmSetListNum(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmSetListNum"));
@@ -77,3 +79,5 @@ void TfrmSetListNum::BitBtn1Click()
     ui::Prompts::information(this, QStringLiteral("设置成功！"));
     accept();
 }
+
+} // namespace lanxi::goods

@@ -5,10 +5,12 @@
 
 #include <QDialog>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace lanxi::goods {
 
 class TfrmSetListNum : public QDialog {
     Q_OBJECT
@@ -30,3 +32,5 @@ protected:
 private:
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::goods

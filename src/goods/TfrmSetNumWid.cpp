@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::goods {
+
 TfrmSetNumWid::TfrmSetNumWid(Db &db, QWidget *parent) : QDialog(parent), m_db(db)
 {
     setObjectName(QStringLiteral("frmSetNumWid"));
@@ -63,3 +65,5 @@ void TfrmSetNumWid::BitBtn1Click()
     ui::Prompts::information(this, QStringLiteral("设置成功！"), QStringLiteral("提示"));
     accept();
 }
+
+} // namespace lanxi::goods

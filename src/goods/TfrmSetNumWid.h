@@ -3,9 +3,11 @@
 
 #include <QDialog>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 class QLineEdit;
 class QPushButton;
+
+namespace lanxi::goods {
 
 class TfrmSetNumWid : public QDialog {
     Q_OBJECT
@@ -26,3 +28,5 @@ protected:
 private:
     Db &m_db;
 };
+
+} // namespace lanxi::goods

@@ -1,6 +1,8 @@
 #include "goods/TfrmSetcbs.h"
 #include "goods/ReferenceLists.h"
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::ListEditorSetup listSetup()
@@ -30,3 +32,5 @@ std::optional<Refusal> TfrmSetcbs::validate(const QMap<QString, QString> &texts)
 {
     return ReferenceLists::checkPublisher(texts);
 }
+
+} // namespace lanxi::goods

@@ -1,6 +1,8 @@
 #include "goods/TfrmWhere.h"
 #include "goods/ReferenceLists.h"
 
+namespace lanxi::goods {
+
 namespace {
 
 ui::ListEditorSetup listSetup()
@@ -28,3 +30,5 @@ std::optional<Refusal> TfrmWhere::validate(const QMap<QString, QString> &texts) 
 {
     return ReferenceLists::checkWhere(texts);
 }
+
+} // namespace lanxi::goods

@@ -3,6 +3,8 @@
 
 #include "goods/GoodsFindIfWindow.h"
 
+namespace lanxi::goods {
+
 class Tfrmborrowfindif : public goods::GoodsFindIfWindow {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
     {
     }
 };
+
+} // namespace lanxi::goods

@@ -4,6 +4,8 @@
 #include "goods/TfrmSellFindIf.h"
 #include "goods/LabelWindow.h"
 
+namespace lanxi::goods {
+
 class Tfrmtm : public goods::LabelWindow {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
     {
     }
 };
+
+} // namespace lanxi::goods

@@ -4,6 +4,8 @@
 #include "goods/Tfrmborrowfindif.h"
 #include "goods/LabelWindow.h"
 
+namespace lanxi::goods {
+
 class Tfrmtmb : public goods::LabelWindow {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
     {
     }
 };
+
+} // namespace lanxi::goods

@@ -3,7 +3,8 @@
 #include "core/Dialect.h"
 #include "core/OperationLog.h"
 #include "core/Refusal.h"
-#include "core/Utf8.h"
+
+namespace lanxi::maintenance {
 
 namespace DataClearing {
 
@@ -30,9 +31,9 @@ void checkRanges(const std::vector<ClearRange> &ranges)
     const auto &tables = clearTables();
     for (const ClearRange &r : ranges) {
         if (r.table < 0 || r.table >= int(tables.size()))
-            throw Refusal(S("未知的数据表，未清理任何数据。"));
+            throw Refusal(QStringLiteral("未知的数据表，未清理任何数据。"));
         if (!r.from.isValid() || !r.to.isValid() || r.from > r.to)
-            throw Refusal(S("“%1”的开始日期晚于结束日期，未清理任何数据，请重新选择日期！")
+            throw Refusal(QStringLiteral("“%1”的开始日期晚于结束日期，未清理任何数据，请重新选择日期！")
                               .arg(QString::fromUtf8(tables[r.table].box)),
                           Refusal::Box::Warning);
     }
@@ -49,11 +50,11 @@ int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ra
     for (const ClearRange &r : ranges) {
         const ClearTable &t = tables[r.table];
         const QString column = Dialect::quote(QString::fromUtf8(t.dateColumn));
-        removed += db.execCount(S("delete from %1 where %2 >= ? and %2 <= ?")
+        removed += db.execCount(QStringLiteral("delete from %1 where %2 >= ? and %2 <= ?")
                                     .arg(Dialect::quote(QString::fromUtf8(t.table)), column),
                                 {r.from, r.to});
     }
-    kaoqinNote(db, operatorName, S("旧数据清理"));
+    kaoqinNote(db, operatorName, QStringLiteral("旧数据清理"));
     tx.commit();
     return removed;
 }
@@ -61,9 +62,9 @@ int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ra
 const QStringList &initTables()
 {
     static const QStringList tables = {
-        S("包月会员"), S("存放位置"), S("供应商"),   S("会员归还"), S("顾客零售"), S("顾客零租"), S("会员充值"),
-        S("会员管理"), S("会员类型"), S("会员设置"), S("会员销售"), S("会员租赁"), S("零租归还"), S("区域类型"),
-        S("商品类型"), S("销售商品"), S("租赁商品"), S("零租押金"), S("会员升级"), S("会员退卡"),
+        QStringLiteral("包月会员"), QStringLiteral("存放位置"), QStringLiteral("供应商"),   QStringLiteral("会员归还"), QStringLiteral("顾客零售"), QStringLiteral("顾客零租"), QStringLiteral("会员充值"),
+        QStringLiteral("会员管理"), QStringLiteral("会员类型"), QStringLiteral("会员设置"), QStringLiteral("会员销售"), QStringLiteral("会员租赁"), QStringLiteral("零租归还"), QStringLiteral("区域类型"),
+        QStringLiteral("商品类型"), QStringLiteral("销售商品"), QStringLiteral("租赁商品"), QStringLiteral("零租押金"), QStringLiteral("会员升级"), QStringLiteral("会员退卡"),
     };
     return tables;
 }
@@ -72,9 +73,11 @@ void initialise(Db &db, const QString &operatorName)
 {
     Transaction tx(db);
     for (const QString &table : initTables())
-        db.exec(S("delete from %1").arg(Dialect::quote(table)));
-    kaoqinNote(db, operatorName, S("数据初始化"));
+        db.exec(QStringLiteral("delete from %1").arg(Dialect::quote(table)));
+    kaoqinNote(db, operatorName, QStringLiteral("数据初始化"));
     tx.commit();
 }
 
 } // namespace DataClearing
+
+} // namespace lanxi::maintenance

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <vector>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::maintenance {
 
 namespace DataClearing {
 
@@ -47,3 +49,5 @@ const QStringList &initTables();
 void initialise(Db &db, const QString &operatorName);
 
 } // namespace DataClearing
+
+} // namespace lanxi::maintenance

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <sqlite3.h>
 
+namespace lanxi::maintenance {
+
 namespace DatabaseBackup {
 
 QString damagedMessage()
@@ -584,3 +586,5 @@ void backupOnExit(TDataModule1 &dm)
 }
 
 } // namespace DatabaseBackup
+
+} // namespace lanxi::maintenance

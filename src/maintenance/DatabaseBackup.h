@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class ShopFolder;
-class TDataModule1;
+namespace lanxi { inline namespace core { class ShopFolder; } }
+namespace lanxi { inline namespace core { class TDataModule1; } }
+
+namespace lanxi::maintenance {
 
 namespace DatabaseBackup {
 
@@ -78,3 +80,5 @@ QString foreignMessage();
 QString newerMessage();
 
 } // namespace DatabaseBackup
+
+} // namespace lanxi::maintenance

@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::maintenance {
 
 namespace IncomeBook {
 
@@ -50,3 +52,5 @@ void add(Db &db, const QString &operatorName, const Entry &entry);
 void remove(Db &db, const QVariantMap &row);
 
 } // namespace IncomeBook
+
+} // namespace lanxi::maintenance

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace lanxi::maintenance {
+
 namespace MaintenanceCommands {
 
 namespace {
@@ -178,3 +180,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace MaintenanceCommands
+
+} // namespace lanxi::maintenance

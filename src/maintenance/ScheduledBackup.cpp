@@ -5,7 +5,6 @@
 #include "core/OperationLog.h"
 #include "core/PrivateFile.h"
 #include "core/ShopFolder.h"
-#include "core/Utf8.h"
 #include "maintenance/DatabaseBackup.h"
 
 #include <QDir>
@@ -13,6 +12,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+namespace lanxi::maintenance {
 
 namespace ScheduledBackup {
 
@@ -95,7 +96,7 @@ Result run(Db &db, const ShopFolder &folder, const Plan &plan, const QString &op
 {
     const QString suffix = DatabaseBackup::fileSuffix(db);
     if (!PrivateFile::makeFolder(folder.backupDir()))
-        throw DbError(S("无法创建备份文件夹 %1").arg(folder.backupDir()));
+        throw DbError(QStringLiteral("无法创建备份文件夹 %1").arg(folder.backupDir()));
     Result result;
     result.path = folder.backupDir() + QLatin1Char('/') + fileName(Clock::today(), suffix);
     DatabaseBackup::backup(db, result.path); // an earlier copy of the day stays when this one fails
@@ -105,15 +106,15 @@ Result run(Db &db, const ShopFolder &folder, const Plan &plan, const QString &op
         else
             result.notRemoved << name;
     }
-    kaoqinNote(db, operatorName, S("定时备份"));
+    kaoqinNote(db, operatorName, QStringLiteral("定时备份"));
     return result;
 }
 
 bool noteFailure(Db &db, const QString &operatorName) noexcept
 {
     try {
-        db.exec(S(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果") values (?, ?, ?, ?, ?))"),
-                {Clock::today(), Clock::now(), operatorName, S("定时备份"), S("失败")});
+        db.exec(QStringLiteral(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果") values (?, ?, ?, ?, ?))"),
+                {Clock::today(), Clock::now(), operatorName, QStringLiteral("定时备份"), QStringLiteral("失败")});
         return true;
     } catch (...) {
         return false;
@@ -126,3 +127,5 @@ bool copyMadeOn(const Db &db, const ShopFolder &folder, const QDate &day)
 }
 
 } // namespace ScheduledBackup
+
+} // namespace lanxi::maintenance

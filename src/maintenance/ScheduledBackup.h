@@ -14,9 +14,11 @@
 #include <QTime>
 #include <optional>
 
-class Db;
-class InitSettings;
-class ShopFolder;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { class InitSettings; } }
+namespace lanxi { inline namespace core { class ShopFolder; } }
+
+namespace lanxi::maintenance {
 
 namespace ScheduledBackup {
 
@@ -68,3 +70,5 @@ bool noteFailure(Db &db, const QString &operatorName) noexcept;
 bool copyMadeOn(const Db &db, const ShopFolder &folder, const QDate &day);
 
 } // namespace ScheduledBackup
+
+} // namespace lanxi::maintenance

@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::maintenance {
+
 TfrmAddsz::TfrmAddsz(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmAddsz"));
@@ -88,3 +90,5 @@ void TfrmAddsz::saveClick()
     ui::Prompts::information(this, QStringLiteral("添加成功！"));
     accept();
 }
+
+} // namespace lanxi::maintenance

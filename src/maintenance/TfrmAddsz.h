@@ -8,7 +8,9 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::maintenance {
 
 class TfrmAddsz : public QDialog {
     Q_OBJECT
@@ -33,3 +35,5 @@ private:
 
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::maintenance

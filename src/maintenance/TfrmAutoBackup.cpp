@@ -12,6 +12,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+namespace lanxi::maintenance {
+
 TfrmAutoBackup::TfrmAutoBackup(InitSettings &settings, QWidget *parent) : QDialog(parent), m_binder(this, settings.profile())
 {
     setObjectName(QStringLiteral("frmAutoBackup"));
@@ -64,3 +66,5 @@ void TfrmAutoBackup::saveClick()
     ui::Prompts::information(this, QStringLiteral("设置成功！"));
     accept();
 }
+
+} // namespace lanxi::maintenance

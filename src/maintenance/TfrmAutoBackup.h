@@ -6,11 +6,13 @@
 
 #include <QDialog>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QCheckBox;
 class QPushButton;
 class QSpinBox;
 class QTimeEdit;
+
+namespace lanxi::maintenance {
 
 class TfrmAutoBackup : public QDialog {
     Q_OBJECT
@@ -29,3 +31,5 @@ private:
 
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::maintenance

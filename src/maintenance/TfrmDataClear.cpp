@@ -15,6 +15,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::maintenance {
+
 TfrmDataClear::TfrmDataClear(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmDataClear"));
@@ -84,3 +86,5 @@ void TfrmDataClear::okClick()
     ui::Prompts::information(this, QStringLiteral("数据清理成功！"));
     accept();
 }
+
+} // namespace lanxi::maintenance

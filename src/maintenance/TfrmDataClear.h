@@ -7,7 +7,9 @@
 class QCheckBox;
 class QDateEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::maintenance {
 
 class TfrmDataClear : public QDialog {
     Q_OBJECT
@@ -30,3 +32,5 @@ private:
 
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::maintenance

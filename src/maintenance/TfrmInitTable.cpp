@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lanxi::maintenance {
+
 TfrmInitTable::TfrmInitTable(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmInitTable"));
@@ -38,3 +40,5 @@ void TfrmInitTable::okClick()
     ui::Prompts::information(this, QStringLiteral("数据初始化完毕！"));
     accept();
 }
+
+} // namespace lanxi::maintenance

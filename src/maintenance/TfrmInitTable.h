@@ -4,7 +4,9 @@
 #include <QDialog>
 
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::maintenance {
 
 class TfrmInitTable : public QDialog {
     Q_OBJECT
@@ -19,3 +21,5 @@ private:
 
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::maintenance

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+namespace lanxi::maintenance {
+
 namespace {
 
 ui::ListEditorSetup listSetup()
@@ -57,3 +59,5 @@ std::optional<Refusal> TfrmSztype::validate(const QMap<QString, QString> &texts)
                        hasName ? QStringLiteral("所属项目") : QStringLiteral("类型名称"));
     return std::nullopt;
 }
+
+} // namespace lanxi::maintenance

@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+namespace lanxi::maintenance {
+
 class TfrmSztype : public ui::ListEditor {
     Q_OBJECT
 public:
@@ -16,3 +18,5 @@ protected:
     std::optional<Refusal> validate(const QMap<QString, QString> &texts) const override;
     void modeChanged(bool editing) override;
 };
+
+} // namespace lanxi::maintenance

@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+namespace lanxi::maintenance {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -51,3 +53,5 @@ void Tfrmkaoqin::deleteOneClick()
     ui::guarded(this, [&] { OperationLog::remove(context().db(), DBGrid1->currentValue(QStringLiteral("编号"))); });
     refreshResult();
 }
+
+} // namespace lanxi::maintenance

@@ -5,6 +5,8 @@
 
 class QPushButton;
 
+namespace lanxi::maintenance {
+
 class Tfrmkaoqin : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ public slots:
     void deleteAllClick();
     void deleteOneClick();
 };
+
+} // namespace lanxi::maintenance

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace lanxi::maintenance {
+
 namespace {
 
 const QString bookTitle = QStringLiteral("收支管理");
@@ -150,3 +152,5 @@ void Tfrmsz::findClick()
     list(IncomeBook::searchQuery(m_find->ComboBox1->currentText(), m_find->DateTimePicker1->date(),
                                  m_find->DateTimePicker2->date()));
 }
+
+} // namespace lanxi::maintenance

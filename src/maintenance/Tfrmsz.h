@@ -7,14 +7,14 @@ class QAction;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TfrmAddsz;
-class Tfrmszfind;
-struct AppContext;
-struct GridQuery;
+namespace lanxi::maintenance { class TfrmAddsz; }
+namespace lanxi::maintenance { class Tfrmszfind; }
+namespace lanxi { inline namespace core { struct AppContext; } }
+namespace lanxi { inline namespace core { struct GridQuery; } }
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::maintenance {
 
 class Tfrmsz : public QDialog {
     Q_OBJECT
@@ -51,3 +51,5 @@ private:
     TfrmAddsz *m_add;
     Tfrmszfind *m_find;
 };
+
+} // namespace lanxi::maintenance

@@ -14,6 +14,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::maintenance {
+
 Tfrmszfind::Tfrmszfind(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmszfind"));
@@ -71,3 +73,5 @@ void Tfrmszfind::okClick()
     }
     accept();
 }
+
+} // namespace lanxi::maintenance

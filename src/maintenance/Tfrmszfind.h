@@ -7,6 +7,8 @@ class QComboBox;
 class QDateEdit;
 class QPushButton;
 
+namespace lanxi::maintenance {
+
 class Tfrmszfind : public QDialog {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ protected:
 private:
     void okClick();
 };
+
+} // namespace lanxi::maintenance

@@ -2,6 +2,8 @@
 #include "members/BirthdayReminder.h"
 #include "ui/Prompts.h"
 
+namespace lanxi::members {
+
 namespace BirthdayReminder {
 
 void ask(QWidget *parent, const std::function<int(int days)> &list)
@@ -24,3 +26,5 @@ void ask(QWidget *parent, const std::function<int(int days)> &list)
 }
 
 } // namespace BirthdayReminder
+
+} // namespace lanxi::members

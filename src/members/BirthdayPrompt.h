@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+namespace lanxi::members {
+
 namespace BirthdayReminder {
 
 // Asks how many days ahead (cancelling counts as the default "1", an empty answer does
@@ -12,3 +14,5 @@ namespace BirthdayReminder {
 void ask(QWidget *parent, const std::function<int(int days)> &list);
 
 } // namespace BirthdayReminder
+
+} // namespace lanxi::members

@@ -2,6 +2,8 @@
 #include "core/Clock.h"
 #include "core/Dialect.h"
 
+namespace lanxi::members {
+
 namespace BirthdayReminder {
 
 std::optional<int> parseDays(const QString &typed)
@@ -27,3 +29,5 @@ QString query(const Dialect &d, int days, QVariantList *params)
 }
 
 } // namespace BirthdayReminder
+
+} // namespace lanxi::members

@@ -5,7 +5,9 @@
 #include <QVariantList>
 #include <optional>
 
-class Dialect;
+namespace lanxi { inline namespace core { class Dialect; } }
+
+namespace lanxi::members {
 
 namespace BirthdayReminder {
 
@@ -20,3 +22,5 @@ QString condition(const Dialect &dialect, int days, QVariantList *params);
 QString query(const Dialect &dialect, int days, QVariantList *params);
 
 } // namespace BirthdayReminder
+
+} // namespace lanxi::members

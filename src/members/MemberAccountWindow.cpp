@@ -13,7 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace members {
+namespace lanxi::members {
 
 MemberAccountWindow::MemberAccountWindow(AppContext &ctx, const char *objectName, const QString &caption,
                                          QWidget *parent)
@@ -124,4 +124,4 @@ bool MemberAccountWindow::book(ReceiptOperation operation, devices::Receipt &rec
     return ui::guarded(this, [&] { order.bookThenDevices(this, receipt, booking); });
 }
 
-} // namespace members
+} // namespace lanxi::members

@@ -19,9 +19,9 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace members {
+namespace lanxi::members {
 
 class MemberBox;
 
@@ -82,4 +82,4 @@ private:
     std::optional<Member> m_member;
 };
 
-} // namespace members
+} // namespace lanxi::members

@@ -5,7 +5,7 @@
 #include "core/Db.h"
 #include "members/MemberAdmission.h"
 
-namespace members {
+namespace lanxi::members {
 
 namespace {
 
@@ -312,4 +312,4 @@ void MemberAccounts::deleteMember(const QString &card)
     });
 }
 
-} // namespace members
+} // namespace lanxi::members

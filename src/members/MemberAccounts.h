@@ -11,10 +11,10 @@
 #include <QString>
 #include <optional>
 
-class Db;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
-namespace members {
+namespace lanxi::members {
 
 // What a top-up adds.
 struct TopUp {
@@ -92,4 +92,4 @@ private:
     const OperatorSession &m_session;
 };
 
-} // namespace members
+} // namespace lanxi::members

@@ -2,7 +2,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 
-namespace members {
+namespace lanxi::members {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool balanceBelowMinimum(const Member &member)
     return member.balance < member.minimumBalance;
 }
 
-} // namespace members
+} // namespace lanxi::members

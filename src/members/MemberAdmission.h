@@ -13,9 +13,9 @@
 #include <QString>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace members {
+namespace lanxi::members {
 
 // The member's row as a booking's re-check read it, held until the commit.
 struct HeldMember {
@@ -53,4 +53,4 @@ bool isExpired(const Member &member, const QDate &today);
 // 卡内金额 below the type's 最低金额 (a missing value counts as 0).
 bool balanceBelowMinimum(const Member &member);
 
-} // namespace members
+} // namespace lanxi::members

@@ -6,7 +6,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-namespace members {
+namespace lanxi::members {
 
 namespace {
 
@@ -56,4 +56,4 @@ BookConditions MemberBookWindow::conditions() const
     return c;
 }
 
-} // namespace members
+} // namespace lanxi::members

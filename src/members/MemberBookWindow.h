@@ -13,7 +13,7 @@ class QDateEdit;
 class QLineEdit;
 class QToolBar;
 
-namespace members {
+namespace lanxi::members {
 
 struct BookWindowSetup {
     QString objectName;
@@ -47,4 +47,4 @@ private:
     Book m_book;
 };
 
-} // namespace members
+} // namespace lanxi::members

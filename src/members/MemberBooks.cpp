@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace members {
+namespace lanxi::members {
 
 namespace {
 
@@ -135,4 +135,4 @@ void MemberOpenings::clearAll()
     tx.commit();
 }
 
-} // namespace members
+} // namespace lanxi::members

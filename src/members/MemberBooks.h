@@ -7,11 +7,11 @@
 #include <QDate>
 #include <QString>
 
-class Db;
-class Dialect;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { class Dialect; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
-namespace members {
+namespace lanxi::members {
 
 enum class Book { TopUps, CardReturns, Charges };
 
@@ -52,4 +52,4 @@ private:
     const OperatorSession &m_session;
 };
 
-} // namespace members
+} // namespace lanxi::members

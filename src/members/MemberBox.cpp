@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace members {
+namespace lanxi::members {
 
 MemberBox::MemberBox(AppContext &ctx, QWidget *parent, const MemberBoxSetup &setup)
     : QObject(parent), m_fieldsPerRow(qMax(1, setup.fieldsPerRow))
@@ -95,4 +95,4 @@ void MemberBox::cardEdited(const QString &text)
     }
 }
 
-} // namespace members
+} // namespace lanxi::members

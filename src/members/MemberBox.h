@@ -14,9 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace members {
+namespace lanxi::members {
 
 struct Member;
 
@@ -82,4 +82,4 @@ private:
     bool m_shown = false;
 };
 
-} // namespace members
+} // namespace lanxi::members

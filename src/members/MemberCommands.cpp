@@ -21,6 +21,8 @@
 #include "members/TfrmkfFind.h"
 #include "ui/CommandRegistry.h"
 
+namespace lanxi::members {
+
 namespace MemberCommands {
 
 namespace {
@@ -64,3 +66,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace MemberCommands
+
+} // namespace lanxi::members

@@ -2,12 +2,14 @@
 // The member commands: member settings, card bookings, their queries, the member catalogue
 // and the birthday reminder.
 
-namespace ui {
-class CommandRegistry;
-}
+namespace lanxi::ui { class CommandRegistry; }
+
+namespace lanxi::members {
 
 namespace MemberCommands {
 
 void addTo(ui::CommandRegistry &commands);
 
 } // namespace MemberCommands
+
+} // namespace lanxi::members

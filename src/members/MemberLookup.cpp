@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-namespace members {
+namespace lanxi::members {
 
 QString normalizedCard(const QString &typed)
 {
@@ -114,4 +114,4 @@ std::optional<Member> findByCard(Db &db, const QString &card)
     return m;
 }
 
-} // namespace members
+} // namespace lanxi::members

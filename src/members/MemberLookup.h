@@ -9,9 +9,9 @@
 #include <QVariantMap>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace members {
+namespace lanxi::members {
 
 struct Member {
     QString card;          // 会员卡号
@@ -61,4 +61,4 @@ GridQuery membersWhere(const QString &column, const QString &value);
 enum class MemberHistory { Sales, Rentals, Returns };
 GridQuery historyQuery(MemberHistory history, const QString &card);
 
-} // namespace members
+} // namespace lanxi::members

@@ -11,7 +11,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace members {
+namespace lanxi::members {
 
 MemberPasswordWindow::MemberPasswordWindow(AppContext &ctx, const char *objectName, const QString &caption, bool askOld,
                                            QWidget *parent)
@@ -82,4 +82,4 @@ void MemberPasswordWindow::BitBtn1Click()
     accept();
 }
 
-} // namespace members
+} // namespace lanxi::members

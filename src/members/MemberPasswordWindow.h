@@ -6,9 +6,9 @@
 
 class QLineEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace members {
+namespace lanxi::members {
 
 class MemberPasswordWindow : public QDialog {
     Q_OBJECT
@@ -32,4 +32,4 @@ private:
     AppContext &m_ctx;
 };
 
-} // namespace members
+} // namespace lanxi::members

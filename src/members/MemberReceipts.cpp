@@ -2,7 +2,7 @@
 #include "devices/ReceiptFrame.h"
 #include "members/MemberAccounts.h"
 
-namespace members {
+namespace lanxi::members {
 
 namespace {
 
@@ -70,4 +70,4 @@ Receipt chargeReceipt(const QString &title, const ReceiptMember &m, const Money 
     return closing(r, QStringLiteral("扣费日期: "), operatorName);
 }
 
-} // namespace members
+} // namespace lanxi::members

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace members {
+namespace lanxi::members {
 
 // Who and what a receipt names.
 struct ReceiptMember {
@@ -29,4 +29,4 @@ devices::Receipt returnCardReceipt(const QString &title, const ReceiptMember &m,
 devices::Receipt chargeReceipt(const QString &title, const ReceiptMember &m, const Money &amount,
                                const Money &remaining, const QString &operatorName);
 
-} // namespace members
+} // namespace lanxi::members

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace members {
+namespace lanxi::members {
 
 namespace {
 
@@ -217,4 +217,4 @@ void MemberRegistration::updateMember(const Member &original, const MemberForm &
     }
 }
 
-} // namespace members
+} // namespace lanxi::members

@@ -10,10 +10,10 @@
 #include <QString>
 #include <optional>
 
-class Db;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
-namespace members {
+namespace lanxi::members {
 
 // The record as typed. Refusals name the field by its column ("会员卡号", ...), the password
 // boxes as "密码" and "密码确认".
@@ -84,4 +84,4 @@ private:
     QString m_photoDir;
 };
 
-} // namespace members
+} // namespace lanxi::members

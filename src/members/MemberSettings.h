@@ -10,7 +10,9 @@
 #include <QVariantMap>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::members {
 
 namespace MemberSettings {
 
@@ -35,3 +37,5 @@ QVariantMap upgradeRuleRow(const Texts &texts);
 QString upgradeRuleOrder();
 
 } // namespace MemberSettings
+
+} // namespace lanxi::members

@@ -11,6 +11,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::members {
+
 TfrmChaPass::TfrmChaPass(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmChaPass"));
@@ -59,3 +61,5 @@ void TfrmChaPass::Button1Click()
     Edit2->setText(member->name);
     Edit3->setText(member->password);
 }
+
+} // namespace lanxi::members

@@ -5,7 +5,9 @@
 
 class QLineEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::members {
 
 class TfrmChaPass : public QDialog {
     Q_OBJECT
@@ -26,3 +28,5 @@ protected:
 private:
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::members

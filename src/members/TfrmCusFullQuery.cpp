@@ -1,5 +1,7 @@
 #include "members/TfrmCusFullQuery.h"
 
+namespace lanxi::members {
+
 namespace {
 
 members::BookWindowSetup windowSetup()
@@ -31,3 +33,5 @@ members::BookWindowSetup windowSetup()
 TfrmCusFullQuery::TfrmCusFullQuery(AppContext &ctx, QWidget *parent) : members::MemberBookWindow(ctx, windowSetup(), parent)
 {
 }
+
+} // namespace lanxi::members

@@ -4,8 +4,12 @@
 
 #include "members/MemberBookWindow.h"
 
+namespace lanxi::members {
+
 class TfrmCusFullQuery : public members::MemberBookWindow {
     Q_OBJECT
 public:
     explicit TfrmCusFullQuery(AppContext &ctx, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::members

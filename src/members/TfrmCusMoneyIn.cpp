@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+namespace lanxi::members {
+
 namespace {
 
 // An editable drop-down with an up-down button beside it (steps of 1, from 0 to 10000).
@@ -104,3 +106,5 @@ void TfrmCusMoneyIn::confirm()
     ui::Prompts::information(this, QStringLiteral("会员充值成功！"));
     accept();
 }
+
+} // namespace lanxi::members

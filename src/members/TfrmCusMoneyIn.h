@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+namespace lanxi::members {
+
 class TfrmCusMoneyIn : public members::MemberAccountWindow {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ protected:
     void confirm() override;
     void clearOwnFields() override;
 };
+
+} // namespace lanxi::members

@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+namespace lanxi::members {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -60,3 +62,5 @@ void TfrmCusOpen::BitBtn2Click()
     if (ui::guarded(this, [&] { members::MemberOpenings(context().db(), context().session).clearAll(); }))
         refreshResult();
 }
+
+} // namespace lanxi::members

@@ -5,6 +5,8 @@
 
 class QPushButton;
 
+namespace lanxi::members {
+
 class TfrmCusOpen : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
 };
+
+} // namespace lanxi::members

@@ -3,8 +3,12 @@
 
 #include "members/MemberPasswordWindow.h"
 
+namespace lanxi::members {
+
 class TfrmCusPass : public members::MemberPasswordWindow {
     Q_OBJECT
 public:
     explicit TfrmCusPass(AppContext &ctx, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::members

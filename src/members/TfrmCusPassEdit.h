@@ -3,8 +3,12 @@
 
 #include "members/MemberPasswordWindow.h"
 
+namespace lanxi::members {
+
 class TfrmCusPassEdit : public members::MemberPasswordWindow {
     Q_OBJECT
 public:
     explicit TfrmCusPassEdit(AppContext &ctx, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::members

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+namespace lanxi::members {
+
 TfrmCusTk::TfrmCusTk(AppContext &ctx, QWidget *parent)
     : members::MemberAccountWindow(ctx, "frmCusTk", QStringLiteral("会员退卡"), parent)
 {
@@ -39,3 +41,5 @@ void TfrmCusTk::confirm()
     ui::Prompts::information(this, QStringLiteral("会员退卡成功！"));
     accept();
 }
+
+} // namespace lanxi::members

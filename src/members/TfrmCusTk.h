@@ -3,6 +3,8 @@
 
 #include "members/MemberAccountWindow.h"
 
+namespace lanxi::members {
+
 class TfrmCusTk : public members::MemberAccountWindow {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
 protected:
     void confirm() override;
 };
+
+} // namespace lanxi::members

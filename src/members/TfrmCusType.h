@@ -3,6 +3,8 @@
 
 #include "ui/ListEditor.h"
 
+namespace lanxi::members {
+
 class TfrmCusType : public ui::ListEditor {
     Q_OBJECT
 public:
@@ -17,3 +19,5 @@ protected:
     std::optional<Refusal> validate(const QMap<QString, QString> &texts) const override;
     QVariantMap rowToWrite(const QMap<QString, QString> &texts) const override;
 };
+
+} // namespace lanxi::members

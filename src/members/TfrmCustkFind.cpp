@@ -1,5 +1,7 @@
 #include "members/TfrmCustkFind.h"
 
+namespace lanxi::members {
+
 namespace {
 
 members::BookWindowSetup windowSetup()
@@ -25,3 +27,5 @@ members::BookWindowSetup windowSetup()
 TfrmCustkFind::TfrmCustkFind(AppContext &ctx, QWidget *parent) : members::MemberBookWindow(ctx, windowSetup(), parent)
 {
 }
+
+} // namespace lanxi::members

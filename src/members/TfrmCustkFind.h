@@ -3,8 +3,12 @@
 
 #include "members/MemberBookWindow.h"
 
+namespace lanxi::members {
+
 class TfrmCustkFind : public members::MemberBookWindow {
     Q_OBJECT
 public:
     explicit TfrmCustkFind(AppContext &ctx, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::members

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace lanxi::members {
+
 namespace {
 
 ui::CatalogueSetup customerSetup()
@@ -253,3 +255,5 @@ void TfrmCustomer::findByClick(const QString &field, const QString &prompt)
         return;
     showWhere(Dialect::quote(field) + QStringLiteral(" = ?"), {*typed});
 }
+
+} // namespace lanxi::members

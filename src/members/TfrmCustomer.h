@@ -5,6 +5,8 @@
 
 class QTabWidget;
 
+namespace lanxi::members {
+
 class TfrmCustomer : public ui::CatalogueWindow {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ private:
     void loadHistory();
     ui::DataGrid *m_history[3] = {};
 };
+
+} // namespace lanxi::members

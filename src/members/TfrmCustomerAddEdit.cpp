@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace lanxi::members {
+
 namespace {
 
 const QDate noBirthDate(1900, 1, 1);
@@ -167,16 +169,16 @@ TfrmCustomerAddEdit::TfrmCustomerAddEdit(AppContext &ctx, QWidget *parent) : QDi
         e->installEventFilter(this);
         m_enterOrder.insert(e, to);
     };
-    order("会员卡号", field(S("会员姓名")));
-    order("会员姓名", field(S("会员类型")));
-    order("会员类型", field(S("开户金额")));
-    order("开户金额", field(S("卡内金额")));
-    order("卡内金额", field(S("会员积分")));
-    order("会员积分", field(S("证件号码")));
-    order("欠帐金额", field(S("证件号码")));
-    order("证件号码", field(S("工作单位")));
-    order("工作单位", field(S("联系电话")));
-    order("联系电话", field(S("备注")));
+    order("会员卡号", field(QStringLiteral("会员姓名")));
+    order("会员姓名", field(QStringLiteral("会员类型")));
+    order("会员类型", field(QStringLiteral("开户金额")));
+    order("开户金额", field(QStringLiteral("卡内金额")));
+    order("卡内金额", field(QStringLiteral("会员积分")));
+    order("会员积分", field(QStringLiteral("证件号码")));
+    order("欠帐金额", field(QStringLiteral("证件号码")));
+    order("证件号码", field(QStringLiteral("工作单位")));
+    order("工作单位", field(QStringLiteral("联系电话")));
+    order("联系电话", field(QStringLiteral("备注")));
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmCustomerAddEdit::pickType);
     connect(有无期限, &QComboBox::currentTextChanged, this,
@@ -199,10 +201,10 @@ void TfrmCustomerAddEdit::startRegistration()
     setWindowTitle(QStringLiteral("会员登记"));
     for (QLineEdit *e : std::as_const(m_fields))
         e->clear();
-    field(S("会员卡号"))->setReadOnly(false);
-    field(S("开户金额"))->setText(QStringLiteral("0"));
-    field(S("卡内金额"))->setText(QStringLiteral("0"));
-    field(S("会员积分"))->setText(QStringLiteral("0"));
+    field(QStringLiteral("会员卡号"))->setReadOnly(false);
+    field(QStringLiteral("开户金额"))->setText(QStringLiteral("0"));
+    field(QStringLiteral("卡内金额"))->setText(QStringLiteral("0"));
+    field(QStringLiteral("会员积分"))->setText(QStringLiteral("0"));
     RadioButton1->setChecked(true);
     const QDate today = Clock::today();
     办卡日期->setDate(today);
@@ -217,7 +219,7 @@ void TfrmCustomerAddEdit::startRegistration()
     m_photoSource.clear();
     Image1->hide();
     m_typedDates.clear();
-    field(S("会员卡号"))->setFocus();
+    field(QStringLiteral("会员卡号"))->setFocus();
 }
 
 bool TfrmCustomerAddEdit::startEdit(const QString &card)
@@ -235,12 +237,12 @@ bool TfrmCustomerAddEdit::startEdit(const QString &card)
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
         it.value()->setText(row.value(it.key()).toString());
     // The card number is the key of the member's history, loans and packages: it stays.
-    field(S("会员卡号"))->setText(member->card);
-    field(S("会员卡号"))->setReadOnly(true);
-    field(S("开户金额"))->setText(member->openingAmount.plainText());
-    field(S("卡内金额"))->setText(member->balance.plainText());
-    field(S("欠帐金额"))->setText(member->debt.plainText());
-    field(S("会员积分"))->setText(QString::number(member->points));
+    field(QStringLiteral("会员卡号"))->setText(member->card);
+    field(QStringLiteral("会员卡号"))->setReadOnly(true);
+    field(QStringLiteral("开户金额"))->setText(member->openingAmount.plainText());
+    field(QStringLiteral("卡内金额"))->setText(member->balance.plainText());
+    field(QStringLiteral("欠帐金额"))->setText(member->debt.plainText());
+    field(QStringLiteral("会员积分"))->setText(QString::number(member->points));
     if (member->gender == QStringLiteral("男"))
         RadioButton1->setChecked(true);
     else if (member->gender == QStringLiteral("女"))
@@ -249,22 +251,22 @@ bool TfrmCustomerAddEdit::startEdit(const QString &card)
         const QDate d = v.toDate();
         return d.isValid() ? d : fallback;
     };
-    出生日期->setDate(date(row.value(S("出生日期")), noBirthDate));
-    办卡日期->setDate(date(row.value(S("办卡日期")), Clock::today()));
-    截止日期->setDate(date(row.value(S("截止日期")), Clock::today()));
+    出生日期->setDate(date(row.value(QStringLiteral("出生日期")), noBirthDate));
+    办卡日期->setDate(date(row.value(QStringLiteral("办卡日期")), Clock::today()));
+    截止日期->setDate(date(row.value(QStringLiteral("截止日期")), Clock::today()));
     有无期限->setCurrentText(member->hasExpiry == QStringLiteral("有") ? QStringLiteral("有") : QStringLiteral("无"));
     截止日期->setEnabled(member->hasExpiry == QStringLiteral("有"));
     // Passwords are changed in their own windows.
     CheckBox1->setChecked(false);
     CheckBox1->setEnabled(false);
     passwordTicked(false);
-    m_photo = row.value(S("图片")).toString();
+    m_photo = row.value(QStringLiteral("图片")).toString();
     m_photoSource.clear();
     if (m_photo.isEmpty())
         Image1->hide();
     else
         showPhoto(QDir(m_ctx.folder().photoDir()).filePath(m_photo));
-    field(S("会员姓名"))->setFocus();
+    field(QStringLiteral("会员姓名"))->setFocus();
     return true;
 }
 
@@ -293,7 +295,7 @@ bool TfrmCustomerAddEdit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enterOrder.contains(watched)) {
-            if (watched == field(S("会员类型")))
+            if (watched == field(QStringLiteral("会员类型")))
                 pickType();
             else
                 m_enterOrder.value(watched)->setFocus();
@@ -305,11 +307,11 @@ bool TfrmCustomerAddEdit::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmCustomerAddEdit::pickType()
 {
-    TfrmSelectCusType list(m_ctx.db(), this);
-    ui::PickList::pickInto(list, field(S("会员类型")), field(S("开户金额")));
+    goods::TfrmSelectCusType list(m_ctx.db(), this);
+    ui::PickList::pickInto(list, field(QStringLiteral("会员类型")), field(QStringLiteral("开户金额")));
 }
 
-members::MemberForm TfrmCustomerAddEdit::form() const
+MemberForm TfrmCustomerAddEdit::form() const
 {
     members::MemberForm f;
     const auto text = [this](const char *column) { return field(S(column))->text(); };
@@ -397,8 +399,8 @@ void TfrmCustomerAddEdit::BitBtn1Click()
 
 void TfrmCustomerAddEdit::Button1Click()
 {
-    if (devices::writeCardFrom(m_ctx.cardReader, members::normalizedCard(field(S("会员卡号"))->text()), this))
-        field(S("会员姓名"))->setFocus();
+    if (devices::writeCardFrom(m_ctx.cardReader, members::normalizedCard(field(QStringLiteral("会员卡号"))->text()), this))
+        field(QStringLiteral("会员姓名"))->setFocus();
 }
 
 void TfrmCustomerAddEdit::showPhoto(const QString &path)
@@ -435,3 +437,5 @@ void TfrmCustomerAddEdit::Button3Click()
     Image1->clear();
     Image1->hide();
 }
+
+} // namespace lanxi::members

@@ -23,11 +23,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace members {
-struct MemberForm;
-}
+namespace lanxi::members { struct MemberForm; }
+
+namespace lanxi::members {
 
 class TfrmCustomerAddEdit : public QDialog {
     Q_OBJECT
@@ -93,3 +93,5 @@ private:
     QSet<QObject *> m_typedDates; // date fields the operator changed in this registration
     bool m_fillingDate = false;
 };
+
+} // namespace lanxi::members

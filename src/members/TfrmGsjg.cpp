@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::members {
+
 TfrmGsjg::TfrmGsjg(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmGsjg"));
@@ -104,3 +106,5 @@ void TfrmGsjg::BitBtn1Click()
     ui::Prompts::information(this, lost ? QStringLiteral("会员卡挂失成功！") : QStringLiteral("会员卡解除成功！"));
     accept();
 }
+
+} // namespace lanxi::members

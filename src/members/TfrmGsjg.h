@@ -7,11 +7,11 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::members {
 
 class TfrmGsjg : public QDialog {
     Q_OBJECT
@@ -36,3 +36,5 @@ private:
     void list(const char *column, const QString &value);
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::members

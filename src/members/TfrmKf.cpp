@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
+namespace lanxi::members {
+
 TfrmKf::TfrmKf(AppContext &ctx, QWidget *parent)
     : members::MemberAccountWindow(ctx, "frmKf", QStringLiteral("会员扣费"), parent)
 {
@@ -92,3 +94,5 @@ void TfrmKf::confirm()
     ui::Prompts::information(this, QStringLiteral("会员扣费成功！"));
     accept();
 }
+
+} // namespace lanxi::members

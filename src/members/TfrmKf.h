@@ -10,6 +10,8 @@
 
 class QLineEdit;
 
+namespace lanxi::members {
+
 class TfrmKf : public members::MemberAccountWindow {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ protected:
 private:
     PasswordInput m_passwordInput;
 };
+
+} // namespace lanxi::members

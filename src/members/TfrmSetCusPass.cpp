@@ -1,5 +1,4 @@
 #include "members/TfrmSetCusPass.h"
-#include "core/Utf8.h"
 #include "core/AppContext.h"
 #include "members/MemberSettings.h"
 #include "ui/FormKit.h"
@@ -13,26 +12,28 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::members {
+
 TfrmSetCusPass::TfrmSetCusPass(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
-    setObjectName(S("frmSetCusPass"));
-    setWindowTitle(S("会员密码功能设置"));
+    setObjectName(QStringLiteral("frmSetCusPass"));
+    setWindowTitle(QStringLiteral("会员密码功能设置"));
 
-    auto *group = new QGroupBox(S("选择要求输入会员密码的功能"), this);
-    group->setObjectName(S("GroupBox1"));
-    CheckBox1 = new QCheckBox(S("会员销售"), group);
-    CheckBox1->setObjectName(S("CheckBox1"));
-    CheckBox2 = new QCheckBox(S("会员租赁"), group);
-    CheckBox2->setObjectName(S("CheckBox2"));
-    CheckBox3 = new QCheckBox(S("会员归还"), group);
-    CheckBox3->setObjectName(S("CheckBox3"));
+    auto *group = new QGroupBox(QStringLiteral("选择要求输入会员密码的功能"), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    CheckBox1 = new QCheckBox(QStringLiteral("会员销售"), group);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox2 = new QCheckBox(QStringLiteral("会员租赁"), group);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox3 = new QCheckBox(QStringLiteral("会员归还"), group);
+    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
     auto *checks = new QHBoxLayout(group);
     checks->addWidget(CheckBox1);
     checks->addWidget(CheckBox2);
     checks->addWidget(CheckBox3);
 
-    BitBtn1 = ui::button(this, "BitBtn1", S("保存(&S)"), ui::ButtonRole::Default);
-    BitBtn2 = ui::button(this, "BitBtn2", S("取消"), ui::ButtonRole::Cancel);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存(&S)"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消"), ui::ButtonRole::Cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -57,12 +58,14 @@ void TfrmSetCusPass::showEvent(QShowEvent *event)
 
 void TfrmSetCusPass::BitBtn1Click()
 {
-    if (!ui::Prompts::question(this, S("确定要进行操作吗？(Y/N)")))
+    if (!ui::Prompts::question(this, QStringLiteral("确定要进行操作吗？(Y/N)")))
         return;
     if (!ui::guarded(this, [this] {
             MemberSettings::savePasswordFlags(m_ctx.db(), {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked()});
         }))
         return;
-    ui::Prompts::information(this, S("操作成功！"));
+    ui::Prompts::information(this, QStringLiteral("操作成功！"));
     accept();
 }
+
+} // namespace lanxi::members

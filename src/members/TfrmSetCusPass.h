@@ -3,9 +3,11 @@
 
 #include <QDialog>
 
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 class QCheckBox;
 class QPushButton;
+
+namespace lanxi::members {
 
 class TfrmSetCusPass : public QDialog {
     Q_OBJECT
@@ -27,3 +29,5 @@ protected:
 private:
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::members

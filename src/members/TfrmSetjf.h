@@ -5,9 +5,11 @@
 
 #include <QDialog>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QLineEdit;
 class QPushButton;
+
+namespace lanxi::members {
 
 class TfrmSetjf : public QDialog {
     Q_OBJECT
@@ -28,3 +30,5 @@ protected:
 private:
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::members

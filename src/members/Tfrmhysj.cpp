@@ -1,5 +1,4 @@
 #include "members/Tfrmhysj.h"
-#include "core/Utf8.h"
 #include "core/AppContext.h"
 #include "members/MemberSettings.h"
 #include "core/NameLists.h"
@@ -11,18 +10,20 @@
 #include <QShowEvent>
 #include <QWidget>
 
+namespace lanxi::members {
+
 namespace {
 
 ui::ListEditorSetup upgradeSetup()
 {
     ui::ListEditorSetup s;
-    s.objectName = S("frmhysj");
-    s.caption = S("会员升级设置");
-    s.table = S("会员升级");
+    s.objectName = QStringLiteral("frmhysj");
+    s.caption = QStringLiteral("会员升级设置");
+    s.table = QStringLiteral("会员升级");
     s.orderBy = MemberSettings::upgradeRuleOrder();
-    s.gridColumns = {{S("升级前类型")}, {S("升级后类型")}, {S("金额标准")}};
-    s.nameColumn = S("升级前类型");
-    s.addFocus = S("金额标准");
+    s.gridColumns = {{QStringLiteral("升级前类型")}, {QStringLiteral("升级后类型")}, {QStringLiteral("金额标准")}};
+    s.nameColumn = QStringLiteral("升级前类型");
+    s.addFocus = QStringLiteral("金额标准");
     return s;
 }
 
@@ -45,14 +46,14 @@ Tfrmhysj::Tfrmhysj(AppContext &ctx, QWidget *parent) : ui::ListEditor(ctx, upgra
     DBEdit1 = new QLineEdit(editors);
     auto *grid = new QGridLayout(editors);
     grid->setContentsMargins(0, 0, 0, 0);
-    ui::addRow(grid, 0, S("可从类型："), DBComboBox1);
-    ui::addRow(grid, 1, S("升级到："), DBComboBox2);
-    ui::addRow(grid, 2, S("会员消费满："), DBEdit1, S("元后"));
+    ui::addRow(grid, 0, QStringLiteral("可从类型："), DBComboBox1);
+    ui::addRow(grid, 1, QStringLiteral("升级到："), DBComboBox2);
+    ui::addRow(grid, 2, QStringLiteral("会员消费满："), DBEdit1, QStringLiteral("元后"));
     addEditWidget(editors);
     // The boxes are filled, cleared, enabled and checked with the list's other fields.
-    registerField(S("升级前类型"), DBComboBox1->lineEdit());
-    registerField(S("升级后类型"), DBComboBox2->lineEdit());
-    registerField(S("金额标准"), DBEdit1);
+    registerField(QStringLiteral("升级前类型"), DBComboBox1->lineEdit());
+    registerField(QStringLiteral("升级后类型"), DBComboBox2->lineEdit());
+    registerField(QStringLiteral("金额标准"), DBEdit1);
     modeChanged(ButtonFlag());
 }
 
@@ -89,3 +90,5 @@ QVariantMap Tfrmhysj::rowToWrite(const QMap<QString, QString> &texts) const
 {
     return MemberSettings::upgradeRuleRow(texts);
 }
+
+} // namespace lanxi::members

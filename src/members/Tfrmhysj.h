@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+namespace lanxi::members {
+
 class Tfrmhysj : public ui::ListEditor {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ protected:
     void modeChanged(bool editing) override;
     void showEvent(QShowEvent *event) override;
 };
+
+} // namespace lanxi::members

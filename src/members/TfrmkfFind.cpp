@@ -1,5 +1,7 @@
 #include "members/TfrmkfFind.h"
 
+namespace lanxi::members {
+
 namespace {
 
 members::BookWindowSetup windowSetup()
@@ -25,3 +27,5 @@ members::BookWindowSetup windowSetup()
 TfrmkfFind::TfrmkfFind(AppContext &ctx, QWidget *parent) : members::MemberBookWindow(ctx, windowSetup(), parent)
 {
 }
+
+} // namespace lanxi::members

@@ -2,7 +2,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 
-namespace counter {
+namespace lanxi::rental {
 
 int lendCopies(Db &db, int count, const std::function<qint64(int)> &copyId)
 {
@@ -38,4 +38,4 @@ int takeBackLoans(Db &db, int count, const std::function<std::optional<LoanBack>
         });
 }
 
-} // namespace counter
+} // namespace lanxi::rental

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace counter {
+namespace lanxi::rental {
 
 // Inside a booking: the copies go out ("待租" to "租出", their rental count up by one). Gives the
 // index of the first line whose copy was not free, or -1 when all went out.
@@ -27,4 +27,4 @@ struct LoanBack {
 // (not ticked) are passed over. Gives the index of the first line whose loan was gone, or -1.
 int takeBackLoans(Db &db, int count, const std::function<std::optional<LoanBack>(int)> &loanOf);
 
-} // namespace counter
+} // namespace lanxi::rental

@@ -11,7 +11,7 @@
 #include "rental/RentalTerms.h"
 #include "devices/ReceiptFrame.h"
 
-namespace counter {
+namespace lanxi::rental {
 
 namespace {
 
@@ -27,25 +27,25 @@ NumberMatch copiesWhere(Db &db, AddWay way, const QString &text)
     const QString t = text.trimmed();
     switch (way) {
     case AddWay::ByNumber:
-        return wholeNumberFirst(db, S("租赁商品"), S(R"(c."id")"), S("商品编号"), S(R"(c."商品编号")"), t);
+        return wholeNumberFirst(db, QStringLiteral("租赁商品"), QStringLiteral(R"(c."id")"), QStringLiteral("商品编号"), QStringLiteral(R"(c."商品编号")"), t);
     case AddWay::ByNameCode:
-        return {db.dialect().contains(S("租赁商品"), S(R"(c."id")"), S("名称拼音"), S(R"(c."名称拼音")"), t), false};
+        return {db.dialect().contains(QStringLiteral("租赁商品"), QStringLiteral(R"(c."id")"), QStringLiteral("名称拼音"), QStringLiteral(R"(c."名称拼音")"), t), false};
     case AddWay::ByRange:
         break;
     }
-    return {{S(R"(c."商品编号" = ?)"), {t}}, true};
+    return {{QStringLiteral(R"(c."商品编号" = ?)"), {t}}, true};
 }
 
 QStringList RentalLine::cells() const
 {
     return {goodsNumber,
             goodsName,
-            Amounts::fixed2(dailyRent),
+            counter::Amounts::fixed2(dailyRent),
             QString::number(period),
             due.toString(QStringLiteral("yyyy-MM-dd")),
             deposit.plainText(),
-            Amounts::fixed2(rent),
-            Amounts::fixed2(overdueRent),
+            counter::Amounts::fixed2(rent),
+            counter::Amounts::fixed2(overdueRent),
             QString::number(copyId),
             price.plainText()};
 }
@@ -63,22 +63,22 @@ members::Member MemberRental::findMember(const QString &card)
 {
     members::Member member;
     try {
-        member = MemberCheck::find(m_db, card);
+        member = counter::MemberCheck::find(m_db, card);
     } catch (const Refusal &refusal) {
         // A member whose type the shop has not set up is not found; say what to set.
-        if (refusal.message() == MemberCheck::notFoundMessage())
-            if (const auto missing = RentalTerms::missingForMember(m_db, card, true, MemberCheck::cardField()))
+        if (refusal.message() == counter::MemberCheck::notFoundMessage())
+            if (const auto missing = RentalTerms::missingForMember(m_db, card, true, counter::MemberCheck::cardField()))
                 throw *missing;
         throw;
     }
     if (const auto missing = RentalTerms::missingForRental(m_db, member.type))
-        throw Refusal(missing->message(), missing->box(), MemberCheck::cardField()).withRemedy(missing->remedy());
+        throw Refusal(missing->message(), missing->box(), counter::MemberCheck::cardField()).withRemedy(missing->remedy());
     return member;
 }
 
 bool MemberRental::passwordRequired()
 {
-    return MemberCheck::passwordRequired(m_db, PasswordFunction::Rental);
+    return counter::MemberCheck::passwordRequired(m_db, counter::PasswordFunction::Rental);
 }
 
 RentalMember MemberRental::withLoans(const members::Member &member)
@@ -90,8 +90,8 @@ RentalMember MemberRental::withLoans(const members::Member &member)
                                                   where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
                                 {member.card});
     for (const QVariantMap &row : rows) {
-        r.loans << OpenLoan{row.value(S("商品编号")).toString(), row.value(S("商品名称")).toString(),
-                            row.value(S("租出日期")).toDate()};
+        r.loans << OpenLoan{row.value(QStringLiteral("商品编号")).toString(), row.value(QStringLiteral("商品名称")).toString(),
+                            row.value(QStringLiteral("租出日期")).toDate()};
         r.openDeposits += money(row, "押金");
         r.heldPrice += money(row, "商品价格");
     }
@@ -106,12 +106,12 @@ bool MemberRental::limitReached(const RentalMember &member, const RentalBasket &
 
 QString MemberRental::limitQuestion(const RentalMember &member)
 {
-    return S("该会员可借数量为：") + QString::number(member.member.loanLimit) + S(",是否允许继续借阅？");
+    return QStringLiteral("该会员可借数量为：") + QString::number(member.member.loanLimit) + QStringLiteral(",是否允许继续借阅？");
 }
 
 QString MemberRental::limitWarning(const RentalMember &member)
 {
-    return S("该会员可借数量为：") + QString::number(member.member.loanLimit) + S("！");
+    return QStringLiteral("该会员可借数量为：") + QString::number(member.member.loanLimit) + QStringLiteral("！");
 }
 
 QList<int> MemberRental::findCopies(AddWay way, const QString &text, const QString &memberType, int limit)
@@ -131,13 +131,13 @@ QList<int> MemberRental::findCopies(AddWay way, const QString &text, const QStri
     }
     QList<int> ids;
     for (const QVariantMap &row : m_db.rows(sql, params))
-        ids << row.value(S("id")).toInt();
+        ids << row.value(QStringLiteral("id")).toInt();
     if (ids.isEmpty()) {
         QStringList types;
         const QString typesSql = QStringLiteral(R"(select distinct c."商品类型" from "租赁商品" c where %1 limit 20)")
                                      .arg(where.sql);
         for (const QVariantMap &row : m_db.rows(typesSql, where.params))
-            types << row.value(S("商品类型")).toString();
+            types << row.value(QStringLiteral("商品类型")).toString();
         refuseMissingSetup(way, memberType, types);
     }
     return ids;
@@ -164,13 +164,13 @@ void MemberRental::choiceQuery(AddWay way, const QString &text, const QString &m
 
 QString MemberRental::notFoundMessage(AddWay way)
 {
-    return way == AddWay::ByRange ? S("没有找到该商品，请检查商品编号是否正确！")
-                                  : S("没有找到该商品，请检查商品编号是否正确！或会员参数中的数值是否设置！");
+    return way == AddWay::ByRange ? QStringLiteral("没有找到该商品，请检查商品编号是否正确！")
+                                  : QStringLiteral("没有找到该商品，请检查商品编号是否正确！或会员参数中的数值是否设置！");
 }
 
 QString MemberRental::entryField(AddWay way)
 {
-    return way == AddWay::ByNameCode ? S("Edit7") : S("Edit6");
+    return way == AddWay::ByNameCode ? QStringLiteral("Edit7") : QStringLiteral("Edit6");
 }
 
 RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay way, DepositChoice deposit,
@@ -188,24 +188,24 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
             refuseMissingSetup(way, memberType, {type.toString()});
         throw Refusal(notFoundMessage(way), Refusal::Box::Error, entryField(way));
     }
-    if (row->value(S("状态")).toString() != S("待租"))
-        throw Refusal(S("该商品已经借出！"), Refusal::Box::Warning, entryField(way));
-    if (row->value(S("允许租借")).toString() != S("是"))
-        throw Refusal(S("当前会员不允许租借此类商品！"), Refusal::Box::Warning, entryField(way), Refusal::Then::Stay,
-                      S("警告"));
+    if (row->value(QStringLiteral("状态")).toString() != QStringLiteral("待租"))
+        throw Refusal(QStringLiteral("该商品已经借出！"), Refusal::Box::Warning, entryField(way));
+    if (row->value(QStringLiteral("允许租借")).toString() != QStringLiteral("是"))
+        throw Refusal(QStringLiteral("当前会员不允许租借此类商品！"), Refusal::Box::Warning, entryField(way), Refusal::Then::Stay,
+                      QStringLiteral("警告"));
 
     RentalLine line;
     line.copyId = copyId;
-    line.goodsNumber = row->value(S("商品编号")).toString();
-    line.goodsName = row->value(S("商品名称")).toString();
+    line.goodsNumber = row->value(QStringLiteral("商品编号")).toString();
+    line.goodsName = row->value(QStringLiteral("商品名称")).toString();
     line.price = money(*row, "商品价格");
-    line.period = row->value(S("租借期限")).toInt();
+    line.period = row->value(QStringLiteral("租借期限")).toInt();
     const Money daily = RentRules::rate(money(*row, "每天租金"), money(*row, "价格百分比"),
-                                        row->value(S("isZcBai")).toBool(), line.price);
+                                        row->value(QStringLiteral("isZcBai")).toBool(), line.price);
     const Money overdue = RentRules::rate(money(*row, "超期租金"), money(*row, "超期价格百分比"),
-                                          row->value(S("isZcChaoBai")).toBool(), line.price);
+                                          row->value(QStringLiteral("isZcChaoBai")).toBool(), line.price);
     if (basket.containsCopy(copyId))
-        throw Refusal(S("此商品已经被选中！"), Refusal::Box::Error, entryField(way));
+        throw Refusal(QStringLiteral("此商品已经被选中！"), Refusal::Box::Error, entryField(way));
 
     const QDate end = today.addDays(line.period);
     line.due = way == AddWay::ByRange ? end : end.addDays(RentRules::restDays(m_db, today, end));
@@ -217,7 +217,7 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
         line.deposit = line.price;
         break;
     case DepositChoice::Typed:
-        line.deposit = Amounts::parse(typedDeposit);
+        line.deposit = counter::Amounts::parse(typedDeposit);
         break;
     case DepositChoice::Zero:
         break;
@@ -229,7 +229,7 @@ void MemberRental::addRange(const RentalMember &member, RentalBasket &basket, co
                             const QString &first, const QString &last, DepositChoice deposit,
                             const QString &typedDeposit, const QDate &today)
 {
-    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+    const counter::SeriesRange range = counter::SeriesRange::parse(goodsNumber, first, last);
     const QString type = member.member.type;
     for (qint64 i = 0; i < range.size(); ++i) {
         if (limitReached(member, basket))
@@ -259,7 +259,7 @@ bool MemberRental::depositsShort(const RentalMember &member, const RentalBasket 
 
 QString MemberRental::takenMessage(const QString &goodsNumber)
 {
-    return S("商品【") + goodsNumber + S("】已经借出，本次租赁没有保存！");
+    return QStringLiteral("商品【") + goodsNumber + QStringLiteral("】已经借出，本次租赁没有保存！");
 }
 
 void MemberRental::book(const members::Member &member, const RentalBasket &basket, const QString &operatorName)
@@ -267,7 +267,7 @@ void MemberRental::book(const members::Member &member, const RentalBasket &baske
     const QDate today = Clock::today();
     const QTime now = Clock::now();
     Transaction tx(m_db);
-    MemberCheck::recheck(m_db, member.card, true);
+    counter::MemberCheck::recheck(m_db, member.card, true);
     const int taken = lendCopies(m_db, basket.size(), [&](int i) { return qint64(basket.at(i).copyId); });
     if (taken >= 0)
         throw Refusal(takenMessage(basket.at(taken).goodsNumber));
@@ -276,12 +276,12 @@ void MemberRental::book(const members::Member &member, const RentalBasket &baske
                                     "付款方式", "操作员", "每天租金", "超期租金", "mainid", "时间")
                                     values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   {member.card, line.goodsNumber, today, line.due, line.deposit.toVariant(), line.rent.toVariant(),
-                   S("归还时付款"), operatorName, line.dailyRent.toVariant(), line.overdueRent.toVariant(), line.copyId,
+                   QStringLiteral("归还时付款"), operatorName, line.dailyRent.toVariant(), line.overdueRent.toVariant(), line.copyId,
                    now});
     }
     m_db.exec(QStringLiteral(R"(insert into "零租押金" ("押金总额", "证件名称", "操作员", "租赁日期") values (?, ?, ?, ?))"),
-              {basket.depositTotal().toVariant(), S("无"), operatorName, today});
-    kaoqinNote(m_db, operatorName, S("会员租赁"));
+              {basket.depositTotal().toVariant(), QStringLiteral("无"), operatorName, today});
+    kaoqinNote(m_db, operatorName, QStringLiteral("会员租赁"));
     tx.commit();
 }
 
@@ -290,25 +290,25 @@ devices::Receipt MemberRental::receipt(const devices::ReceiptFrame &session, con
                                        const QString &operatorName)
 {
     devices::ReceiptFrame f = session;
-    f.operation = S("操作类型: 会员租赁");
-    f.heading = S("商品名            应还日期  租金");
+    f.operation = QStringLiteral("操作类型: 会员租赁");
+    f.heading = QStringLiteral("商品名            应还日期  租金");
     f.widths = {16, 12};
     f.rows.clear();
     for (const RentalLine &line : basket)
-        f.rows << QStringList{line.goodsName, line.due.toString(QStringLiteral("yyyy-MM-dd")), Amounts::fixed2(line.rent)};
-    f.summary = {S("共计数量: ") + QString::number(basket.size()),
-                 S("押金总额: ") + basket.depositTotal().plainText(),
-                 S("租金总额: ") + basket.rentTotal().plainText(),
-                 S("顾客支付: ") + paid,
-                 S("找赎金额: ") + change,
-                 S("付款方式: 归还时付款"),
-                 S("操作类型: 会员租赁"),
-                 S("会员卡号: ") + member.card,
-                 S("卡内金额: ") + member.balance.plainText(),
-                 S("操作员:   ") + operatorName,
-                 S("租赁日期: ") + devices::ReceiptFrame::stamp()};
+        f.rows << QStringList{line.goodsName, line.due.toString(QStringLiteral("yyyy-MM-dd")), counter::Amounts::fixed2(line.rent)};
+    f.summary = {QStringLiteral("共计数量: ") + QString::number(basket.size()),
+                 QStringLiteral("押金总额: ") + basket.depositTotal().plainText(),
+                 QStringLiteral("租金总额: ") + basket.rentTotal().plainText(),
+                 QStringLiteral("顾客支付: ") + paid,
+                 QStringLiteral("找赎金额: ") + change,
+                 QStringLiteral("付款方式: 归还时付款"),
+                 QStringLiteral("操作类型: 会员租赁"),
+                 QStringLiteral("会员卡号: ") + member.card,
+                 QStringLiteral("卡内金额: ") + member.balance.plainText(),
+                 QStringLiteral("操作员:   ") + operatorName,
+                 QStringLiteral("租赁日期: ") + devices::ReceiptFrame::stamp()};
     f.feedLines = 2;
     return f.receipt();
 }
 
-} // namespace counter
+} // namespace lanxi::rental

@@ -16,13 +16,11 @@
 #include <QVariantList>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace devices {
-struct ReceiptFrame;
-}
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace counter {
+namespace lanxi::rental {
 
 // How a copy was entered.
 enum class AddWay {
@@ -60,7 +58,7 @@ struct RentalLine {
     QStringList cells() const;
 };
 
-class RentalBasket : public LineList<RentalLine> {
+class RentalBasket : public counter::LineList<RentalLine> {
 public:
     Money depositTotal() const { return sum(&RentalLine::deposit); }
     Money rentTotal() const { return sum(&RentalLine::rent); }
@@ -151,4 +149,4 @@ private:
     bool m_once;
 };
 
-} // namespace counter
+} // namespace lanxi::rental

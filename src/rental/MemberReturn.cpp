@@ -10,7 +10,7 @@
 #include "core/Db.h"
 #include "devices/ReceiptFrame.h"
 
-namespace counter {
+namespace lanxi::rental {
 
 namespace {
 
@@ -29,15 +29,15 @@ const char *const loanSelect = R"(select l."mainid", l."会员卡号", l."商品
 ReturnLine lineFromRow(const QVariantMap &row)
 {
     ReturnLine line;
-    line.mainid = row.value(S("mainid")).toInt();
-    line.card = row.value(S("会员卡号")).toString();
-    line.goodsNumber = row.value(S("商品编号")).toString();
-    line.goodsName = row.value(S("商品名称")).toString();
+    line.mainid = row.value(QStringLiteral("mainid")).toInt();
+    line.card = row.value(QStringLiteral("会员卡号")).toString();
+    line.goodsNumber = row.value(QStringLiteral("商品编号")).toString();
+    line.goodsName = row.value(QStringLiteral("商品名称")).toString();
     line.dailyRent = money(row, "每天租金");
     line.deposit = money(row, "押金");
-    line.rentDate = row.value(S("租出日期")).toDate();
-    line.dueDate = row.value(S("应还日期")).toDate();
-    line.payMode = row.value(S("付款方式")).toString();
+    line.rentDate = row.value(QStringLiteral("租出日期")).toDate();
+    line.dueDate = row.value(QStringLiteral("应还日期")).toDate();
+    line.payMode = row.value(QStringLiteral("付款方式")).toString();
     return line;
 }
 
@@ -64,7 +64,7 @@ LoanRent rentOf(Money d, Money o, const QDate &R, const QDate &U, const QDate &T
     if (T > U) {
         const qint64 days = U.daysTo(T) - restDays.count(U, T);
         r.overdue = days > 0 ? o.times(days).rounded(2) : Money();
-        r.overdueText = Amounts::fixed2(r.overdue);
+        r.overdueText = counter::Amounts::fixed2(r.overdue);
     } else {
         r.overdueText = notOverdueText;
     }
@@ -75,7 +75,7 @@ QStringList ReturnLine::cells() const
 {
     return {goodsNumber,
             goodsName,
-            Amounts::fixed2(dailyRent),
+            counter::Amounts::fixed2(dailyRent),
             deposit.plainText(),
             rentDate.toString(QStringLiteral("yyyy-MM-dd")),
             dueDate.toString(QStringLiteral("yyyy-MM-dd")),
@@ -111,11 +111,11 @@ MemberReturn::MemberReturn(Db &db, bool oncePerPeriod) : m_db(db), m_once(oncePe
 members::Member MemberReturn::findMember(const QString &card)
 {
     try {
-        return MemberCheck::find(m_db, card);
+        return counter::MemberCheck::find(m_db, card);
     } catch (const Refusal &refusal) {
         // A member whose type the shop has not set up is not found; say what to set.
-        if (refusal.message() == MemberCheck::notFoundMessage())
-            if (const auto missing = RentalTerms::missingForMember(m_db, card, false, MemberCheck::cardField()))
+        if (refusal.message() == counter::MemberCheck::notFoundMessage())
+            if (const auto missing = RentalTerms::missingForMember(m_db, card, false, counter::MemberCheck::cardField()))
                 throw *missing;
         throw;
     }
@@ -123,12 +123,12 @@ members::Member MemberReturn::findMember(const QString &card)
 
 bool MemberReturn::passwordRequired()
 {
-    return MemberCheck::passwordRequired(m_db, PasswordFunction::Return);
+    return counter::MemberCheck::passwordRequired(m_db, counter::PasswordFunction::Return);
 }
 
 int MemberReturn::pointsDivisor(const members::Member &member)
 {
-    return MemberCheck::pointsDivisor(m_db, member.type);
+    return counter::MemberCheck::pointsDivisor(m_db, member.type);
 }
 
 ReturnBasket MemberReturn::loansOf(const members::Member &member, const QDate &today)
@@ -137,7 +137,7 @@ ReturnBasket MemberReturn::loansOf(const members::Member &member, const QDate &t
                                     + QStringLiteral(R"( where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
                                 {member.card});
     if (rows.isEmpty())
-        throw Refusal(S("该会员还没有租借商品！"), Refusal::Box::Warning, {}, Refusal::Then::Reset);
+        throw Refusal(QStringLiteral("该会员还没有租借商品！"), Refusal::Box::Warning, {}, Refusal::Then::Reset);
     const RestDays rest = RestDays::read(m_db);
     ReturnBasket basket;
     for (const QVariantMap &row : rows) {
@@ -155,9 +155,9 @@ QList<CopyLoan> MemberReturn::loansOfCopy(const QString &goodsNumber)
          m_db.rows(QStringLiteral(R"(select l."会员卡号", l."mainid" from "会员租赁" l join "租赁商品" c on l."mainid" = c."id"
                                      where c."商品编号" = ? order by l."会员卡号", l."mainid")"),
                    {goodsNumber.trimmed()}))
-        loans << CopyLoan{row.value(S("会员卡号")).toString(), row.value(S("mainid")).toInt()};
+        loans << CopyLoan{row.value(QStringLiteral("会员卡号")).toString(), row.value(QStringLiteral("mainid")).toInt()};
     if (loans.isEmpty())
-        throw Refusal(S("没有找到该商品！"), Refusal::Box::Warning, goodsField());
+        throw Refusal(QStringLiteral("没有找到该商品！"), Refusal::Box::Warning, goodsField());
     return loans;
 }
 
@@ -189,39 +189,39 @@ std::optional<ReturnLine> MemberReturn::rangeLine(const QString &goodsNumber, co
 
 QString MemberReturn::goodsField()
 {
-    return S("Edit6");
+    return QStringLiteral("Edit6");
 }
 
 void MemberReturn::addRange(ReturnBasket &basket, const QString &goodsNumber, const QString &first,
                             const QString &last, const QDate &today)
 {
     if (goodsNumber.trimmed().isEmpty())
-        throw Refusal(S("请先输入商品编号！"), Refusal::Box::Warning, MemberCheck::cardField());
-    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+        throw Refusal(QStringLiteral("请先输入商品编号！"), Refusal::Box::Warning, counter::MemberCheck::cardField());
+    const counter::SeriesRange range = counter::SeriesRange::parse(goodsNumber, first, last);
     for (qint64 i = 0; i < range.size(); ++i) {
         const std::optional<ReturnLine> line = rangeLine(range.at(i), today);
         if (!line)
-            throw Refusal(S("没有找到该商品！"), Refusal::Box::Warning, goodsField());
+            throw Refusal(QStringLiteral("没有找到该商品！"), Refusal::Box::Warning, goodsField());
         if (!basket.containsLoan(line->mainid))
             basket.insert(*line);
     }
 }
 
 void MemberReturn::checkPayment(const std::optional<members::Member> &member, const ReturnBasket &basket,
-                                PayChoice pay)
+                                counter::PayChoice pay)
 {
-    if (pay == PayChoice::Cash || basket.chargeTotal().isZero())
+    if (pay == counter::PayChoice::Cash || basket.chargeTotal().isZero())
         return;
     if (!member)
-        throw Refusal(S("请先输入会员卡号！"), Refusal::Box::Error, MemberCheck::cardField());
+        throw Refusal(QStringLiteral("请先输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
     for (const ReturnLine &l : basket)
         if (l.ticked && l.card != member->card)
-            throw Refusal(S("商品【") + l.goodsNumber + S("】不是该会员租借的，不能") + payWord(pay) + S("！请选择现金支付。"));
+            throw Refusal(QStringLiteral("商品【") + l.goodsNumber + QStringLiteral("】不是该会员租借的，不能") + counter::payWord(pay) + QStringLiteral("！请选择现金支付。"));
 }
 
 QString MemberReturn::goneMessage(const QString &goodsNumber)
 {
-    return S("商品【") + goodsNumber + S("】已经归还，本次归还没有保存！");
+    return QStringLiteral("商品【") + goodsNumber + QStringLiteral("】已经归还，本次归还没有保存！");
 }
 
 int MemberReturn::pointsFor(Money charge, int divisor)
@@ -246,7 +246,7 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
     const Money charge = basket.chargeTotal();
     Transaction tx(m_db);
     if (member)
-        MemberCheck::recheck(m_db, member->card, false);
+        counter::MemberCheck::recheck(m_db, member->card, false);
     // The loans and their copies in ascending copy id, as every booking takes copies.
     const int gone = takeBackLoans(m_db, basket.size(), [&](int i) -> std::optional<LoanBack> {
         const ReturnLine &line = basket.at(i);
@@ -259,7 +259,7 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
     for (const ReturnLine &line : basket) {
         if (!line.ticked)
             continue;
-        const QString pay = line.payMode != S("归还时付款") ? line.payMode : payWord(settlement.pay);
+        const QString pay = line.payMode != QStringLiteral("归还时付款") ? line.payMode : counter::payWord(settlement.pay);
         m_db.exec(QStringLiteral(R"(insert into "会员归还" ("会员卡号", "商品编号", "租出日期", "归还日期", "应收租金", "操作员",
                                     "付款方式", "mainid", "退还押金", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   {line.card, line.goodsNumber, line.rentDate, today, (line.charge.rent + line.charge.overdue).toVariant(),
@@ -271,24 +271,24 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
             QVariantList params = values;
             params << member->card;
             if (m_db.execCount(QStringLiteral(R"(update "会员管理" set %1 where "会员卡号" = ?)").arg(set), params) != 1)
-                throw Refusal(MemberCheck::notFoundMessage());
+                throw Refusal(counter::MemberCheck::notFoundMessage());
         };
         const std::optional<Money> settled = ownLoans ? settlement.debtSettled : std::nullopt;
         switch (settlement.pay) {
-        case PayChoice::Card:
+        case counter::PayChoice::Card:
             memberUpdate(QStringLiteral(R"("卡内金额" = "卡内金额" - ?)"), {charge.toVariant()});
             if (settled)
                 memberUpdate(QStringLiteral(R"("卡内金额" = "卡内金额" - ?, "欠帐金额" = "欠帐金额" - ?)"),
                              {settled->toVariant(), settled->toVariant()});
             break;
-        case PayChoice::Cash:
+        case counter::PayChoice::Cash:
             if (settled)
                 memberUpdate(QStringLiteral(R"("欠帐金额" = "欠帐金额" - ?)"), {settled->toVariant()});
             break;
-        case PayChoice::Debt:
+        case counter::PayChoice::Debt:
             memberUpdate(QStringLiteral(R"("欠帐金额" = "欠帐金额" + ?)"), {charge.toVariant()});
             break;
-        case PayChoice::OnReturn: // not a way to settle a return
+        case counter::PayChoice::OnReturn: // not a way to settle a return
             break;
         }
         const int points = ownLoans ? pointsFor(charge, settlement.pointsDivisor) : 0;
@@ -298,7 +298,7 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
 
     m_db.exec(QStringLiteral(R"(insert into "退押金" ("退押金额", "操作员", "退还日期") values (?, ?, ?))"),
               {basket.depositTotal().toVariant(), operatorName, today});
-    kaoqinNote(m_db, operatorName, S("会员归还"));
+    kaoqinNote(m_db, operatorName, QStringLiteral("会员归还"));
     tx.commit();
 }
 
@@ -307,8 +307,8 @@ devices::Receipt MemberReturn::receipt(const devices::ReceiptFrame &session, con
                                        const QString &operatorName)
 {
     devices::ReceiptFrame f = session;
-    f.operation = S("操作类型: 会员归还");
-    f.heading = S("商品名            租出日期  租金");
+    f.operation = QStringLiteral("操作类型: 会员归还");
+    f.heading = QStringLiteral("商品名            租出日期  租金");
     f.widths = {16, 12};
     f.rows.clear();
     for (const ReturnLine &line : basket)
@@ -316,17 +316,17 @@ devices::Receipt MemberReturn::receipt(const devices::ReceiptFrame &session, con
             f.rows << QStringList{line.goodsName, line.rentDate.toString(QStringLiteral("yyyy-MM-dd")), line.charge.rentText};
     const Money charge = basket.chargeTotal();
     Money after = balance;
-    if (settlement.pay == PayChoice::Card)
+    if (settlement.pay == counter::PayChoice::Card)
         after -= charge + settlement.debtSettled.value_or(Money());
-    const QString payLine = settlement.pay == PayChoice::Debt ? S("付款方式: 欠账") : S("付款方式: ") + payWord(settlement.pay);
-    f.summary = {S("租金总额: ") + charge.plainText(),
+    const QString payLine = settlement.pay == counter::PayChoice::Debt ? QStringLiteral("付款方式: 欠账") : QStringLiteral("付款方式: ") + counter::payWord(settlement.pay);
+    f.summary = {QStringLiteral("租金总额: ") + charge.plainText(),
                  payLine,
-                 S("会员卡号: ") + card,
-                 S("卡内金额: ") + after.plainText(),
-                 S("操作员:   ") + operatorName,
-                 S("归还日期: ") + devices::ReceiptFrame::stamp()};
+                 QStringLiteral("会员卡号: ") + card,
+                 QStringLiteral("卡内金额: ") + after.plainText(),
+                 QStringLiteral("操作员:   ") + operatorName,
+                 QStringLiteral("归还日期: ") + devices::ReceiptFrame::stamp()};
     f.feedLines = 2;
     return f.receipt();
 }
 
-} // namespace counter
+} // namespace lanxi::rental

@@ -17,13 +17,11 @@
 #include <QVariantList>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace devices {
-struct ReceiptFrame;
-}
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace counter {
+namespace lanxi::rental {
 
 using RentRules::RestDays;
 
@@ -60,7 +58,7 @@ struct ReturnLine {
     QStringList cells() const;
 };
 
-class ReturnBasket : public LineList<ReturnLine> {
+class ReturnBasket : public counter::LineList<ReturnLine> {
 public:
     // Over the ticked lines.
     Money depositTotal() const { return sum(&ReturnLine::deposit, &ReturnLine::ticked); }
@@ -113,10 +111,10 @@ public:
 
     // The charge settled: checks that the payment fits the member (card and debt need the
     // member looked up, and every ticked loan must be theirs).
-    static void checkPayment(const std::optional<members::Member> &member, const ReturnBasket &basket, PayChoice pay);
+    static void checkPayment(const std::optional<members::Member> &member, const ReturnBasket &basket, counter::PayChoice pay);
 
     struct Settlement {
-        PayChoice pay = PayChoice::Card;
+        counter::PayChoice pay = counter::PayChoice::Card;
         std::optional<Money> debtSettled; // the debt paid off with this return
         int pointsDivisor = 0;
     };
@@ -138,4 +136,4 @@ private:
     bool m_once;
 };
 
-} // namespace counter
+} // namespace lanxi::rental

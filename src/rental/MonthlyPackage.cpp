@@ -14,7 +14,7 @@
 #include "rental/MemberReturn.h"
 #include "rental/RentRules.h"
 
-namespace counter {
+namespace lanxi::rental {
 
 namespace {
 
@@ -31,31 +31,31 @@ QString dateText(const QDate &d)
 Package packageFromRow(const QVariantMap &row)
 {
     Package p;
-    p.card = row.value(S("会员卡号")).toString();
-    p.kind = row.value(S("包月类型")).toString();
+    p.card = row.value(QStringLiteral("会员卡号")).toString();
+    p.kind = row.value(QStringLiteral("包月类型")).toString();
     p.fee = money(row, "包月金额");
-    p.start = row.value(S("起始日期")).toDate();
-    p.end = row.value(S("截止日期")).toDate();
-    p.pay = row.value(S("付款方式")).toString();
-    p.limited = row.value(S("isUse")).toBool();
-    p.allowed = row.value(S("允许借阅数量")).toInt();
-    p.used = row.value(S("累计借阅数量")).toInt();
+    p.start = row.value(QStringLiteral("起始日期")).toDate();
+    p.end = row.value(QStringLiteral("截止日期")).toDate();
+    p.pay = row.value(QStringLiteral("付款方式")).toString();
+    p.limited = row.value(QStringLiteral("isUse")).toBool();
+    p.allowed = row.value(QStringLiteral("允许借阅数量")).toInt();
+    p.used = row.value(QStringLiteral("累计借阅数量")).toInt();
     return p;
 }
 
 QString cardField()
 {
-    return MemberCheck::cardField();
+    return counter::MemberCheck::cardField();
 }
 
 // The opening: a card with a package already, an unknown card (whatever its member type) and
 // a lost card (the card field then emptied) are refused.
 members::MemberAdmission openingAdmission()
 {
-    return {.notFound = Refusal(S("没有找到该会员，请检查会员卡号输入时候正确！"), Refusal::Box::Error, cardField()),
+    return {.notFound = Refusal(QStringLiteral("没有找到该会员，请检查会员卡号输入时候正确！"), Refusal::Box::Error, cardField()),
             .typeRequired = false,
             .packageCard = Refusal(MonthlyPackage::alreadyMessage(), Refusal::Box::Error, cardField()),
-            .lost = Refusal(MemberCheck::lostMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset)};
+            .lost = Refusal(counter::MemberCheck::lostMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset)};
 }
 
 // The package counter: only a card with a package, not lost.
@@ -63,15 +63,15 @@ members::MemberAdmission counterAdmission()
 {
     return {.notFound = Refusal(MonthlyPackage::notFoundMessage(), Refusal::Box::Error, cardField()),
             .packageRequired = true,
-            .lost = Refusal(MemberCheck::lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset)};
+            .lost = Refusal(counter::MemberCheck::lostMessage(), Refusal::Box::Error, {}, Refusal::Then::Reset)};
 }
 
 // The frame of the rental and return receipts: name, goods number and type per line.
 devices::ReceiptFrame goodsFrame(const devices::ReceiptFrame &session, const QString &operation)
 {
     devices::ReceiptFrame f = session;
-    f.operation = S("操作类型: ") + operation;
-    f.heading = S("商品名            商品号    类型");
+    f.operation = QStringLiteral("操作类型: ") + operation;
+    f.heading = QStringLiteral("商品名            商品号    类型");
     f.widths = {16, 12};
     f.rows.clear();
     f.feedLines = 2;
@@ -80,8 +80,8 @@ devices::ReceiptFrame goodsFrame(const devices::ReceiptFrame &session, const QSt
 
 QStringList whoLines(const members::Member &member, int count, const QString &operatorName)
 {
-    return {S("共计数量: ") + QString::number(count), S("会员卡号: ") + member.card, S("会员姓名: ") + member.name,
-            S("操作员:   ") + operatorName};
+    return {QStringLiteral("共计数量: ") + QString::number(count), QStringLiteral("会员卡号: ") + member.card, QStringLiteral("会员姓名: ") + member.name,
+            QStringLiteral("操作员:   ") + operatorName};
 }
 
 } // namespace
@@ -89,7 +89,7 @@ QStringList whoLines(const members::Member &member, int count, const QString &op
 QStringList PackageLine::cells() const
 {
     return {goodsNumber,       goodsName,         goodsType, QString::number(copyId), price.plainText(),
-            QString::number(period), Amounts::fixed2(overdueRent)};
+            QString::number(period), counter::Amounts::fixed2(overdueRent)};
 }
 
 bool PackageBasket::containsCopy(int copyId) const
@@ -117,7 +117,7 @@ MonthlyPackage::MonthlyPackage(Db &db) : m_db(db)
 
 QStringList MonthlyPackage::kinds()
 {
-    return {S("包月"), S("包季"), S("包半年"), S("包年"), S("其他")};
+    return {QStringLiteral("包月"), QStringLiteral("包季"), QStringLiteral("包半年"), QStringLiteral("包年"), QStringLiteral("其他")};
 }
 
 std::optional<QDate> MonthlyPackage::endFor(const QString &kind, const QDate &start)
@@ -134,12 +134,12 @@ std::optional<QDate> MonthlyPackage::endFor(const QString &kind, const QDate &st
 
 QString MonthlyPackage::alreadyMessage()
 {
-    return S("该会员已经是包月用户！");
+    return QStringLiteral("该会员已经是包月用户！");
 }
 
 QString MonthlyPackage::belowMinimumMessage()
 {
-    return S("卡内金额低于最低设置金额，不能操作！");
+    return QStringLiteral("卡内金额低于最低设置金额，不能操作！");
 }
 
 members::Member MonthlyPackage::findForOpening(const QString &card)
@@ -148,7 +148,7 @@ members::Member MonthlyPackage::findForOpening(const QString &card)
 }
 
 PackageOpening MonthlyPackage::parseOpening(const QString &card, const QString &kind, const QString &fee,
-                                            const QDate &start, const QDate &end, std::optional<PayChoice> pay,
+                                            const QDate &start, const QDate &end, std::optional<counter::PayChoice> pay,
                                             bool limited, const QString &quota)
 {
     const auto refuse = [](const char *message, const char *field) {
@@ -163,10 +163,10 @@ PackageOpening MonthlyPackage::parseOpening(const QString &card, const QString &
         throw refuse("请选择包月类型！", "ComboBox1");
     if (fee.trimmed().isEmpty())
         throw refuse("请输入包月金额！", "Edit5");
-    if (!pay || (*pay != PayChoice::Card && *pay != PayChoice::Cash))
+    if (!pay || (*pay != counter::PayChoice::Card && *pay != counter::PayChoice::Cash))
         throw refuse("请选择付款方式！", "ComboBox2");
     o.pay = *pay;
-    if (limited && (quota.trimmed().isEmpty() || quota.trimmed() == S("0")))
+    if (limited && (quota.trimmed().isEmpty() || quota.trimmed() == QStringLiteral("0")))
         throw refuse("您选择了限制借阅数量，请输入数量！", "Edit6");
     // Input the old checks let through.
     const std::optional<Money> amount = Money::parse(fee);
@@ -192,7 +192,7 @@ Money MonthlyPackage::open(const PackageOpening &o, Money cardMinimum, const QSt
     Transaction tx(m_db);
     // A second opening for the same member waits for the member row and then finds the package.
     Money balance = openingAdmission().recheck(m_db, o.card).balance;
-    if (o.pay == PayChoice::Card) {
+    if (o.pay == counter::PayChoice::Card) {
         balance -= o.fee;
         if (balance < cardMinimum)
             throw Refusal(belowMinimumMessage(), Refusal::Box::Warning);
@@ -203,9 +203,9 @@ Money MonthlyPackage::open(const PackageOpening &o, Money cardMinimum, const QSt
     m_db.exec(QStringLiteral(R"(insert into "包月会员" ("会员卡号", "包月类型", "包月金额", "起始日期", "截止日期", "操作员",
                                 "付款方式", "时间", "isUse", "允许借阅数量", "累计借阅数量")
                                 values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0))"),
-              {o.card, o.kind, o.fee.toVariant(), o.start, o.end, operatorName, payWord(o.pay), Clock::now(),
+              {o.card, o.kind, o.fee.toVariant(), o.start, o.end, operatorName, counter::payWord(o.pay), Clock::now(),
                o.quota.has_value(), o.quota.value_or(0)});
-    kaoqinNote(m_db, operatorName, S("包月开户"));
+    kaoqinNote(m_db, operatorName, QStringLiteral("包月开户"));
     tx.commit();
     return balance;
 }
@@ -215,19 +215,19 @@ devices::Receipt MonthlyPackage::openingReceipt(const QString &title, const memb
                                                 const QString &operatorName)
 {
     devices::Receipt r;
-    r.text(S("     ") + title).feed().text(S("操作类型: 包月开户")).rule('=');
-    r.text(S("会员卡号: ") + member.card)
-        .text(S("会员姓名: ") + member.name)
-        .text(S("会员类型: ") + member.type)
-        .text(S("卡内金额: ") + balanceAfter.plainText())
-        .text(S("包月类型: ") + o.kind)
-        .text(S("付款方式: ") + payWord(o.pay))
-        .text(S("包月金额: ") + o.fee.plainText())
-        .text(S("起始日期: ") + dateText(o.start))
-        .text(S("截止日期: ") + dateText(o.end))
+    r.text(QStringLiteral("     ") + title).feed().text(QStringLiteral("操作类型: 包月开户")).rule('=');
+    r.text(QStringLiteral("会员卡号: ") + member.card)
+        .text(QStringLiteral("会员姓名: ") + member.name)
+        .text(QStringLiteral("会员类型: ") + member.type)
+        .text(QStringLiteral("卡内金额: ") + balanceAfter.plainText())
+        .text(QStringLiteral("包月类型: ") + o.kind)
+        .text(QStringLiteral("付款方式: ") + counter::payWord(o.pay))
+        .text(QStringLiteral("包月金额: ") + o.fee.plainText())
+        .text(QStringLiteral("起始日期: ") + dateText(o.start))
+        .text(QStringLiteral("截止日期: ") + dateText(o.end))
         .rule('-')
-        .text(S("操作员:   ") + operatorName)
-        .text(S("时间: ") + devices::ReceiptFrame::stamp())
+        .text(QStringLiteral("操作员:   ") + operatorName)
+        .text(QStringLiteral("时间: ") + devices::ReceiptFrame::stamp())
         .feed(3);
     return r;
 }
@@ -236,17 +236,17 @@ devices::Receipt MonthlyPackage::openingReceipt(const QString &title, const memb
 
 QString MonthlyPackage::notFoundMessage()
 {
-    return S("没有找到该会员或该会员还没有进行包月开户！");
+    return QStringLiteral("没有找到该会员或该会员还没有进行包月开户！");
 }
 
 QString MonthlyPackage::expiredRentalMessage()
 {
-    return S("此包月会员卡已经过期，请重新开户！");
+    return QStringLiteral("此包月会员卡已经过期，请重新开户！");
 }
 
 QString MonthlyPackage::expiredReturnQuestion()
 {
-    return S("此会员卡包月已经过期，是否继续归还操作？");
+    return QStringLiteral("此会员卡包月已经过期，是否继续归还操作？");
 }
 
 PackageMember MonthlyPackage::findMember(const QString &card, bool forRental, const QDate &today)
@@ -266,8 +266,8 @@ QList<OpenLoan> MonthlyPackage::openLoans(const QString &card)
                                      from "会员租赁" l join "租赁商品" c on l."mainid" = c."id"
                                      where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
                    {members::normalizedCard(card)}))
-        loans << OpenLoan{row.value(S("商品编号")).toString(), row.value(S("商品名称")).toString(),
-                          row.value(S("租出日期")).toDate()};
+        loans << OpenLoan{row.value(QStringLiteral("商品编号")).toString(), row.value(QStringLiteral("商品名称")).toString(),
+                          row.value(QStringLiteral("租出日期")).toDate()};
     return loans;
 }
 
@@ -283,8 +283,8 @@ bool MonthlyPackage::rangeOverQuota(const Package &package, int lines)
 
 QString MonthlyPackage::quotaMessage(const Package &package)
 {
-    return S("该会员有效期内允许借阅数量为：") + QString::number(package.allowed) + S("，已经累计借阅：")
-           + QString::number(package.used) + S("，本次操作后将会超出允许范围！");
+    return QStringLiteral("该会员有效期内允许借阅数量为：") + QString::number(package.allowed) + QStringLiteral("，已经累计借阅：")
+           + QString::number(package.used) + QStringLiteral("，本次操作后将会超出允许范围！");
 }
 
 QString MonthlyPackage::copyNotFoundMessage()
@@ -318,22 +318,22 @@ PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool 
         {copyId, memberType.trimmed()});
     if (!row)
         throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
-    if (row->value(S("状态")).toString() != S("待租"))
-        throw Refusal(S("该商品已经借出！"), Refusal::Box::Warning, goodsField());
-    if (!byRange && row->value(S("允许租借")).toString() != S("是"))
-        throw Refusal(S("当前包月会员不允许租借此类商品！"), Refusal::Box::Warning, goodsField(), Refusal::Then::Stay,
-                      S("警告"));
+    if (row->value(QStringLiteral("状态")).toString() != QStringLiteral("待租"))
+        throw Refusal(QStringLiteral("该商品已经借出！"), Refusal::Box::Warning, goodsField());
+    if (!byRange && row->value(QStringLiteral("允许租借")).toString() != QStringLiteral("是"))
+        throw Refusal(QStringLiteral("当前包月会员不允许租借此类商品！"), Refusal::Box::Warning, goodsField(), Refusal::Then::Stay,
+                      QStringLiteral("警告"));
     if (basket.containsCopy(copyId))
-        throw Refusal(S("此商品已经被选中！"), Refusal::Box::Error, goodsField());
+        throw Refusal(QStringLiteral("此商品已经被选中！"), Refusal::Box::Error, goodsField());
     PackageLine line;
     line.copyId = copyId;
-    line.goodsNumber = row->value(S("商品编号")).toString();
-    line.goodsName = row->value(S("商品名称")).toString();
-    line.goodsType = row->value(S("商品类型")).toString();
+    line.goodsNumber = row->value(QStringLiteral("商品编号")).toString();
+    line.goodsName = row->value(QStringLiteral("商品名称")).toString();
+    line.goodsType = row->value(QStringLiteral("商品类型")).toString();
     line.price = money(*row, "商品价格");
-    line.period = row->value(S("包月期限")).toInt();
+    line.period = row->value(QStringLiteral("包月期限")).toInt();
     line.overdueRent = RentRules::rate(money(*row, "包月超期租金"), money(*row, "包月价格百分比"),
-                                       row->value(S("isBaoChaoBai")).toBool(), line.price)
+                                       row->value(QStringLiteral("isBaoChaoBai")).toBool(), line.price)
                            .rounded(2);
     return line;
 }
@@ -341,7 +341,7 @@ PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool 
 void MonthlyPackage::addRange(const Package &package, const QString &memberType, PackageBasket &basket,
                               const QString &goodsNumber, const QString &first, const QString &last)
 {
-    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+    const counter::SeriesRange range = counter::SeriesRange::parse(goodsNumber, first, last);
     if (rangeOverQuota(package, basket.size()))
         throw Refusal(quotaMessage(package), Refusal::Box::Warning, goodsField());
     for (qint64 i = 0; i < range.size(); ++i) {
@@ -354,7 +354,7 @@ void MonthlyPackage::addRange(const Package &package, const QString &memberType,
 
 QString MonthlyPackage::changedMessage()
 {
-    return S("该会员的包月信息已经改变，本次操作没有保存！请重新输入会员卡号。");
+    return QStringLiteral("该会员的包月信息已经改变，本次操作没有保存！请重新输入会员卡号。");
 }
 
 Package MonthlyPackage::packageOf(const QString &card)
@@ -392,21 +392,21 @@ void MonthlyPackage::bookRental(const PackageMember &member, const PackageBasket
     for (const PackageLine &line : basket) {
         m_db.exec(QStringLiteral(R"(insert into "会员租赁" ("会员卡号", "商品编号", "租出日期", "应还日期", "付款方式", "mainid",
                                     "超期租金", "操作员", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
-                  {card, line.goodsNumber, today, today.addDays(line.period), S("包月"), line.copyId,
+                  {card, line.goodsNumber, today, today.addDays(line.period), QStringLiteral("包月"), line.copyId,
                    line.overdueRent.toVariant(), operatorName, now});
     }
-    kaoqinNote(m_db, operatorName, S("包月租赁"));
+    kaoqinNote(m_db, operatorName, QStringLiteral("包月租赁"));
     tx.commit();
 }
 
 devices::Receipt MonthlyPackage::rentalReceipt(const devices::ReceiptFrame &session, const members::Member &member,
                                                const PackageBasket &basket, const QString &operatorName)
 {
-    devices::ReceiptFrame f = goodsFrame(session, S("包月租赁"));
+    devices::ReceiptFrame f = goodsFrame(session, QStringLiteral("包月租赁"));
     for (const PackageLine &line : basket)
         f.rows << QStringList{line.goodsName, line.goodsNumber, line.goodsType};
     f.summary = whoLines(member, basket.size(), operatorName);
-    f.summary << S("租赁日期: ") + devices::ReceiptFrame::stamp();
+    f.summary << QStringLiteral("租赁日期: ") + devices::ReceiptFrame::stamp();
     return f.receipt();
 }
 
@@ -419,29 +419,29 @@ PackageReturnBasket MonthlyPackage::loansOf(const members::Member &member, const
                           where l."会员卡号" = ? order by l."商品编号", l."mainid")"),
         {member.card});
     if (rows.isEmpty())
-        throw Refusal(S("该会员还没有租借商品！"), Refusal::Box::Warning, {}, Refusal::Then::Reset);
+        throw Refusal(QStringLiteral("该会员还没有租借商品！"), Refusal::Box::Warning, {}, Refusal::Then::Reset);
     PackageReturnBasket basket;
     for (const QVariantMap &row : rows) {
         PackageReturnLine line;
-        line.mainid = row.value(S("mainid")).toInt();
-        line.card = row.value(S("会员卡号")).toString();
-        line.goodsNumber = row.value(S("商品编号")).toString();
-        line.goodsName = row.value(S("商品名称")).toString();
-        line.goodsType = row.value(S("商品类型")).toString();
-        line.rentDate = row.value(S("租出日期")).toDate();
-        line.dueDate = row.value(S("应还日期")).toDate();
+        line.mainid = row.value(QStringLiteral("mainid")).toInt();
+        line.card = row.value(QStringLiteral("会员卡号")).toString();
+        line.goodsNumber = row.value(QStringLiteral("商品编号")).toString();
+        line.goodsName = row.value(QStringLiteral("商品名称")).toString();
+        line.goodsType = row.value(QStringLiteral("商品类型")).toString();
+        line.rentDate = row.value(QStringLiteral("租出日期")).toDate();
+        line.dueDate = row.value(QStringLiteral("应还日期")).toDate();
         if (line.dueDate.isValid() && today > line.dueDate) {
             line.overdue = money(row, "超期租金").times(line.dueDate.daysTo(today)).rounded(2);
-            line.overdueText = Amounts::fixed2(line.overdue);
+            line.overdueText = counter::Amounts::fixed2(line.overdue);
         } else {
-            line.overdueText = S("0.0");
+            line.overdueText = QStringLiteral("0.0");
         }
         basket.insert(line);
     }
     return basket;
 }
 
-void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturnBasket &basket, PayChoice pay,
+void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturnBasket &basket, counter::PayChoice pay,
                                 const QString &operatorName)
 {
     const QDate today = Clock::today();
@@ -464,24 +464,24 @@ void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturn
         m_db.exec(QStringLiteral(R"(insert into "会员归还" ("会员卡号", "商品编号", "租出日期", "归还日期", "mainid", "应收租金",
                                     "操作员", "时间", "付款方式") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),
                   {line.card, line.goodsNumber, line.rentDate, today, line.mainid, line.overdue.toVariant(), operatorName,
-                   now, payWord(pay)});
+                   now, counter::payWord(pay)});
     }
-    if (pay == PayChoice::Card && !total.isZero())
+    if (pay == counter::PayChoice::Card && !total.isZero())
         m_db.exec(QStringLiteral(R"(update "会员管理" set "卡内金额" = "卡内金额" - ? where "会员卡号" = ?)"),
                   {total.toVariant(), card});
-    kaoqinNote(m_db, operatorName, S("包月归还"));
+    kaoqinNote(m_db, operatorName, QStringLiteral("包月归还"));
     tx.commit();
 }
 
 devices::Receipt MonthlyPackage::returnReceipt(const devices::ReceiptFrame &session, const members::Member &member,
                                                const PackageReturnBasket &basket, const QString &operatorName)
 {
-    devices::ReceiptFrame f = goodsFrame(session, S("包月归还"));
+    devices::ReceiptFrame f = goodsFrame(session, QStringLiteral("包月归还"));
     for (const PackageReturnLine &line : basket)
         if (line.ticked)
             f.rows << QStringList{line.goodsName, line.goodsNumber, line.goodsType};
     f.summary = whoLines(member, basket.tickedCount(), operatorName);
-    f.summary << S("归还日期: ") + devices::ReceiptFrame::stamp();
+    f.summary << QStringLiteral("归还日期: ") + devices::ReceiptFrame::stamp();
     return f.receipt();
 }
 
@@ -527,7 +527,7 @@ int MonthlyPackage::loansOut(const QString &card)
 
 QString MonthlyPackage::noRightMessage()
 {
-    return S("您没有取消包月会员记录的权限！");
+    return QStringLiteral("您没有取消包月会员记录的权限！");
 }
 
 void MonthlyPackage::cancel(const QString &card, const OperatorSession &session)
@@ -538,7 +538,7 @@ void MonthlyPackage::cancel(const QString &card, const OperatorSession &session)
     if (m_db.execCount(QStringLiteral(R"(delete from "包月会员" where "会员卡号" = ?)"), {members::normalizedCard(card)})
         != 1)
         throw Refusal(notFoundMessage());
-    kaoqinNote(m_db, session.operatorName, S("取消包月"));
+    kaoqinNote(m_db, session.operatorName, QStringLiteral("取消包月"));
     tx.commit();
 }
 
@@ -548,9 +548,9 @@ int MonthlyPackage::deleteExpired(const QDate &today, const OperatorSession &ses
         throw Refusal(noRightMessage());
     Transaction tx(m_db);
     const int n = m_db.execCount(QStringLiteral(R"(delete from "包月会员" where "截止日期" < ?)"), {today});
-    kaoqinNote(m_db, session.operatorName, S("删除到期包月"));
+    kaoqinNote(m_db, session.operatorName, QStringLiteral("删除到期包月"));
     tx.commit();
     return n;
 }
 
-} // namespace counter
+} // namespace lanxi::rental

@@ -18,14 +18,12 @@
 #include <QStringList>
 #include <optional>
 
-class Db;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
-namespace devices {
-struct ReceiptFrame;
-}
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace counter {
+namespace lanxi::rental {
 
 // A row of 包月会员.
 struct Package {
@@ -49,7 +47,7 @@ struct PackageOpening {
     Money fee;
     QDate start;
     QDate end;
-    PayChoice pay = PayChoice::Card;
+    counter::PayChoice pay = counter::PayChoice::Card;
     std::optional<int> quota; // the loans allowed when limited
 };
 
@@ -73,7 +71,7 @@ struct PackageLine {
     QStringList cells() const;
 };
 
-class PackageBasket : public LineList<PackageLine> {
+class PackageBasket : public counter::LineList<PackageLine> {
 public:
     bool containsCopy(int copyId) const;
 };
@@ -95,7 +93,7 @@ struct PackageReturnLine {
     QStringList cells() const;
 };
 
-class PackageReturnBasket : public LineList<PackageReturnLine> {
+class PackageReturnBasket : public counter::LineList<PackageReturnLine> {
 public:
     // Over the ticked lines.
     Money overdueTotal() const { return sum(&PackageReturnLine::overdue, &PackageReturnLine::ticked); }
@@ -119,7 +117,7 @@ public:
     // The fields of the opening window, checked in order; the first that fails is refused
     // (warning) with the object name of its field. `pay` is nullopt when none is chosen.
     static PackageOpening parseOpening(const QString &card, const QString &kind, const QString &fee,
-                                       const QDate &start, const QDate &end, std::optional<PayChoice> pay,
+                                       const QDate &start, const QDate &end, std::optional<counter::PayChoice> pay,
                                        bool limited, const QString &quota);
     // Books the package in one transaction: the member row locked and checked again (exists,
     // not lost, no package yet), the fee taken from the card when paid so (refused when the
@@ -181,7 +179,7 @@ public:
     // each loan removed (it must still be open), the history row with the overdue rent and the
     // way paid, the copy back to "待租", the total taken from the card when paid so, the log
     // row. A loan returned meanwhile refuses the whole booking.
-    void bookReturn(const PackageMember &member, const PackageReturnBasket &basket, PayChoice pay,
+    void bookReturn(const PackageMember &member, const PackageReturnBasket &basket, counter::PayChoice pay,
                     const QString &operatorName);
     static devices::Receipt returnReceipt(const devices::ReceiptFrame &session, const members::Member &member,
                                           const PackageReturnBasket &basket, const QString &operatorName);
@@ -211,4 +209,4 @@ private:
     Db &m_db;
 };
 
-} // namespace counter
+} // namespace lanxi::rental

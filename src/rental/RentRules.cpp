@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace lanxi::rental {
+
 namespace RentRules {
 
 Money rate(Money fixedAmount, Money percentage, bool fixed, Money price)
@@ -69,3 +71,5 @@ std::optional<QString> upgradeTarget(Db &db, const QString &currentType, Money s
 }
 
 } // namespace RentRules
+
+} // namespace lanxi::rental

@@ -9,8 +9,10 @@
 #include <QString>
 #include <optional>
 
-class Db;
-class InitSettings;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { class InitSettings; } }
+
+namespace lanxi::rental {
 
 namespace RentRules {
 
@@ -52,3 +54,5 @@ bool walkInRentOncePerPeriod(const InitSettings &init);
 std::optional<QString> upgradeTarget(Db &db, const QString &currentType, Money saleTotal);
 
 } // namespace RentRules
+
+} // namespace lanxi::rental

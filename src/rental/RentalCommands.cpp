@@ -11,6 +11,8 @@
 #include "rental/TfrmSetMoney.h"
 #include "ui/CommandRegistry.h"
 
+namespace lanxi::rental {
+
 namespace RentalCommands {
 
 void addTo(ui::CommandRegistry &commands)
@@ -45,3 +47,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace RentalCommands
+
+} // namespace lanxi::rental

@@ -6,12 +6,13 @@
 
 #include <QDir>
 
+namespace lanxi::rental {
+
 namespace RentalTerms {
 
 using namespace SettingsInput;
 
 namespace {
-
 
 // A stored number; nullopt for null and for anything that is not a number.
 std::optional<Money> numberOf(const QVariant &v)
@@ -51,9 +52,6 @@ int wholeDays(const QVariant &v)
     return int(m->units() / Money::scale);
 }
 
-
-
-
 // Empty, or a number equal to zero.
 bool emptyOrZero(const QString &text)
 {
@@ -63,10 +61,9 @@ bool emptyOrZero(const QString &text)
     return m && m->isZero();
 }
 
-const QString selectPair = S(R"(select * from "会员设置" where "会员类型" = ? and "商品类型" = ?)");
+const QString selectPair = QStringLiteral(R"(select * from "会员设置" where "会员类型" = ? and "商品类型" = ?)");
 
 } // namespace
-
 
 // ---- Terms of a pair ---------------------------------------------------------------------------
 
@@ -98,15 +95,15 @@ std::optional<Refusal> missingMemberType(Db &db, const QString &memberType)
 {
     const QString member = memberType.trimmed();
     if (db.scalar(QStringLiteral(R"(select count(*) from "会员类型")")).toInt() == 0)
-        return setupGap(S("还没有设置会员类型，柜台找不到会员。请先在【系统设置】的“会员类型设置”里添加会员类型，"
+        return setupGap(QStringLiteral("还没有设置会员类型，柜台找不到会员。请先在【系统设置】的“会员类型设置”里添加会员类型，"
                           "再在“会员参数设置”里为每个会员类型设置租金参数。"),
-                        S("会员类型设置"));
+                        QStringLiteral("会员类型设置"));
     if (!member.isEmpty()
         && db.scalar(QStringLiteral(R"(select count(*) from "会员类型" where "类型名称" = ?)"), {member}).toInt() == 0)
-        return setupGap(S("会员类型“%1”不存在。请在【系统设置】的“会员类型设置”里添加这个类型，"
+        return setupGap(QStringLiteral("会员类型“%1”不存在。请在【系统设置】的“会员类型设置”里添加这个类型，"
                           "或在“会员资料管理”里修改该会员的会员类型。")
                             .arg(member),
-                        S("会员类型设置"));
+                        QStringLiteral("会员类型设置"));
     return std::nullopt;
 }
 
@@ -130,24 +127,24 @@ std::optional<Refusal> missingForRental(Db &db, const QString &memberType, const
         return db.scalar(sql, params).toInt();
     };
     const auto gap = setupGap;
-    const QString goodsTypes = S("商品类型设置");
-    const QString terms = S("会员参数设置");
+    const QString goodsTypes = QStringLiteral("商品类型设置");
+    const QString terms = QStringLiteral("会员参数设置");
     if (count(QStringLiteral(R"(select count(*) from "商品类型")")) == 0)
-        return gap(S("还没有设置商品类型，会员不能租借。请先在【系统设置】的“商品类型设置”里添加商品类型，"
+        return gap(QStringLiteral("还没有设置商品类型，会员不能租借。请先在【系统设置】的“商品类型设置”里添加商品类型，"
                      "再在“会员参数设置”里为每个会员类型设置租金参数。"),
                    goodsTypes);
     if (auto missing = missingMemberType(db, member))
         return missing;
     if (!member.isEmpty()) {
         if (count(QStringLiteral(R"(select count(*) from "会员设置" where "会员类型" = ?)"), {member}) == 0)
-            return gap(S("会员类型“%1”还没有设置租金参数。请在【系统设置】的“会员参数设置”里为它和每个商品类型"
+            return gap(QStringLiteral("会员类型“%1”还没有设置租金参数。请在【系统设置】的“会员参数设置”里为它和每个商品类型"
                          "设置租借期限和租金。")
                            .arg(member),
                        terms);
     }
     if (!goods.isEmpty()) {
         if (count(QStringLiteral(R"(select count(*) from "商品类型" where "类型名称" = ?)"), {goods}) == 0)
-            return gap(S("商品类型“%1”不存在。请在【系统设置】的“商品类型设置”里添加这个类型，"
+            return gap(QStringLiteral("商品类型“%1”不存在。请在【系统设置】的“商品类型设置”里添加这个类型，"
                          "或在“租赁库存管理”里修改该商品的商品类型。")
                            .arg(goods),
                        goodsTypes);
@@ -155,7 +152,7 @@ std::optional<Refusal> missingForRental(Db &db, const QString &memberType, const
             && count(QStringLiteral(R"(select count(*) from "会员设置" where "会员类型" = ? and "商品类型" = ?)"),
                      {member, goods})
                    == 0)
-            return gap(S("会员类型“%1”租借“%2”类商品的租金参数还没有设置。请在【系统设置】的“会员参数设置”里设置。")
+            return gap(QStringLiteral("会员类型“%1”租借“%2”类商品的租金参数还没有设置。请在【系统设置】的“会员参数设置”里设置。")
                            .arg(member, goods),
                        terms);
     }
@@ -171,19 +168,19 @@ std::optional<Terms> find(Db &db, const QString &memberType, const QString &good
     Terms t;
     t.memberType = memberType;
     t.goodsType = goodsType;
-    t.fixedRent = row->value(S("isZcBai")).toBool();
+    t.fixedRent = row->value(QStringLiteral("isZcBai")).toBool();
     t.dailyRent = money("每天租金");
     t.rentPercent = money("价格百分比");
-    t.fixedOverdue = row->value(S("isZcChaoBai")).toBool();
+    t.fixedOverdue = row->value(QStringLiteral("isZcChaoBai")).toBool();
     t.overdueRent = money("超期租金");
     t.overduePercent = money("超期价格百分比");
-    t.fixedMonthlyOverdue = row->value(S("isBaoChaoBai")).toBool();
+    t.fixedMonthlyOverdue = row->value(QStringLiteral("isBaoChaoBai")).toBool();
     t.monthlyOverdueRent = money("包月超期租金");
     t.monthlyPercent = money("包月价格百分比");
-    t.loanDays = wholeDays(row->value(S("租借期限")));
-    t.monthlyDays = wholeDays(row->value(S("包月期限")));
-    t.allowed = row->value(S("允许租借")).toString();
-    t.discount = numberOf(row->value(S("会员折扣"))).value_or(Money::fromYuan(1));
+    t.loanDays = wholeDays(row->value(QStringLiteral("租借期限")));
+    t.monthlyDays = wholeDays(row->value(QStringLiteral("包月期限")));
+    t.allowed = row->value(QStringLiteral("允许租借")).toString();
+    t.discount = numberOf(row->value(QStringLiteral("会员折扣"))).value_or(Money::fromYuan(1));
     return t;
 }
 
@@ -203,39 +200,39 @@ ShownTerms show(Db &db, const QString &memberType, const QString &goodsType)
         return shown;
     shown.found = true;
     TermsInput &in = shown.input;
-    const auto number = [&](const char *column) { return shownNumber(row->value(S(column)), S("0")); };
-    in.discount = shownNumber(row->value(S("会员折扣")), S("1"));
-    in.fixedRent = row->value(S("isZcBai")).toBool();
+    const auto number = [&](const char *column) { return shownNumber(row->value(S(column)), QStringLiteral("0")); };
+    in.discount = shownNumber(row->value(QStringLiteral("会员折扣")), QStringLiteral("1"));
+    in.fixedRent = row->value(QStringLiteral("isZcBai")).toBool();
     in.dailyRent = number("每天租金");
     in.rentPercent = number("价格百分比");
-    in.fixedOverdue = row->value(S("isZcChaoBai")).toBool();
+    in.fixedOverdue = row->value(QStringLiteral("isZcChaoBai")).toBool();
     in.overdueRent = number("超期租金");
     in.overduePercent = number("超期价格百分比");
-    in.fixedMonthlyOverdue = row->value(S("isBaoChaoBai")).toBool();
+    in.fixedMonthlyOverdue = row->value(QStringLiteral("isBaoChaoBai")).toBool();
     in.monthlyOverdueRent = number("包月超期租金");
     in.monthlyPercent = number("包月价格百分比");
     in.loanDays = number("租借期限");
     in.monthlyDays = number("包月期限");
-    const QString allowed = row->value(S("允许租借")).toString();
-    in.allowed = allowed == S("是") || allowed == S("否") ? allowed : QString();
+    const QString allowed = row->value(QStringLiteral("允许租借")).toString();
+    in.allowed = allowed == QStringLiteral("是") || allowed == QStringLiteral("否") ? allowed : QString();
     return shown;
 }
 
 std::optional<Refusal> check(const TermsInput &in)
 {
     if (in.memberType.isEmpty())
-        return Refusal(S("请先选中会员类型和商品类型！"), Refusal::Box::Warning, S("ListBox1"));
+        return Refusal(QStringLiteral("请先选中会员类型和商品类型！"), Refusal::Box::Warning, QStringLiteral("ListBox1"));
     if (in.goodsType.isEmpty())
-        return Refusal(S("请先选中会员类型和商品类型！"), Refusal::Box::Warning, S("ListBox2"));
+        return Refusal(QStringLiteral("请先选中会员类型和商品类型！"), Refusal::Box::Warning, QStringLiteral("ListBox2"));
 
     if (blank(in.discount))
-        return Refusal(S("请输入会员折扣！"), Refusal::Box::Warning, S("Edit9"), Refusal::Then::Stay, S("提示"));
+        return Refusal(QStringLiteral("请输入会员折扣！"), Refusal::Box::Warning, QStringLiteral("Edit9"), Refusal::Then::Stay, QStringLiteral("提示"));
     const auto discount = Money::parse(in.discount.trimmed());
     // A negative factor would make negative prices: refused like any other wrong number.
     if (!discount || discount->isNegative())
-        return Refusal(S("会员折扣输入错误！"), Refusal::Box::Warning, S("Edit9"), Refusal::Then::Stay, S("提示"));
+        return Refusal(QStringLiteral("会员折扣输入错误！"), Refusal::Box::Warning, QStringLiteral("Edit9"), Refusal::Then::Stay, QStringLiteral("提示"));
     if (*discount > Money::fromYuan(1))
-        return Refusal(S("会员折扣不能大于１"), Refusal::Box::Warning, S("Edit9"), Refusal::Then::Stay, S("提示"));
+        return Refusal(QStringLiteral("会员折扣不能大于１"), Refusal::Box::Warning, QStringLiteral("Edit9"), Refusal::Then::Stay, QStringLiteral("提示"));
 
     // One rent group: the chosen side must be given (and for the ordinary rents not be 0) and
     // be a number not below zero.
@@ -269,14 +266,14 @@ std::optional<Refusal> check(const TermsInput &in)
             return Refusal(S(s.wrong), Refusal::Box::Warning, S(s.field));
     }
 
-    if (in.allowed != S("是") && in.allowed != S("否"))
-        return Refusal(S("请选择是否允许租借！"), Refusal::Box::Warning, S("ComboBox1"), Refusal::Then::Stay, S("警告"));
+    if (in.allowed != QStringLiteral("是") && in.allowed != QStringLiteral("否"))
+        return Refusal(QStringLiteral("请选择是否允许租借！"), Refusal::Box::Warning, QStringLiteral("ComboBox1"), Refusal::Then::Stay, QStringLiteral("警告"));
 
     // The periods are whole days.
     if (!wholeOf(in.loanDays))
-        return Refusal(S("正常租借期限必须是不小于0的整数！"), Refusal::Box::Warning, S("Edit4"));
+        return Refusal(QStringLiteral("正常租借期限必须是不小于0的整数！"), Refusal::Box::Warning, QStringLiteral("Edit4"));
     if (!wholeOf(in.monthlyDays))
-        return Refusal(S("包月租借期限必须是不小于0的整数！"), Refusal::Box::Warning, S("Edit1"));
+        return Refusal(QStringLiteral("包月租借期限必须是不小于0的整数！"), Refusal::Box::Warning, QStringLiteral("Edit1"));
     return std::nullopt;
 }
 
@@ -303,14 +300,14 @@ void save(Db &db, const TermsInput &in)
         Money::parse(in.discount.trimmed())->toVariant(),
     };
     Transaction tx(db);
-    const int changed = db.execCount(S(R"(update "会员设置" set "每天租金" = ?, "价格百分比" = ?, "isZcBai" = ?,
+    const int changed = db.execCount(QStringLiteral(R"(update "会员设置" set "每天租金" = ?, "价格百分比" = ?, "isZcBai" = ?,
                                               "超期租金" = ?, "超期价格百分比" = ?, "isZcChaoBai" = ?,
                                               "包月超期租金" = ?, "包月价格百分比" = ?, "isBaoChaoBai" = ?,
                                               "租借期限" = ?, "包月期限" = ?, "允许租借" = ?, "会员折扣" = ?
                                           where "会员类型" = ? and "商品类型" = ?)"),
                                      values + QVariantList{in.memberType, in.goodsType});
     if (changed == 0)
-        db.exec(S(R"(insert into "会员设置" ("每天租金", "价格百分比", "isZcBai", "超期租金", "超期价格百分比",
+        db.exec(QStringLiteral(R"(insert into "会员设置" ("每天租金", "价格百分比", "isZcBai", "超期租金", "超期价格百分比",
                                            "isZcChaoBai", "包月超期租金", "包月价格百分比", "isBaoChaoBai",
                                            "租借期限", "包月期限", "允许租借", "会员折扣", "会员类型", "商品类型")
                      values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
@@ -320,7 +317,7 @@ void save(Db &db, const TermsInput &in)
 
 QString savedMessage(const TermsInput &in)
 {
-    return S("[") + in.memberType + S("] 的 [") + in.goodsType + S("] 商品类型参数设置完毕！");
+    return QStringLiteral("[") + in.memberType + QStringLiteral("] 的 [") + in.goodsType + QStringLiteral("] 商品类型参数设置完毕！");
 }
 
 // ---- Rest days ---------------------------------------------------------------------------------
@@ -328,22 +325,24 @@ QString savedMessage(const TermsInput &in)
 std::optional<Refusal> checkRestDay(Db &db, const QDate &date, const std::optional<QDate> &original)
 {
     if (!date.isValid())
-        return Refusal(S("日期输入错误！"), Refusal::Box::Warning, S("日期"));
+        return Refusal(QStringLiteral("日期输入错误！"), Refusal::Box::Warning, QStringLiteral("日期"));
     if (original && *original == date)
         return std::nullopt;
-    if (db.scalar(S(R"(select count(*) from "公休日" where "日期" = ?)"), {date}).toInt() > 0)
-        return Refusal(S("该日期已经设置为公休日！"), Refusal::Box::Warning, S("日期"));
+    if (db.scalar(QStringLiteral(R"(select count(*) from "公休日" where "日期" = ?)"), {date}).toInt() > 0)
+        return Refusal(QStringLiteral("该日期已经设置为公休日！"), Refusal::Box::Warning, QStringLiteral("日期"));
     return std::nullopt;
 }
 
 QVariantMap restDayRow(const QDate &date, const QString &note)
 {
-    return {{S("日期"), date}, {S("说明"), note.isEmpty() ? QVariant() : QVariant(note)}};
+    return {{QStringLiteral("日期"), date}, {QStringLiteral("说明"), note.isEmpty() ? QVariant() : QVariant(note)}};
 }
 
 QString restDayOrder()
 {
-    return S(R"("日期")");
+    return QStringLiteral(R"("日期")");
 }
 
 } // namespace RentalTerms
+
+} // namespace lanxi::rental

@@ -13,7 +13,9 @@
 #include <QVariantMap>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::rental {
 
 namespace RentalTerms {
 
@@ -110,5 +112,6 @@ QVariantMap restDayRow(const QDate &date, const QString &note);
 // The list's order: by date.
 QString restDayOrder();
 
-
 } // namespace RentalTerms
+
+} // namespace lanxi::rental

@@ -10,7 +10,7 @@
 #include <QSet>
 #include <utility>
 
-namespace counter {
+namespace lanxi::rental {
 
 template <class Basket>
 class ReturnPicks {
@@ -66,4 +66,4 @@ private:
     bool m_picking = false;
 };
 
-} // namespace counter
+} // namespace lanxi::rental

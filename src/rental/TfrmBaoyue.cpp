@@ -1,5 +1,4 @@
 #include "rental/TfrmBaoyue.h"
-#include "core/Utf8.h"
 #include "rental/TfrmBaoyueRent.h"
 #include "rental/TfrmBaoyueReturn.h"
 
@@ -8,23 +7,25 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfrmBaoyue::TfrmBaoyue(AppContext &ctx, QWidget *parent) : CounterWindow(parent)
+namespace lanxi::rental {
+
+TfrmBaoyue::TfrmBaoyue(AppContext &ctx, QWidget *parent) : counter::CounterWindow(parent)
 {
     setObjectName(QStringLiteral("frmBaoyue"));
-    setWindowTitle(S("包月会员"));
+    setWindowTitle(QStringLiteral("包月会员"));
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new TfrmBaoyueRent(ctx, PageControl1);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new TfrmBaoyueReturn(ctx, PageControl1);
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet1, S("包月租赁"));
-    PageControl1->addTab(TabSheet2, S("包月归还"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("包月租赁"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("包月归还"));
     TabSheet1->setCloser([this] { closeCounter(); });
     TabSheet2->setCloser([this] { closeCounter(); });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading(S("【包月会员】")));
+    layout->addWidget(heading(QStringLiteral("【包月会员】")));
     layout->addWidget(PageControl1, 1);
 
     bindKey(Qt::Key_F2, [this] { focusFirstField(); });
@@ -40,7 +41,7 @@ bool TfrmBaoyue::hasUnsavedWork() const
 
 void TfrmBaoyue::focusFirstField()
 {
-    if (auto *tab = qobject_cast<CounterWindow *>(PageControl1->currentWidget()))
+    if (auto *tab = qobject_cast<counter::CounterWindow *>(PageControl1->currentWidget()))
         tab->focusFirstField();
 }
 
@@ -55,3 +56,5 @@ void TfrmBaoyue::returnLoans()
     PageControl1->setCurrentWidget(TabSheet2);
     TabSheet2->returnLoans();
 }
+
+} // namespace lanxi::rental

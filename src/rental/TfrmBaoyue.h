@@ -6,11 +6,13 @@
 #include "counter/CounterWindow.h"
 
 class QTabWidget;
-class TfrmBaoyueRent;
-class TfrmBaoyueReturn;
-struct AppContext;
+namespace lanxi::rental { class TfrmBaoyueRent; }
+namespace lanxi::rental { class TfrmBaoyueReturn; }
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-class TfrmBaoyue : public CounterWindow {
+namespace lanxi::rental {
+
+class TfrmBaoyue : public counter::CounterWindow {
     Q_OBJECT
 public:
     explicit TfrmBaoyue(AppContext &ctx, QWidget *parent = nullptr);
@@ -26,3 +28,5 @@ public slots:
     void rentOut();     // F5
     void returnLoans(); // F6
 };
+
+} // namespace lanxi::rental

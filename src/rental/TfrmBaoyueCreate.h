@@ -11,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 
+namespace lanxi::rental {
+
 class TfrmBaoyueCreate : public members::MemberAccountWindow {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
     counter::PaymentBox m_payment;
     Money m_cardMinimum;
 };
+
+} // namespace lanxi::rental

@@ -2,21 +2,21 @@
 // The tab "包月租赁" of "包月会员": a package member borrows copies without rent, within the
 // package's loan quota; F5 books them (MonthlyPackage::bookRental).
 
+#include "counter/CounterList.h"
 #include "rental/TfrmBaoyueTab.h"
 
 class QLineEdit;
 class QPushButton;
 
-namespace counter {
-class CounterList;
-}
+
+namespace lanxi::rental {
 
 class TfrmBaoyueRent : public TfrmBaoyueTab {
     Q_OBJECT
 public:
     explicit TfrmBaoyueRent(AppContext &ctx, QWidget *parent = nullptr);
 
-    const counter::PackageBasket &lines() const { return m_basket; }
+    const rental::PackageBasket &lines() const { return m_basket; }
 
     QLineEdit *Edit6 = nullptr;          // 商品编号：
     QPushButton *SpeedButton2 = nullptr; // add by goods number
@@ -36,12 +36,14 @@ public slots:
     void rentOut(); // F5
 
 protected:
-    void packageFound(const counter::PackageMember &member) override;
+    void packageFound(const rental::PackageMember &member) override;
     void packageForgotten() override;
     void clearWindow() override;
     void showLines() override;
 
 private:
-    counter::PackageBasket m_basket;
+    rental::PackageBasket m_basket;
     QString m_linesCard; // the member whose terms the lines carry
 };
+
+} // namespace lanxi::rental

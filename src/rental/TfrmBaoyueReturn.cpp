@@ -1,7 +1,6 @@
 #include "rental/TfrmBaoyueReturn.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "core/Utf8.h"
 #include "counter/Amounts.h"
 #include "counter/CounterList.h"
 #include "devices/ReceiptFrame.h"
@@ -13,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace lanxi::rental {
+
 using counter::PayChoice;
 
 namespace {
@@ -21,7 +22,7 @@ counter::PaymentSetup paymentSetup()
 {
     counter::PaymentSetup p;
     // The way is chosen by the tab's own question (returnLoans).
-    p.options = {{PayChoice::Card, nullptr, {}, {}}, {PayChoice::Cash, nullptr, {}, {}}};
+    p.options = {{counter::PayChoice::Card, nullptr, {}, {}}, {counter::PayChoice::Cash, nullptr, {}, {}}};
     p.order = counter::PaymentSetup::Order::BookThenDevices;
     p.operation = ReceiptOperation::包月归还;
     return p;
@@ -30,25 +31,25 @@ counter::PaymentSetup paymentSetup()
 } // namespace
 
 TfrmBaoyueReturn::TfrmBaoyueReturn(AppContext &ctx, QWidget *parent)
-    : TfrmBaoyueTab(ctx, "frmBaoyueReturn", S("包月归还"), false, paymentSetup(), parent),
+    : TfrmBaoyueTab(ctx, "frmBaoyueReturn", QStringLiteral("包月归还"), false, paymentSetup(), parent),
       m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::包月归还))
 {
     ListView1 = new counter::CounterList("ListView1",
-                                         {{S("商品编号"), 110}, {S("商品名称"), 180}, {S("商品类型"), 80}, {S("租出日期"), 90},
-                                          {S("id"), 40, true}, {S("应还日期"), 90}, {S("超期租金"), 80}},
+                                         {{QStringLiteral("商品编号"), 110}, {QStringLiteral("商品名称"), 180}, {QStringLiteral("商品类型"), 80}, {QStringLiteral("租出日期"), 90},
+                                          {QStringLiteral("id"), 40, true}, {QStringLiteral("应还日期"), 90}, {QStringLiteral("超期租金"), 80}},
                                          true, this);
-    ListView1->setAccessibleName(S("归还商品"));
-    Edit13 = addTotal("Edit13", S("超期租金："));
+    ListView1->setAccessibleName(QStringLiteral("归还商品"));
+    Edit13 = addTotal("Edit13", QStringLiteral("超期租金："));
     showsDue(Edit13);
 
     addPart(ListView1, 1);
     addPart(totalsRow());
     setLines(ListView1, &m_basket);
 
-    BitBtn1 = addCommand("BitBtn1", S("清空文本"), 0, [this] { resetWindow(); });
-    BitBtn2 = addCommand("BitBtn2", S("归 还【F6】"), Qt::Key_F6, [this] { returnLoans(); });
-    BitBtn3 = addCommand("BitBtn3", S("取消记录"), 0, [this] { removeLine(); });
-    BitBtn4 = addCommand("BitBtn4", S("关闭ESC"), Qt::Key_Escape, [this] { closeScreen(); });
+    BitBtn1 = addCommand("BitBtn1", QStringLiteral("清空文本"), 0, [this] { resetWindow(); });
+    BitBtn2 = addCommand("BitBtn2", QStringLiteral("归 还【F6】"), Qt::Key_F6, [this] { returnLoans(); });
+    BitBtn3 = addCommand("BitBtn3", QStringLiteral("取消记录"), 0, [this] { removeLine(); });
+    BitBtn4 = addCommand("BitBtn4", QStringLiteral("关闭ESC"), Qt::Key_Escape, [this] { closeScreen(); });
 
     connect(ListView1, &counter::CounterList::tickChanged, this, [this](int line, bool ticked) {
         if (m_basket.isIndex(line)) {
@@ -78,7 +79,7 @@ void TfrmBaoyueReturn::showLines()
 {
     QList<QStringList> cells;
     QList<bool> ticked;
-    for (const counter::PackageReturnLine &line : m_basket) {
+    for (const rental::PackageReturnLine &line : m_basket) {
         cells << line.cells();
         ticked << line.ticked;
     }
@@ -91,7 +92,7 @@ void TfrmBaoyueReturn::showTotal()
     Edit13->setText(counter::Amounts::fixed2(m_basket.overdueTotal()));
 }
 
-void TfrmBaoyueReturn::packageFound(const counter::PackageMember &m)
+void TfrmBaoyueReturn::packageFound(const rental::PackageMember &m)
 {
     m_basket = logic().loansOf(m.member, Clock::today());
     showLines();
@@ -102,29 +103,31 @@ void TfrmBaoyueReturn::returnLoans()
     guarded([this] {
         // No card yet: asked for as the rest of the screen asks, before anything else.
         if (Edit1->text().trimmed().isEmpty())
-            throw Refusal(S("请先输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
+            throw Refusal(QStringLiteral("请先输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
         if (m_basket.isEmpty())
-            throw Refusal(S("请输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
+            throw Refusal(QStringLiteral("请输入会员卡号！"), Refusal::Box::Error, counter::MemberCheck::cardField());
         if (m_basket.tickedCount() == 0)
-            throw Refusal(S("请在要归还的商品编号前选勾！"));
-        const counter::PackageMember m = requirePackage(Refusal::Box::Error);
-        const counter::PackageReturnBasket basket = m_basket;
+            throw Refusal(QStringLiteral("请在要归还的商品编号前选勾！"));
+        const rental::PackageMember m = requirePackage(Refusal::Box::Error);
+        const rental::PackageReturnBasket basket = m_basket;
         const Money total = basket.overdueTotal();
         // The total as the tab shows it ("1.50").
         const bool fromCard = total > Money()
-                              && ui::Prompts::question(this, S("超期租金为：") + counter::Amounts::fixed2(total)
-                                                                 + S("元，是否确定从[卡内扣除]？[卡内扣除]选择YES，收取现金选择NO"));
-        const PayChoice pay = fromCard ? PayChoice::Card : PayChoice::Cash;
+                              && ui::Prompts::question(this, QStringLiteral("超期租金为：") + counter::Amounts::fixed2(total)
+                                                                 + QStringLiteral("元，是否确定从[卡内扣除]？[卡内扣除]选择YES，收取现金选择NO"));
+        const counter::PayChoice pay = fromCard ? counter::PayChoice::Card : counter::PayChoice::Cash;
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
-        counter::MonthlyPackage package = logic();
+        rental::MonthlyPackage package = logic();
         devices::Receipt receipt;
         const bool booked = m_order.bookThenDevices(this, receipt, [&] {
             package.bookReturn(m, basket, pay, m_ctx.operatorName());
-            receipt = counter::MonthlyPackage::returnReceipt(frame, m.member, basket, m_ctx.operatorName());
+            receipt = rental::MonthlyPackage::returnReceipt(frame, m.member, basket, m_ctx.operatorName());
         }).booked;
         if (!booked)
             return;
-        ui::Prompts::information(this, S("归还成功！"));
+        ui::Prompts::information(this, QStringLiteral("归还成功！"));
         resetWindow();
     });
 }
+
+} // namespace lanxi::rental

@@ -1,23 +1,24 @@
 #include "rental/TfrmBaoyueTab.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "core/Utf8.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
+namespace lanxi::rental {
+
 namespace {
 
-MemberCounterSetup tabSetup(const char *objectName, const QString &caption, bool forRental,
+counter::MemberCounterSetup tabSetup(const char *objectName, const QString &caption, bool forRental,
                             counter::PaymentSetup payment)
 {
-    MemberCounterSetup s;
+    counter::MemberCounterSetup s;
     s.objectName = objectName;
     s.caption = caption;
     s.password = forRental ? counter::PasswordFunction::Rental : counter::PasswordFunction::Return;
-    s.memberBox.find = S("查找");
+    s.memberBox.find = QStringLiteral("查找");
     s.memberBox.fieldsPerRow = 4;
     s.payment = std::move(payment);
     return s;
@@ -27,7 +28,7 @@ MemberCounterSetup tabSetup(const char *objectName, const QString &caption, bool
 
 TfrmBaoyueTab::TfrmBaoyueTab(AppContext &ctx, const char *objectName, const QString &caption, bool forRental,
                              counter::PaymentSetup payment, QWidget *parent)
-    : MemberCounterWindow(ctx, tabSetup(objectName, caption, forRental, std::move(payment)), parent),
+    : counter::MemberCounterWindow(ctx, tabSetup(objectName, caption, forRental, std::move(payment)), parent),
       m_forRental(forRental)
 {
     // The tab's title names it; the screen has the heading.
@@ -38,23 +39,23 @@ TfrmBaoyueTab::TfrmBaoyueTab(AppContext &ctx, const char *objectName, const QStr
     Edit8 = ui::displayEdit(this, "Edit8");
     Edit9 = ui::displayEdit(this, "Edit9");
     Edit10 = ui::displayEdit(this, "Edit10");
-    memberBox().addField(S("起始日期："), Edit5);
-    memberBox().addField(S("截止日期："), Edit7);
-    memberBox().addField(S("包月类型："), Edit8);
-    memberBox().addField(S("可借数量："), Edit9);
-    memberBox().addField(S("已借数量："), Edit10);
+    memberBox().addField(QStringLiteral("起始日期："), Edit5);
+    memberBox().addField(QStringLiteral("截止日期："), Edit7);
+    memberBox().addField(QStringLiteral("包月类型："), Edit8);
+    memberBox().addField(QStringLiteral("可借数量："), Edit9);
+    memberBox().addField(QStringLiteral("已借数量："), Edit10);
 }
 
-counter::MonthlyPackage TfrmBaoyueTab::logic() const
+rental::MonthlyPackage TfrmBaoyueTab::logic() const
 {
-    return counter::MonthlyPackage(m_ctx.db());
+    return rental::MonthlyPackage(m_ctx.db());
 }
 
-const counter::PackageMember &TfrmBaoyueTab::requirePackage(Refusal::Box box) const
+const rental::PackageMember &TfrmBaoyueTab::requirePackage(Refusal::Box box) const
 {
     requireMember(box);
     if (!m_package)
-        throw Refusal(S("请先输入会员卡号！"), box, counter::MemberCheck::cardField());
+        throw Refusal(QStringLiteral("请先输入会员卡号！"), box, counter::MemberCheck::cardField());
     return *m_package;
 }
 
@@ -74,12 +75,12 @@ bool TfrmBaoyueTab::admitMember(const members::Member &)
 {
     if (m_forRental || !m_found || !m_found->package.expiredOn(Clock::today()))
         return true;
-    return ui::Prompts::question(this, counter::MonthlyPackage::expiredReturnQuestion());
+    return ui::Prompts::question(this, rental::MonthlyPackage::expiredReturnQuestion());
 }
 
 void TfrmBaoyueTab::memberFound(const members::Member &)
 {
-    const counter::Package &p = m_found->package;
+    const rental::Package &p = m_found->package;
     Edit5->setText(p.start.toString(QStringLiteral("yyyy-MM-dd")));
     Edit7->setText(p.end.toString(QStringLiteral("yyyy-MM-dd")));
     Edit8->setText(p.kind);
@@ -96,3 +97,5 @@ void TfrmBaoyueTab::memberForgotten()
         e->clear();
     packageForgotten();
 }
+
+} // namespace lanxi::rental

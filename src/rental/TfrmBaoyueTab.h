@@ -12,7 +12,9 @@
 class QLineEdit;
 class QPushButton;
 
-class TfrmBaoyueTab : public MemberCounterWindow {
+namespace lanxi::rental {
+
+class TfrmBaoyueTab : public counter::MemberCounterWindow {
     Q_OBJECT
 public:
     QLineEdit *Edit5 = nullptr;  // 起始日期
@@ -22,7 +24,7 @@ public:
     QLineEdit *Edit10 = nullptr; // 已借数量
 
     // The member and package of the last lookup; none when the card field no longer names it.
-    const std::optional<counter::PackageMember> &packageMember() const { return m_package; }
+    const std::optional<rental::PackageMember> &packageMember() const { return m_package; }
     // What "关闭ESC" does: closes the screen the tab is in.
     void setCloser(std::function<void()> close) { m_close = std::move(close); }
 
@@ -30,11 +32,11 @@ protected:
     TfrmBaoyueTab(AppContext &ctx, const char *objectName, const QString &caption, bool forRental,
                   counter::PaymentSetup payment, QWidget *parent);
 
-    counter::MonthlyPackage logic() const;
+    rental::MonthlyPackage logic() const;
     // The package member looked up, or the refusal "请先输入会员卡号！".
-    const counter::PackageMember &requirePackage(Refusal::Box box = Refusal::Box::Warning) const;
+    const rental::PackageMember &requirePackage(Refusal::Box box = Refusal::Box::Warning) const;
     // The tab's steps after a package member was found and shown.
-    virtual void packageFound(const counter::PackageMember &member) = 0;
+    virtual void packageFound(const rental::PackageMember &member) = 0;
     virtual void packageForgotten() {}
     // "关闭ESC".
     void closeScreen();
@@ -46,7 +48,9 @@ protected:
 
 private:
     bool m_forRental;
-    std::optional<counter::PackageMember> m_found;   // the lookup under way
-    std::optional<counter::PackageMember> m_package; // the member shown
+    std::optional<rental::PackageMember> m_found;   // the lookup under way
+    std::optional<rental::PackageMember> m_package; // the member shown
     std::function<void()> m_close;
 };
+
+} // namespace lanxi::rental

@@ -6,11 +6,11 @@
 #include "ui/ReportWindow.h"
 
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::rental {
 
 class TfrmBaoyueman : public ui::ReportWindow {
     Q_OBJECT
@@ -38,3 +38,5 @@ public slots:
     void showExpired();
     void deleteExpired();
 };
+
+} // namespace lanxi::rental

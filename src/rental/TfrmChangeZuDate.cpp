@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lanxi::rental {
+
 TfrmChangeZuDate::TfrmChangeZuDate(QWidget *parent)
     : QDialog(parent)
 {
@@ -63,3 +65,5 @@ void TfrmChangeZuDate::BitBtn1Click()
     accepted = true;
     accept();
 }
+
+} // namespace lanxi::rental

@@ -12,6 +12,8 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
+namespace lanxi::rental {
+
 class TfrmChangeZuDate : public QDialog {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ public:
 public slots:
     void BitBtn1Click();
 };
+
+} // namespace lanxi::rental

@@ -1,7 +1,6 @@
 #include "rental/TfrmCusBorrow.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "core/Utf8.h"
 #include "counter/Amounts.h"
 #include "counter/CounterList.h"
 #include "devices/ReceiptFrame.h"
@@ -21,15 +20,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using counter::AddWay;
+namespace lanxi::rental {
+
+using rental::AddWay;
 
 namespace {
 
-MemberCounterSetup setup()
+counter::MemberCounterSetup setup()
 {
-    MemberCounterSetup s;
+    counter::MemberCounterSetup s;
     s.objectName = "frmCusBorrow";
-    s.caption = S("会员租赁");
+    s.caption = QStringLiteral("会员租赁");
     s.password = counter::PasswordFunction::Rental;
     s.cardChecks = true;
     s.payment.options = {{counter::PayChoice::OnReturn, nullptr, {}, {}}};
@@ -42,45 +43,45 @@ MemberCounterSetup setup()
 } // namespace
 
 TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
-    : MemberCounterWindow(ctx, setup(), parent)
+    : counter::MemberCounterWindow(ctx, setup(), parent)
 {
     Edit5 = ui::displayEdit(this, "Edit5");
     Edit12 = ui::displayEdit(this, "Edit12");
     Edit13 = ui::displayEdit(this, "Edit13");
-    memberBox().addField(S("可借数量:"), Edit5);
-    memberBox().addField(S("未还数量:"), Edit12);
-    memberBox().addField(S("已收押金:"), Edit13);
+    memberBox().addField(QStringLiteral("可借数量:"), Edit5);
+    memberBox().addField(QStringLiteral("未还数量:"), Edit12);
+    memberBox().addField(QStringLiteral("已收押金:"), Edit13);
 
     // Goods
-    auto *goodsBox = new QGroupBox(S("商品信息"), this);
+    auto *goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);
     Edit6 = ui::lineEdit(goodsBox, "Edit6");
-    SpeedButton2 = ui::button(goodsBox, "SpeedButton2", S("添加"));
-    SpeedButton2->setAccessibleName(S("按商品编号添加"));
+    SpeedButton2 = ui::button(goodsBox, "SpeedButton2", QStringLiteral("添加"));
+    SpeedButton2->setAccessibleName(QStringLiteral("按商品编号添加"));
     Edit7 = ui::lineEdit(goodsBox, "Edit7");
-    SpeedButton3 = ui::button(goodsBox, "SpeedButton3", S("添加"));
-    SpeedButton3->setAccessibleName(S("按商品拼音添加"));
+    SpeedButton3 = ui::button(goodsBox, "SpeedButton3", QStringLiteral("添加"));
+    SpeedButton3->setAccessibleName(QStringLiteral("按商品拼音添加"));
     Edit8 = ui::lineEdit(goodsBox, "Edit8");
     Edit9 = ui::lineEdit(goodsBox, "Edit9");
-    SpeedButton4 = ui::button(goodsBox, "SpeedButton4", S("添加"));
-    SpeedButton4->setAccessibleName(S("添加连续剧"));
-    RadioButton1 = new QRadioButton(S("押金自动为商品价格"), goodsBox);
+    SpeedButton4 = ui::button(goodsBox, "SpeedButton4", QStringLiteral("添加"));
+    SpeedButton4->setAccessibleName(QStringLiteral("添加连续剧"));
+    RadioButton1 = new QRadioButton(QStringLiteral("押金自动为商品价格"), goodsBox);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(S("输入押金"), goodsBox);
+    RadioButton2 = new QRadioButton(QStringLiteral("输入押金"), goodsBox);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3 = new QRadioButton(S("押金自动为0"), goodsBox);
+    RadioButton3 = new QRadioButton(QStringLiteral("押金自动为0"), goodsBox);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     Edit10 = ui::lineEdit(goodsBox, "Edit10");
-    Edit10->setAccessibleName(S("押金"));
+    Edit10->setAccessibleName(QStringLiteral("押金"));
     auto *goodsGrid = new QGridLayout(goodsBox);
-    goodsGrid->addWidget(ui::caption(S("商品编号:【F3】"), Edit6), 0, 0);
+    goodsGrid->addWidget(ui::caption(QStringLiteral("商品编号:【F3】"), Edit6), 0, 0);
     goodsGrid->addWidget(Edit6, 0, 1);
     goodsGrid->addWidget(SpeedButton2, 0, 2);
-    goodsGrid->addWidget(ui::caption(S("商品拼音:【F4】"), Edit7), 0, 3);
+    goodsGrid->addWidget(ui::caption(QStringLiteral("商品拼音:【F4】"), Edit7), 0, 3);
     goodsGrid->addWidget(Edit7, 0, 4);
     goodsGrid->addWidget(SpeedButton3, 0, 5);
-    goodsGrid->addWidget(ui::caption(S("连续剧从"), Edit8), 0, 6);
+    goodsGrid->addWidget(ui::caption(QStringLiteral("连续剧从"), Edit8), 0, 6);
     goodsGrid->addWidget(Edit8, 0, 7);
-    goodsGrid->addWidget(ui::caption(S("到"), Edit9), 0, 8);
+    goodsGrid->addWidget(ui::caption(QStringLiteral("到"), Edit9), 0, 8);
     goodsGrid->addWidget(Edit9, 0, 9);
     goodsGrid->addWidget(SpeedButton4, 0, 10);
     auto *depositRow = new QHBoxLayout;
@@ -93,33 +94,33 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
 
     // Lists
     ListView1 = new counter::CounterList("ListView1",
-                                         {{S("商品编号"), 100}, {S("商品名称"), 180}, {S("每天租金"), 70}, {S("期限"), 50},
-                                          {S("应还日期"), 90}, {S("押金"), 70}, {S("租金"), 70}, {S("超期租金"), 70},
-                                          {S("ID"), 40, true}, {S("商品价格"), 70}},
+                                         {{QStringLiteral("商品编号"), 100}, {QStringLiteral("商品名称"), 180}, {QStringLiteral("每天租金"), 70}, {QStringLiteral("期限"), 50},
+                                          {QStringLiteral("应还日期"), 90}, {QStringLiteral("押金"), 70}, {QStringLiteral("租金"), 70}, {QStringLiteral("超期租金"), 70},
+                                          {QStringLiteral("ID"), 40, true}, {QStringLiteral("商品价格"), 70}},
                                          false, this);
-    ListView1->setAccessibleName(S("租赁商品"));
-    ListView2 = new counter::CounterList("ListView2", {{S("商品编号"), 100}, {S("商品名称"), 180}, {S("租出日期"), 90}},
+    ListView1->setAccessibleName(QStringLiteral("租赁商品"));
+    ListView2 = new counter::CounterList("ListView2", {{QStringLiteral("商品编号"), 100}, {QStringLiteral("商品名称"), 180}, {QStringLiteral("租出日期"), 90}},
                                          false, this);
-    ListView2->setAccessibleName(S("未归还商品"));
+    ListView2->setAccessibleName(QStringLiteral("未归还商品"));
 
-    Edit16 = addTotal("Edit16", S("租金总额:￥"));
-    Edit14 = addTotal("Edit14", S("押金金额:￥"));
-    Edit15 = addTotal("Edit15", S("合计数量:"));
+    Edit16 = addTotal("Edit16", QStringLiteral("租金总额:￥"));
+    Edit14 = addTotal("Edit14", QStringLiteral("押金金额:￥"));
+    Edit15 = addTotal("Edit15", QStringLiteral("合计数量:"));
     showsDue(Edit16);
     showsDue(Edit14);
 
     addPart(goodsBox);
     addPart(ListView1, 3);
-    addPart(ui::caption(S("未归还的商品:"), ListView2));
+    addPart(ui::caption(QStringLiteral("未归还的商品:"), ListView2));
     addPart(ListView2, 1);
     addPart(totalsRow());
     setLines(ListView1, &m_basket);
 
-    BitBtn1 = addCommand("BitBtn1", S("租 出【F5】"), Qt::Key_F5, [this] { rentOut(); });
-    BitBtn2 = addCommand("BitBtn2", S("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
-    BitBtn3 = addCommand("BitBtn3", S("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
-    BitBtn4 = addCommand("BitBtn4", S("修改信息【F8】"), Qt::Key_F8, [this] { changeLine(); });
-    BitBtn5 = addCommand("BitBtn5", S("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
+    BitBtn1 = addCommand("BitBtn1", QStringLiteral("租 出【F5】"), Qt::Key_F5, [this] { rentOut(); });
+    BitBtn2 = addCommand("BitBtn2", QStringLiteral("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
+    BitBtn3 = addCommand("BitBtn3", QStringLiteral("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
+    BitBtn4 = addCommand("BitBtn4", QStringLiteral("修改信息【F8】"), Qt::Key_F8, [this] { changeLine(); });
+    BitBtn5 = addCommand("BitBtn5", QStringLiteral("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
     bindFocus(Qt::Key_F3, Edit6);
     bindFocus(Qt::Key_F4, Edit7);
 
@@ -139,9 +140,9 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
     resetWindow();
 }
 
-counter::MemberRental TfrmCusBorrow::logic()
+rental::MemberRental TfrmCusBorrow::logic()
 {
-    return counter::MemberRental(m_ctx.db(), m_once);
+    return rental::MemberRental(m_ctx.db(), m_once);
 }
 
 void TfrmCusBorrow::readSettings()
@@ -154,7 +155,7 @@ void TfrmCusBorrow::memberForgotten()
     m_loans.reset();
     Edit5->clear();
     Edit12->clear();
-    Edit13->setText(S("0"));
+    Edit13->setText(QStringLiteral("0"));
     ListView2->showLines({});
 }
 
@@ -165,8 +166,8 @@ void TfrmCusBorrow::clearWindow()
     m_basket.clear();
     m_linesCard.clear();
     showLines();
-    Edit14->setText(S("0.0"));
-    Edit16->setText(S("0.00"));
+    Edit14->setText(QStringLiteral("0.0"));
+    Edit16->setText(QStringLiteral("0.00"));
     RadioButton3->setChecked(true);
     depositChoiceChanged();
 }
@@ -174,7 +175,7 @@ void TfrmCusBorrow::clearWindow()
 void TfrmCusBorrow::showLines()
 {
     QList<QStringList> cells;
-    for (const counter::RentalLine &line : m_basket)
+    for (const rental::RentalLine &line : m_basket)
         cells << line.cells();
     ListView1->showLines(cells);
     Edit14->setText(m_basket.depositTotal().plainText());
@@ -182,28 +183,28 @@ void TfrmCusBorrow::showLines()
     Edit16->setText(counter::Amounts::fixed2(m_basket.rentTotal()));
 }
 
-counter::DepositChoice TfrmCusBorrow::depositChoice() const
+rental::DepositChoice TfrmCusBorrow::depositChoice() const
 {
     if (RadioButton1->isChecked())
-        return counter::DepositChoice::Price;
+        return rental::DepositChoice::Price;
     if (RadioButton2->isChecked())
-        return counter::DepositChoice::Typed;
-    return counter::DepositChoice::Zero;
+        return rental::DepositChoice::Typed;
+    return rental::DepositChoice::Zero;
 }
 
 void TfrmCusBorrow::depositChoiceChanged()
 {
     switch (depositChoice()) {
-    case counter::DepositChoice::Price:
+    case rental::DepositChoice::Price:
         Edit10->clear();
         Edit10->setEnabled(false);
         break;
-    case counter::DepositChoice::Typed:
+    case rental::DepositChoice::Typed:
         Edit10->setEnabled(true);
         Edit10->setFocus();
         break;
-    case counter::DepositChoice::Zero:
-        Edit10->setText(S("0"));
+    case rental::DepositChoice::Zero:
+        Edit10->setText(QStringLiteral("0"));
         Edit10->setEnabled(false);
         break;
     }
@@ -222,11 +223,11 @@ void TfrmCusBorrow::memberFound(const members::Member &m)
         showLines();
     }
     Edit5->setText(QString::number(m.loanLimit));
-    counter::RentalMember checked = logic().withLoans(m);
+    rental::RentalMember checked = logic().withLoans(m);
     if (checked.openLoans > 0)
-        ask(S("该会员还有商品没有归还，将显示在第二个表格中！"));
+        ask(QStringLiteral("该会员还有商品没有归还，将显示在第二个表格中！"));
     QList<QStringList> loans;
-    for (const counter::OpenLoan &l : checked.loans)
+    for (const rental::OpenLoan &l : checked.loans)
         loans << QStringList{l.goodsNumber, l.goodsName, l.rentDate.toString(QStringLiteral("yyyy-MM-dd"))};
     ListView2->showLines(loans);
     Edit12->setText(QString::number(checked.openLoans));
@@ -238,11 +239,11 @@ void TfrmCusBorrow::memberFound(const members::Member &m)
 
 bool TfrmCusBorrow::admitOneMore(AddWay way)
 {
-    if (!counter::MemberRental::limitReached(*m_loans, m_basket))
+    if (!rental::MemberRental::limitReached(*m_loans, m_basket))
         return true;
     if (way == AddWay::ByNumber)
-        return ask(counter::MemberRental::limitQuestion(*m_loans));
-    ui::Prompts::warning(this, counter::MemberRental::limitWarning(*m_loans));
+        return ask(rental::MemberRental::limitQuestion(*m_loans));
+    ui::Prompts::warning(this, rental::MemberRental::limitWarning(*m_loans));
     return false;
 }
 
@@ -252,14 +253,14 @@ void TfrmCusBorrow::addCopy(AddWay way, QLineEdit *entry)
         const QString type = requireMember().type;
         if (!admitOneMore(way))
             return;
-        counter::MemberRental rental = logic();
+        rental::MemberRental rental = logic();
         const QList<int> ids = rental.findCopies(way, entry->text(), type);
         if (ids.isEmpty())
-            throw Refusal(counter::MemberRental::notFoundMessage(way), Refusal::Box::Error,
-                          counter::MemberRental::entryField(way));
+            throw Refusal(rental::MemberRental::notFoundMessage(way), Refusal::Box::Error,
+                          rental::MemberRental::entryField(way));
         int id = ids.first();
         if (ids.size() > 1) {
-            TfrmSelBorrow choice(m_ctx, this);
+            goods::TfrmSelBorrow choice(m_ctx, this);
             QString sql;
             QVariantList params;
             rental.choiceQuery(way, entry->text(), type, &sql, &params);
@@ -302,7 +303,7 @@ void TfrmCusBorrow::addRange()
 
 void TfrmCusBorrow::changeLine()
 {
-    if (!mayChange(S("您没有更改每日租金和应还日期的权限！")))
+    if (!mayChange(QStringLiteral("您没有更改每日租金和应还日期的权限！")))
         return;
     const int line = currentLine();
     TfrmChangeZuDate change(this);
@@ -321,20 +322,22 @@ void TfrmCusBorrow::rentOut()
     guarded([this] {
         const members::Member member = requireMember(Refusal::Box::Error);
         if (m_basket.isEmpty())
-            throw Refusal(S("请输入要租赁的商品编号！"));
-        if (counter::MemberRental::depositsShort(*m_loans, m_basket)
-            && !ask(S("本次押金+已收押金+卡内金额<已借商品价格+本次借商品价格,是否继续出租？")))
+            throw Refusal(QStringLiteral("请输入要租赁的商品编号！"));
+        if (rental::MemberRental::depositsShort(*m_loans, m_basket)
+            && !ask(QStringLiteral("本次押金+已收押金+卡内金额<已借商品价格+本次借商品价格,是否继续出租？")))
             return;
-        const counter::RentalBasket basket = m_basket;
+        const rental::RentalBasket basket = m_basket;
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
-        counter::MemberRental rental = logic();
+        rental::MemberRental rental = logic();
         const bool booked = payment().settle(
             {basket.rentTotal(), member.balance, {}},
             [&](const counter::Paid &paid) {
-                return counter::MemberRental::receipt(frame, member, basket, paid.amount, paid.change, m_ctx.operatorName());
+                return rental::MemberRental::receipt(frame, member, basket, paid.amount, paid.change, m_ctx.operatorName());
             },
             [&](const counter::Paid &) { rental.book(member, basket, m_ctx.operatorName()); });
         if (booked)
             resetWindow();
     });
 }
+
+} // namespace lanxi::rental

@@ -3,6 +3,7 @@
 // card, copies are collected by goods number, name code or a range of episodes, and F5 books
 // them as open loans (MemberRental), paid when they come back.
 
+#include "counter/CounterList.h"
 #include "counter/MemberCounterWindow.h"
 #include "rental/MemberRental.h"
 
@@ -11,18 +12,17 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace counter {
-class CounterList;
-}
 
-class TfrmCusBorrow : public MemberCounterWindow {
+namespace lanxi::rental {
+
+class TfrmCusBorrow : public counter::MemberCounterWindow {
     Q_OBJECT
 public:
     explicit TfrmCusBorrow(AppContext &ctx, QWidget *parent = nullptr);
 
-    const counter::RentalBasket &lines() const { return m_basket; }
+    const rental::RentalBasket &lines() const { return m_basket; }
 
     QLineEdit *Edit5 = nullptr;         // 限借数量
     QLineEdit *Edit12 = nullptr;        // open loans
@@ -65,14 +65,16 @@ protected:
     void showLines() override;
 
 private:
-    counter::MemberRental logic();
-    void addCopy(counter::AddWay way, QLineEdit *entry);
-    bool admitOneMore(counter::AddWay way);
-    counter::DepositChoice depositChoice() const;
+    rental::MemberRental logic();
+    void addCopy(rental::AddWay way, QLineEdit *entry);
+    bool admitOneMore(rental::AddWay way);
+    rental::DepositChoice depositChoice() const;
     void depositChoiceChanged();
 
     bool m_once = true;
-    std::optional<counter::RentalMember> m_loans; // the open loans of the member checked
-    counter::RentalBasket m_basket;
+    std::optional<rental::RentalMember> m_loans; // the open loans of the member checked
+    rental::RentalBasket m_basket;
     QString m_linesCard; // the member whose terms the lines carry
 };
+
+} // namespace lanxi::rental

@@ -1,5 +1,7 @@
 #include "rental/TfrmCusBorrowConfirm.h"
 
+namespace lanxi::rental {
+
 namespace {
 
 counter::ConfirmSetup setup()
@@ -21,3 +23,5 @@ TfrmCusBorrowConfirm::TfrmCusBorrowConfirm(QWidget *parent)
     : counter::CounterConfirm(setup(), parent)
 {
 }
+
+} // namespace lanxi::rental

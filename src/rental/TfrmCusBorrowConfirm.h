@@ -4,8 +4,12 @@
 
 #include "counter/CounterConfirm.h"
 
+namespace lanxi::rental {
+
 class TfrmCusBorrowConfirm : public counter::CounterConfirm {
     Q_OBJECT
 public:
     explicit TfrmCusBorrowConfirm(QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::rental

@@ -3,6 +3,7 @@
 // overdue rent of the ticked loans from the card, in cash or as debt, and books the return
 // (MemberReturn).
 
+#include "counter/CounterList.h"
 #include "counter/MemberCounterWindow.h"
 #include "rental/MemberReturn.h"
 #include "rental/ReturnPicks.h"
@@ -10,18 +11,17 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace counter {
-class CounterList;
-}
 
-class TfrmCusReturn : public MemberCounterWindow {
+namespace lanxi::rental {
+
+class TfrmCusReturn : public counter::MemberCounterWindow {
     Q_OBJECT
 public:
     explicit TfrmCusReturn(AppContext &ctx, QWidget *parent = nullptr);
 
-    const counter::ReturnBasket &lines() const { return m_basket; }
+    const rental::ReturnBasket &lines() const { return m_basket; }
 
     QLineEdit *Edit5 = nullptr;          // 欠帐金额 (editable)
     QLineEdit *Edit6 = nullptr;          // 商品编号:【F3】
@@ -65,7 +65,7 @@ protected:
     void showLines() override;
 
 private:
-    counter::MemberReturn logic();
+    rental::MemberReturn logic();
     void showTotals();
     // False when a member lookup it ran was refused (the refusal placed the focus).
     bool scanCopy(const QString &number);
@@ -75,6 +75,8 @@ private:
 
     bool m_once = true;
     int m_pointsDivisor = 0;
-    counter::ReturnBasket m_basket;
-    counter::ReturnPicks<counter::ReturnBasket> m_picks;
+    rental::ReturnBasket m_basket;
+    rental::ReturnPicks<rental::ReturnBasket> m_picks;
 };
+
+} // namespace lanxi::rental

@@ -1,5 +1,4 @@
 #include "rental/TfrmCusSet.h"
-#include "core/Utf8.h"
 #include "core/AppContext.h"
 #include "core/NameLists.h"
 #include "ui/FormKit.h"
@@ -18,6 +17,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::rental {
+
 namespace {
 
 // A rent group: a fixed amount or a percentage of the copy's price.
@@ -29,20 +30,20 @@ QGroupBox *rentGroup(QWidget *parent, const QString &title, const char *groupNam
     box->setObjectName(QString::fromLatin1(groupName));
     fixed = new QRadioButton(fixedCaption, box);
     fixed->setObjectName(QString::fromLatin1(fixedName));
-    percent = new QRadioButton(S("输入价格百分比"), box);
+    percent = new QRadioButton(QStringLiteral("输入价格百分比"), box);
     percent->setObjectName(QString::fromLatin1(percentName));
     amount = ui::lineEdit(box, amountName);
-    amount->setAccessibleName(title + S("：") + fixedCaption);
+    amount->setAccessibleName(title + QStringLiteral("：") + fixedCaption);
     percentBox = ui::lineEdit(box, percentBoxName);
-    percentBox->setAccessibleName(title + S("：输入价格百分比"));
+    percentBox->setAccessibleName(title + QStringLiteral("：输入价格百分比"));
     fixed->setChecked(true);
     auto *grid = new QGridLayout(box);
     grid->addWidget(fixed, 0, 0);
     grid->addWidget(amount, 0, 1);
-    grid->addWidget(new QLabel(S("元"), box), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("元"), box), 0, 2);
     grid->addWidget(percent, 1, 0);
     grid->addWidget(percentBox, 1, 1);
-    grid->addWidget(new QLabel(S("%"), box), 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("%"), box), 1, 2);
     return box;
 }
 
@@ -55,15 +56,15 @@ void choose(QRadioButton *fixed, QRadioButton *percent, bool isFixed)
 
 TfrmCusSet::TfrmCusSet(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
-    setObjectName(S("frmCusSet"));
-    setWindowTitle(S("会员参数设置"));
+    setObjectName(QStringLiteral("frmCusSet"));
+    setWindowTitle(QStringLiteral("会员参数设置"));
 
     ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(S("ListBox1"));
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox2 = new QListWidget(this);
-    ListBox2->setObjectName(S("ListBox2"));
+    ListBox2->setObjectName(QStringLiteral("ListBox2"));
     auto *lists = new QHBoxLayout;
-    for (auto [list, title] : {std::pair{ListBox1, S("会员类型")}, std::pair{ListBox2, S("商品类型")}}) {
+    for (auto [list, title] : {std::pair{ListBox1, QStringLiteral("会员类型")}, std::pair{ListBox2, QStringLiteral("商品类型")}}) {
         auto *column = new QVBoxLayout;
         column->addWidget(ui::caption(title, list));
         column->addWidget(list, 1);
@@ -71,38 +72,38 @@ TfrmCusSet::TfrmCusSet(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ct
     }
 
     Edit9 = ui::lineEdit(this, "Edit9");
-    Edit9->setToolTip(S("八折输入0.8"));
-    Edit9->setPlaceholderText(S("八折输入0.8"));
+    Edit9->setToolTip(QStringLiteral("八折输入0.8"));
+    Edit9->setPlaceholderText(QStringLiteral("八折输入0.8"));
     auto *discount = new QHBoxLayout;
-    discount->addWidget(ui::caption(S("设置会员销售折扣："), Edit9));
+    discount->addWidget(ui::caption(QStringLiteral("设置会员销售折扣："), Edit9));
     discount->addWidget(Edit9);
 
-    auto *rent = rentGroup(this, S("设置正常每日租金"), "GroupBox1", RadioButton1, "RadioButton1", S("输入每日租金"),
+    auto *rent = rentGroup(this, QStringLiteral("设置正常每日租金"), "GroupBox1", RadioButton1, "RadioButton1", QStringLiteral("输入每日租金"),
                            Edit2, "Edit2", RadioButton2, "RadioButton2", Edit3, "Edit3");
-    auto *overdue = rentGroup(this, S("设置正常每日超期租金"), "GroupBox2", RadioButton3, "RadioButton3",
-                              S("输入超期租金"), Edit5, "Edit5", RadioButton4, "RadioButton4", Edit6, "Edit6");
-    auto *monthly = rentGroup(this, S("设置包月每日超期租金"), "GroupBox3", RadioButton5, "RadioButton5",
-                              S("输入超期租金"), Edit7, "Edit7", RadioButton6, "RadioButton6", Edit8, "Edit8");
+    auto *overdue = rentGroup(this, QStringLiteral("设置正常每日超期租金"), "GroupBox2", RadioButton3, "RadioButton3",
+                              QStringLiteral("输入超期租金"), Edit5, "Edit5", RadioButton4, "RadioButton4", Edit6, "Edit6");
+    auto *monthly = rentGroup(this, QStringLiteral("设置包月每日超期租金"), "GroupBox3", RadioButton5, "RadioButton5",
+                              QStringLiteral("输入超期租金"), Edit7, "Edit7", RadioButton6, "RadioButton6", Edit8, "Edit8");
 
-    auto *periods = new QGroupBox(S("期限设置"), this);
-    periods->setObjectName(S("GroupBox4"));
+    auto *periods = new QGroupBox(QStringLiteral("期限设置"), this);
+    periods->setObjectName(QStringLiteral("GroupBox4"));
     Edit4 = ui::lineEdit(periods, "Edit4");
     Edit1 = ui::lineEdit(periods, "Edit1");
     auto *periodGrid = new QGridLayout(periods);
-    ui::addRow(periodGrid, 0, S("正常租借期限设置："), Edit4, S("天"));
-    ui::addRow(periodGrid, 1, S("包月租借期限设置："), Edit1, S("天"));
+    ui::addRow(periodGrid, 0, QStringLiteral("正常租借期限设置："), Edit4, QStringLiteral("天"));
+    ui::addRow(periodGrid, 1, QStringLiteral("包月租借期限设置："), Edit1, QStringLiteral("天"));
 
     ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(S("ComboBox1"));
-    ComboBox1->addItems({S("是"), S("否")});
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("是"), QStringLiteral("否")});
     ComboBox1->setCurrentIndex(-1);
     auto *allowed = new QHBoxLayout;
-    allowed->addWidget(ui::caption(S("是否允许进行租借："), ComboBox1));
+    allowed->addWidget(ui::caption(QStringLiteral("是否允许进行租借："), ComboBox1));
     allowed->addWidget(ComboBox1, 1);
 
-    BitBtn1 = ui::button(this, "BitBtn1", S("保存(&S)"), ui::ButtonRole::Default);
-    BitBtn2 = ui::button(this, "BitBtn2", S("帮助"));
-    BitBtn3 = ui::button(this, "BitBtn3", S("退出"), ui::ButtonRole::Cancel);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存(&S)"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("帮助"));
+    BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("退出"), ui::ButtonRole::Cancel);
 
     auto *fields = new QVBoxLayout;
     fields->addLayout(discount);
@@ -208,5 +209,7 @@ void TfrmCusSet::BitBtn1Click()
 
 void TfrmCusSet::BitBtn2Click()
 {
-    ui::Prompts::information(this, S("帮助说明：先选中会员类型，在选中商品类型，在设置每个参数，保存即可。正常每日租金和正常每日超期租金是非包月会员的参数；价格百分比是指按商品的价格比例来收取租金。"));
+    ui::Prompts::information(this, QStringLiteral("帮助说明：先选中会员类型，在选中商品类型，在设置每个参数，保存即可。正常每日租金和正常每日超期租金是非包月会员的参数；价格百分比是指按商品的价格比例来收取租金。"));
 }
+
+} // namespace lanxi::rental

@@ -5,12 +5,14 @@
 
 #include <QDialog>
 
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+
+namespace lanxi::rental {
 
 class TfrmCusSet : public QDialog {
     Q_OBJECT
@@ -53,3 +55,5 @@ private:
 
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::rental

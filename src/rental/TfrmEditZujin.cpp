@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lanxi::rental {
+
 TfrmEditZujin::TfrmEditZujin(QWidget *parent)
     : QDialog(parent)
 {
@@ -64,3 +66,5 @@ void TfrmEditZujin::BitBtn1Click()
     accepted = true;
     accept();
 }
+
+} // namespace lanxi::rental

@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace lanxi::rental {
+
 class TfrmEditZujin : public QDialog {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ public slots:
 private:
     QLabel *m_overdueLabel = nullptr;
 };
+
+} // namespace lanxi::rental

@@ -1,7 +1,6 @@
 #include "rental/TfrmLingBorrow.h"
 #include "core/AppContext.h"
 #include "core/Refusal.h"
-#include "core/Utf8.h"
 #include "counter/CounterList.h"
 #include "devices/ReceiptFrame.h"
 #include "goods/TfrmSelBorrow.h"
@@ -21,16 +20,18 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using counter::AddWay;
-using counter::DepositMode;
-using counter::WalkInRental;
+namespace lanxi::rental {
+
+using rental::AddWay;
+using rental::DepositMode;
+using rental::WalkInRental;
 
 namespace {
 
 counter::PaymentSetup paymentSetup()
 {
     counter::PaymentSetup p;
-    p.options = {{counter::PayChoice::Cash, nullptr, S("商品零租"), {}}};
+    p.options = {{counter::PayChoice::Cash, nullptr, QStringLiteral("商品零租"), {}}};
     p.confirmWindow = [](QWidget *parent) { return std::make_unique<TfrmLingBorrowConfirm>(parent); };
     p.operation = ReceiptOperation::顾客零租;
     p.printErrors = devices::PrintErrorReport::CheckPrinter;
@@ -41,44 +42,44 @@ counter::PaymentSetup paymentSetup()
 } // namespace
 
 TfrmLingBorrow::TfrmLingBorrow(AppContext &ctx, QWidget *parent)
-    : CounterWindow(parent), m_ctx(ctx), m_payment(ctx, paymentSetup(), this)
+    : counter::CounterWindow(parent), m_ctx(ctx), m_payment(ctx, paymentSetup(), this)
 {
     setObjectName(QStringLiteral("frmLingBorrow"));
-    setWindowTitle(S("商品零租"));
+    setWindowTitle(QStringLiteral("商品零租"));
 
-    auto *goodsBox = new QGroupBox(S("商品信息"), this);
+    auto *goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);
     Edit6 = ui::lineEdit(goodsBox, "Edit6");
     Edit7 = ui::lineEdit(goodsBox, "Edit7");
     Edit8 = ui::lineEdit(goodsBox, "Edit8");
     Edit9 = ui::lineEdit(goodsBox, "Edit9");
-    SpeedButton4 = ui::button(goodsBox, "SpeedButton4", S("添加"));
-    SpeedButton4->setAccessibleName(S("添加连续剧"));
+    SpeedButton4 = ui::button(goodsBox, "SpeedButton4", QStringLiteral("添加"));
+    SpeedButton4->setAccessibleName(QStringLiteral("添加连续剧"));
     Edit1 = ui::lineEdit(goodsBox, "Edit1");
-    RadioButton1 = new QRadioButton(S("押金自动为商品价格之和"), goodsBox);
+    RadioButton1 = new QRadioButton(QStringLiteral("押金自动为商品价格之和"), goodsBox);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(S("输入总押金"), goodsBox);
+    RadioButton2 = new QRadioButton(QStringLiteral("输入总押金"), goodsBox);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3 = new QRadioButton(S("选择证件"), goodsBox);
+    RadioButton3 = new QRadioButton(QStringLiteral("选择证件"), goodsBox);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     Edit10 = ui::lineEdit(goodsBox, "Edit10");
-    Edit10->setAccessibleName(S("总押金"));
+    Edit10->setAccessibleName(QStringLiteral("总押金"));
     ComboBox1 = new QComboBox(goodsBox);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(S("证件"));
+    ComboBox1->setAccessibleName(QStringLiteral("证件"));
     ComboBox1->addItems(WalkInRental::documents());
     Edit11 = ui::displayEdit(goodsBox, "Edit11");
 
     auto *grid = new QGridLayout(goodsBox);
-    grid->addWidget(ui::caption(S("商品编号:【F3】"), Edit6), 0, 0);
+    grid->addWidget(ui::caption(QStringLiteral("商品编号:【F3】"), Edit6), 0, 0);
     grid->addWidget(Edit6, 0, 1);
-    grid->addWidget(ui::caption(S("商品拼音:【F4】"), Edit7), 0, 2);
+    grid->addWidget(ui::caption(QStringLiteral("商品拼音:【F4】"), Edit7), 0, 2);
     grid->addWidget(Edit7, 0, 3);
-    grid->addWidget(ui::caption(S("连续剧从"), Edit8), 0, 4);
+    grid->addWidget(ui::caption(QStringLiteral("连续剧从"), Edit8), 0, 4);
     grid->addWidget(Edit8, 0, 5);
-    grid->addWidget(ui::caption(S("到"), Edit9), 0, 6);
+    grid->addWidget(ui::caption(QStringLiteral("到"), Edit9), 0, 6);
     grid->addWidget(Edit9, 0, 7);
     grid->addWidget(SpeedButton4, 0, 8);
-    grid->addWidget(ui::caption(S("顾客信息："), Edit1), 1, 0);
+    grid->addWidget(ui::caption(QStringLiteral("顾客信息："), Edit1), 1, 0);
     grid->addWidget(Edit1, 1, 1);
     auto *depositRow = new QHBoxLayout;
     depositRow->addWidget(RadioButton1);
@@ -87,29 +88,29 @@ TfrmLingBorrow::TfrmLingBorrow(AppContext &ctx, QWidget *parent)
     depositRow->addWidget(RadioButton3);
     depositRow->addWidget(ComboBox1);
     depositRow->addStretch();
-    depositRow->addWidget(ui::caption(S("押金总额："), Edit11));
+    depositRow->addWidget(ui::caption(QStringLiteral("押金总额："), Edit11));
     depositRow->addWidget(Edit11);
     grid->addLayout(depositRow, 1, 2, 1, 7);
 
     ListView1 = new counter::CounterList("ListView1",
-                                         {{S("商品编号"), 110}, {S("商品名称"), 200}, {S("每天租金"), 70}, {S("证件"), 80},
-                                          {S("ID"), 40, true}, {S("押金"), 70}},
+                                         {{QStringLiteral("商品编号"), 110}, {QStringLiteral("商品名称"), 200}, {QStringLiteral("每天租金"), 70}, {QStringLiteral("证件"), 80},
+                                          {QStringLiteral("ID"), 40, true}, {QStringLiteral("押金"), 70}},
                                          false, this);
-    ListView1->setAccessibleName(S("零租商品"));
-    Edit14 = addTotal("Edit14", S("押金金额:￥"));
-    Edit15 = addTotal("Edit15", S("合计数量:"));
+    ListView1->setAccessibleName(QStringLiteral("零租商品"));
+    Edit14 = addTotal("Edit14", QStringLiteral("押金金额:￥"));
+    Edit15 = addTotal("Edit15", QStringLiteral("合计数量:"));
     showsDue(Edit14);
 
-    BitBtn1 = addCommand("BitBtn1", S("租 出【F5】"), Qt::Key_F5, [this] { rentOut(); });
-    BitBtn2 = addCommand("BitBtn2", S("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
-    BitBtn3 = addCommand("BitBtn3", S("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
-    BitBtn4 = addCommand("BitBtn4", S("修改押金【F8】"), Qt::Key_F8, [this] { changeDeposit(); });
-    BitBtn5 = addCommand("BitBtn5", S("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
+    BitBtn1 = addCommand("BitBtn1", QStringLiteral("租 出【F5】"), Qt::Key_F5, [this] { rentOut(); });
+    BitBtn2 = addCommand("BitBtn2", QStringLiteral("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
+    BitBtn3 = addCommand("BitBtn3", QStringLiteral("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
+    BitBtn4 = addCommand("BitBtn4", QStringLiteral("修改押金【F8】"), Qt::Key_F8, [this] { changeDeposit(); });
+    BitBtn5 = addCommand("BitBtn5", QStringLiteral("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
     bindFocus(Qt::Key_F3, Edit6);
     bindFocus(Qt::Key_F4, Edit7);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading(S("【商品零租】")));
+    layout->addWidget(heading(QStringLiteral("【商品零租】")));
     layout->addWidget(goodsBox);
     layout->addWidget(ListView1, 1);
     layout->addLayout(totalsRow());
@@ -138,9 +139,9 @@ void TfrmLingBorrow::focusFirstField()
     Edit6->setFocus(Qt::OtherFocusReason);
 }
 
-counter::WalkInDeposit TfrmLingBorrow::deposit() const
+rental::WalkInDeposit TfrmLingBorrow::deposit() const
 {
-    counter::WalkInDeposit d;
+    rental::WalkInDeposit d;
     d.mode = RadioButton2->isChecked()   ? DepositMode::TypedTotal
              : RadioButton3->isChecked() ? DepositMode::Document
                                          : DepositMode::ByPrice;
@@ -153,8 +154,8 @@ void TfrmLingBorrow::resetWindow()
 {
     for (QLineEdit *e : {Edit6, Edit7, Edit8, Edit9})
         e->clear();
-    Edit1->setText(S("未填"));
-    Edit10->setText(S("0"));
+    Edit1->setText(QStringLiteral("未填"));
+    Edit10->setText(QStringLiteral("0"));
     m_basket.clear();
     RadioButton1->setChecked(true);
     modeChanged();
@@ -166,7 +167,7 @@ void TfrmLingBorrow::modeChanged()
 {
     const DepositMode mode = deposit().mode;
     if (mode != DepositMode::TypedTotal)
-        Edit10->setText(S("0"));
+        Edit10->setText(QStringLiteral("0"));
     if (mode != DepositMode::Document)
         ComboBox1->setCurrentIndex(-1);
     Edit10->setEnabled(mode == DepositMode::TypedTotal);
@@ -181,7 +182,7 @@ void TfrmLingBorrow::modeChanged()
 void TfrmLingBorrow::showLines()
 {
     QList<QStringList> cells;
-    for (const counter::WalkInLine &line : m_basket)
+    for (const rental::WalkInLine &line : m_basket)
         cells << line.cells();
     ListView1->showLines(cells);
     Edit15->setText(QString::number(m_basket.size()));
@@ -190,7 +191,7 @@ void TfrmLingBorrow::showLines()
 
 void TfrmLingBorrow::showTotal()
 {
-    const counter::WalkInDeposit d = deposit();
+    const rental::WalkInDeposit d = deposit();
     const QString total = d.mode == DepositMode::TypedTotal ? d.typedTotal : m_basket.depositSum().plainText();
     Edit11->setText(total);
     Edit14->setText(total);
@@ -199,13 +200,13 @@ void TfrmLingBorrow::showTotal()
 void TfrmLingBorrow::addCopy(AddWay way, QLineEdit *entry)
 {
     guarded([&] {
-        const counter::WalkInDeposit d = deposit();
+        const rental::WalkInDeposit d = deposit();
         WalkInRental::checkDepositChoice(d);
         WalkInRental rental(m_ctx.db());
         const QList<int> ids = rental.findCopies(way, entry->text());
         int id = ids.first();
         if (ids.size() > 1) {
-            TfrmSelBorrow choice(m_ctx, this);
+            goods::TfrmSelBorrow choice(m_ctx, this);
             QString sql;
             QVariantList params;
             rental.choiceQuery(way, entry->text(), &sql, &params);
@@ -236,7 +237,7 @@ void TfrmLingBorrow::addRange()
 {
     const int before = m_basket.size();
     const bool done = guarded([this] {
-        const counter::WalkInDeposit d = deposit();
+        const rental::WalkInDeposit d = deposit();
         WalkInRental::checkDepositChoice(d);
         WalkInRental(m_ctx.db()).addRange(m_basket, Edit6->text(), Edit8->text(), Edit9->text(), d);
     });
@@ -261,7 +262,7 @@ void TfrmLingBorrow::removeLine()
 void TfrmLingBorrow::changeDeposit()
 {
     if (!m_ctx.session.允许免单) {
-        ui::Prompts::warning(this, S("您没有更改押金的权限！"));
+        ui::Prompts::warning(this, QStringLiteral("您没有更改押金的权限！"));
         return;
     }
     const int line = ListView1->currentLine();
@@ -279,15 +280,15 @@ void TfrmLingBorrow::changeDeposit()
 void TfrmLingBorrow::rentOut()
 {
     guarded([this] {
-        const counter::WalkInDeposit d = deposit();
+        const rental::WalkInDeposit d = deposit();
         const QString customer = Edit1->text();
         if (WalkInRental::checkRental(customer, m_basket, d)
-            && ui::Prompts::question(this, S("您还没有输入押金总额，是否需要输入押金？"))) {
+            && ui::Prompts::question(this, QStringLiteral("您还没有输入押金总额，是否需要输入押金？"))) {
             Edit10->selectAll();
             Edit10->setFocus();
             return;
         }
-        const counter::WalkInBasket basket = m_basket;
+        const rental::WalkInBasket basket = m_basket;
         const Money total = WalkInRental::depositTotal(d, basket);
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
         WalkInRental rental(m_ctx.db());
@@ -301,3 +302,5 @@ void TfrmLingBorrow::rentOut()
             resetWindow();
     });
 }
+
+} // namespace lanxi::rental

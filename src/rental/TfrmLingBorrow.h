@@ -3,6 +3,7 @@
 // (by price, a typed total or an identity document). F5 confirms, opens the drawer, prints
 // and books the rental under a new ticket number (WalkInRental).
 
+#include "counter/CounterList.h"
 #include "counter/CounterWindow.h"
 #include "counter/PaymentBox.h"
 #include "rental/WalkInRental.h"
@@ -11,18 +12,17 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace counter {
-class CounterList;
-}
 
-class TfrmLingBorrow : public CounterWindow {
+namespace lanxi::rental {
+
+class TfrmLingBorrow : public counter::CounterWindow {
     Q_OBJECT
 public:
     explicit TfrmLingBorrow(AppContext &ctx, QWidget *parent = nullptr);
 
-    const counter::WalkInBasket &lines() const { return m_basket; }
+    const rental::WalkInBasket &lines() const { return m_basket; }
     bool hasUnsavedWork() const override { return !m_basket.isEmpty(); }
     void focusFirstField() override;
 
@@ -57,13 +57,15 @@ public slots:
     void resetWindow() override;
 
 private:
-    counter::WalkInDeposit deposit() const;
-    void addCopy(counter::AddWay way, QLineEdit *entry);
+    rental::WalkInDeposit deposit() const;
+    void addCopy(rental::AddWay way, QLineEdit *entry);
     void modeChanged();
     void showLines();
     void showTotal();
 
     AppContext &m_ctx;
     counter::PaymentBox m_payment;
-    counter::WalkInBasket m_basket;
+    rental::WalkInBasket m_basket;
 };
+
+} // namespace lanxi::rental

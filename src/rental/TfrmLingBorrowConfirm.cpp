@@ -1,5 +1,7 @@
 #include "rental/TfrmLingBorrowConfirm.h"
 
+namespace lanxi::rental {
+
 namespace {
 
 counter::ConfirmSetup setup()
@@ -19,3 +21,5 @@ TfrmLingBorrowConfirm::TfrmLingBorrowConfirm(QWidget *parent)
     : counter::CounterConfirm(setup(), parent)
 {
 }
+
+} // namespace lanxi::rental

@@ -4,8 +4,12 @@
 
 #include "counter/CounterConfirm.h"
 
+namespace lanxi::rental {
+
 class TfrmLingBorrowConfirm : public counter::CounterConfirm {
     Q_OBJECT
 public:
     explicit TfrmLingBorrowConfirm(QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::rental

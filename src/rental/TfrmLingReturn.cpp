@@ -2,7 +2,6 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Refusal.h"
-#include "core/Utf8.h"
 #include "counter/Amounts.h"
 #include "counter/CounterList.h"
 #include "devices/ReceiptFrame.h"
@@ -23,65 +22,67 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-using counter::WalkInReturn;
+namespace lanxi::rental {
+
+using rental::WalkInReturn;
 
 TfrmLingReturn::TfrmLingReturn(AppContext &ctx, QWidget *parent)
-    : CounterWindow(parent), m_ctx(ctx), m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::零租归还))
+    : counter::CounterWindow(parent), m_ctx(ctx), m_order(devices::CounterOrder::forOperation(ctx, ReceiptOperation::零租归还))
 {
     setObjectName(QStringLiteral("frmLingReturn"));
-    setWindowTitle(S("零租归还"));
+    setWindowTitle(QStringLiteral("零租归还"));
 
-    auto *goodsBox = new QGroupBox(S("商品信息"), this);
+    auto *goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);
     Edit6 = ui::lineEdit(goodsBox, "Edit6");
     Edit1 = ui::lineEdit(goodsBox, "Edit1");
     Edit7 = ui::lineEdit(goodsBox, "Edit7");
     Edit8 = ui::lineEdit(goodsBox, "Edit8");
-    Button2 = ui::button(goodsBox, "Button2", S("确定"));
-    Button2->setAccessibleName(S("连续剧归还"));
-    RadioButton1 = new QRadioButton(S("显示对应归还商品"), goodsBox);
+    Button2 = ui::button(goodsBox, "Button2", QStringLiteral("确定"));
+    Button2->setAccessibleName(QStringLiteral("连续剧归还"));
+    RadioButton1 = new QRadioButton(QStringLiteral("显示对应归还商品"), goodsBox);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(S("显示同次租赁商品"), goodsBox);
+    RadioButton2 = new QRadioButton(QStringLiteral("显示同次租赁商品"), goodsBox);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     Edit11 = ui::displayEdit(goodsBox, "Edit11");
     auto *grid = new QGridLayout(goodsBox);
-    grid->addWidget(ui::caption(S("商品编号："), Edit6), 0, 0);
+    grid->addWidget(ui::caption(QStringLiteral("商品编号："), Edit6), 0, 0);
     grid->addWidget(Edit6, 0, 1);
-    grid->addWidget(ui::caption(S("顾客信息："), Edit1), 0, 2);
+    grid->addWidget(ui::caption(QStringLiteral("顾客信息："), Edit1), 0, 2);
     grid->addWidget(Edit1, 0, 3);
-    grid->addWidget(ui::caption(S("连续剧从"), Edit7), 0, 4);
+    grid->addWidget(ui::caption(QStringLiteral("连续剧从"), Edit7), 0, 4);
     grid->addWidget(Edit7, 0, 5);
-    grid->addWidget(ui::caption(S("到"), Edit8), 0, 6);
+    grid->addWidget(ui::caption(QStringLiteral("到"), Edit8), 0, 6);
     grid->addWidget(Edit8, 0, 7);
     grid->addWidget(Button2, 0, 8);
     auto *choiceRow = new QHBoxLayout;
     choiceRow->addWidget(RadioButton1);
     choiceRow->addWidget(RadioButton2);
     choiceRow->addStretch();
-    choiceRow->addWidget(ui::caption(S("租金总额："), Edit11));
+    choiceRow->addWidget(ui::caption(QStringLiteral("租金总额："), Edit11));
     choiceRow->addWidget(Edit11);
     grid->addLayout(choiceRow, 1, 0, 1, 9);
 
     ListView1 = new counter::CounterList("ListView1",
-                                         {{S("商品编号"), 110}, {S("商品名称"), 180}, {S("每天租金"), 70}, {S("租出日期"), 90},
-                                          {S("租借期限"), 70}, {S("借出天数"), 70}, {S("应收租金"), 70}, {S("顾客姓名"), 90},
-                                          {S("ID"), 40, true}, {S("已收押金"), 70}},
+                                         {{QStringLiteral("商品编号"), 110}, {QStringLiteral("商品名称"), 180}, {QStringLiteral("每天租金"), 70}, {QStringLiteral("租出日期"), 90},
+                                          {QStringLiteral("租借期限"), 70}, {QStringLiteral("借出天数"), 70}, {QStringLiteral("应收租金"), 70}, {QStringLiteral("顾客姓名"), 90},
+                                          {QStringLiteral("ID"), 40, true}, {QStringLiteral("已收押金"), 70}},
                                          true, this);
-    ListView1->setAccessibleName(S("归还商品"));
-    Edit9 = addTotal("Edit9", S("租金总额:￥"));
-    Edit10 = addTotal("Edit10", S("退还押金:￥"));
+    ListView1->setAccessibleName(QStringLiteral("归还商品"));
+    Edit9 = addTotal("Edit9", QStringLiteral("租金总额:￥"));
+    Edit10 = addTotal("Edit10", QStringLiteral("退还押金:￥"));
     showsDue(Edit9);
     showsDue(Edit10);
 
-    BitBtn1 = addCommand("BitBtn1", S("归 还【F5】"), Qt::Key_F5, [this] { returnLoans(); });
-    BitBtn2 = addCommand("BitBtn2", S("删除记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
-    BitBtn3 = addCommand("BitBtn3", S("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
-    BitBtn4 = addCommand("BitBtn4", S("全选(F8)"), Qt::Key_F8, [this] { tickAll(); });
-    BitBtn5 = addCommand("BitBtn5", S("全否(F9)"), Qt::Key_F9, [this] { untickAll(); });
-    BitBtn6 = addCommand("BitBtn6", S("修改租金(F10)"), Qt::Key_F10, [this] { changeRent(); });
-    BitBtn7 = addCommand("BitBtn7", S("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
+    BitBtn1 = addCommand("BitBtn1", QStringLiteral("归 还【F5】"), Qt::Key_F5, [this] { returnLoans(); });
+    BitBtn2 = addCommand("BitBtn2", QStringLiteral("删除记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
+    BitBtn3 = addCommand("BitBtn3", QStringLiteral("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
+    BitBtn4 = addCommand("BitBtn4", QStringLiteral("全选(F8)"), Qt::Key_F8, [this] { tickAll(); });
+    BitBtn5 = addCommand("BitBtn5", QStringLiteral("全否(F9)"), Qt::Key_F9, [this] { untickAll(); });
+    BitBtn6 = addCommand("BitBtn6", QStringLiteral("修改租金(F10)"), Qt::Key_F10, [this] { changeRent(); });
+    BitBtn7 = addCommand("BitBtn7", QStringLiteral("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading(S("【零租归还】")));
+    layout->addWidget(heading(QStringLiteral("【零租归还】")));
     layout->addWidget(goodsBox);
     layout->addWidget(ListView1, 1);
     layout->addLayout(totalsRow());
@@ -107,7 +108,7 @@ void TfrmLingReturn::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
         m_once = RentRules::walkInRentOncePerPeriod(m_ctx.initIni());
-    CounterWindow::showEvent(event);
+    counter::CounterWindow::showEvent(event);
 }
 
 void TfrmLingReturn::focusFirstField()
@@ -115,7 +116,7 @@ void TfrmLingReturn::focusFirstField()
     Edit6->setFocus(Qt::OtherFocusReason);
 }
 
-counter::WalkInReturn TfrmLingReturn::logic()
+rental::WalkInReturn TfrmLingReturn::logic()
 {
     return WalkInReturn(m_ctx.db(), m_once);
 }
@@ -135,7 +136,7 @@ void TfrmLingReturn::showLines()
 {
     QList<QStringList> cells;
     QList<bool> ticked;
-    for (const counter::WalkInLoan &line : m_basket) {
+    for (const rental::WalkInLoan &line : m_basket) {
         cells << line.cells();
         ticked << line.ticked;
     }
@@ -162,15 +163,15 @@ void TfrmLingReturn::findByGoodsNumber()
 
 void TfrmLingReturn::scanCopy(const QString &number)
 {
-    for (const counter::WalkInLoan &line : std::as_const(m_basket))
+    for (const rental::WalkInLoan &line : std::as_const(m_basket))
         if (line.goodsNumber.trimmed() == number && (!line.ticked || m_picks.isListedOnly(line.mainid))) {
             m_picks.scanned(m_basket, line.mainid);
             showLines();
             return;
         }
-    const counter::WalkInReturnBasket found = logic().byGoodsNumber(number, RadioButton2->isChecked(), Clock::today());
+    const rental::WalkInReturnBasket found = logic().byGoodsNumber(number, RadioButton2->isChecked(), Clock::today());
     bool added = false;
-    for (const counter::WalkInLoan &loan : found) {
+    for (const rental::WalkInLoan &loan : found) {
         if (m_basket.containsLoan(loan.mainid))
             continue;
         m_basket.insert(loan);
@@ -191,7 +192,7 @@ void TfrmLingReturn::findByCustomer()
     showLines();
     guarded([this] {
         m_basket = logic().byCustomer(Edit1->text(), Clock::today());
-        for (const counter::WalkInLoan &line : std::as_const(m_basket))
+        for (const rental::WalkInLoan &line : std::as_const(m_basket))
             m_picks.listed(m_basket, line.mainid);
         showLines();
     });
@@ -231,18 +232,18 @@ void TfrmLingReturn::untickAll()
 void TfrmLingReturn::changeRent()
 {
     if (!m_ctx.session.允许免单) {
-        ui::Prompts::warning(this, S("您没有更改租金的权限！"));
+        ui::Prompts::warning(this, QStringLiteral("您没有更改租金的权限！"));
         return;
     }
     if (m_basket.isEmpty())
         return;
     const int line = ListView1->currentLine();
     if (!m_basket.isIndex(line)) {
-        ui::Prompts::warning(this, S("请选中要修改租金的记录！"), S("提示"));
+        ui::Prompts::warning(this, QStringLiteral("请选中要修改租金的记录！"), QStringLiteral("提示"));
         return;
     }
     TfrmEditZujin edit(this);
-    edit.setValues(counter::Amounts::fixed2(m_basket.at(line).rent), S("0"));
+    edit.setValues(counter::Amounts::fixed2(m_basket.at(line).rent), QStringLiteral("0"));
     edit.setOverdueVisible(false);
     ui::ModalRunner::exec(edit);
     if (!edit.accepted || !m_basket.isIndex(line))
@@ -256,7 +257,7 @@ void TfrmLingReturn::returnLoans()
 {
     guarded([this] {
         WalkInReturn::checkReturn(m_basket);
-        const counter::WalkInReturnBasket basket = m_basket;
+        const rental::WalkInReturnBasket basket = m_basket;
         TfrmLingReturnCon confirm(this);
         confirm.setAmounts(basket.depositTotal(), basket.rentTotal());
         ui::ModalRunner::exec(confirm);
@@ -269,3 +270,5 @@ void TfrmLingReturn::returnLoans()
             resetWindow();
     });
 }
+
+} // namespace lanxi::rental

@@ -3,6 +3,7 @@
 // copy or its whole rental), customer name or series, charges their rent against the deposits
 // and books the return (WalkInReturn).
 
+#include "counter/CounterList.h"
 #include "counter/CounterWindow.h"
 #include "devices/CounterOrder.h"
 #include "rental/ReturnPicks.h"
@@ -11,18 +12,17 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace counter {
-class CounterList;
-}
 
-class TfrmLingReturn : public CounterWindow {
+namespace lanxi::rental {
+
+class TfrmLingReturn : public counter::CounterWindow {
     Q_OBJECT
 public:
     explicit TfrmLingReturn(AppContext &ctx, QWidget *parent = nullptr);
 
-    const counter::WalkInReturnBasket &lines() const { return m_basket; }
+    const rental::WalkInReturnBasket &lines() const { return m_basket; }
     bool hasUnsavedWork() const override { return !m_basket.isEmpty(); }
     void focusFirstField() override;
 
@@ -64,7 +64,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    counter::WalkInReturn logic();
+    rental::WalkInReturn logic();
     void showLines();
     void showTotals();
     void scanCopy(const QString &number);
@@ -72,6 +72,8 @@ private:
     AppContext &m_ctx;
     devices::CounterOrder m_order;
     bool m_once = true;
-    counter::WalkInReturnBasket m_basket;
-    counter::ReturnPicks<counter::WalkInReturnBasket> m_picks;
+    rental::WalkInReturnBasket m_basket;
+    rental::ReturnPicks<rental::WalkInReturnBasket> m_picks;
 };
+
+} // namespace lanxi::rental

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace lanxi::rental {
+
 namespace {
 
 counter::ConfirmSetup setup()
@@ -31,3 +33,5 @@ void TfrmLingReturnCon::setAmounts(Money deposit, Money rent)
     Edit2->setText(rent.plainText());
     Edit3->setText((deposit - rent).plainText());
 }
+
+} // namespace lanxi::rental

@@ -6,6 +6,8 @@
 #include "counter/CounterConfirm.h"
 #include "core/Money.h"
 
+namespace lanxi::rental {
+
 class TfrmLingReturnCon : public counter::CounterConfirm {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ public:
     // 退还押金 (Edit1), 租金总额 (Edit2) and 应退金额 (Edit3).
     void setAmounts(Money deposit, Money rent);
 };
+
+} // namespace lanxi::rental

@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace lanxi::rental {
+
 TfrmSelGh::TfrmSelGh(AppContext &ctx, QWidget *parent)
     : QDialog(parent)
 {
@@ -39,7 +41,7 @@ void TfrmSelGh::setGoodsNumber(const QString &goodsNumber)
 {
     QString sql;
     QVariantList params;
-    counter::MemberReturn::copyLoansQuery(goodsNumber, &sql, &params);
+    rental::MemberReturn::copyLoansQuery(goodsNumber, &sql, &params);
     DBGrid1->setQuery({sql, params, QStringLiteral(R"("会员卡号")"), QStringLiteral(R"("mainid")")});
     if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(0);
@@ -64,3 +66,5 @@ void TfrmSelGh::choose()
     selected = true;
     accept();
 }
+
+} // namespace lanxi::rental

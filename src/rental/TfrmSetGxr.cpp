@@ -1,5 +1,4 @@
 #include "rental/TfrmSetGxr.h"
-#include "core/Utf8.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "rental/RentalTerms.h"
@@ -11,17 +10,19 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+namespace lanxi::rental {
+
 namespace {
 
 ui::ListEditorSetup restDaySetup()
 {
     ui::ListEditorSetup s;
-    s.objectName = S("frmSetGxr");
-    s.caption = S("公休日设置");
-    s.table = S("公休日");
+    s.objectName = QStringLiteral("frmSetGxr");
+    s.caption = QStringLiteral("公休日设置");
+    s.table = QStringLiteral("公休日");
     s.orderBy = RentalTerms::restDayOrder();
-    s.gridColumns = {{S("日期")}, {S("说明")}};
-    s.nameColumn = S("日期");
+    s.gridColumns = {{QStringLiteral("日期")}, {QStringLiteral("说明")}};
+    s.nameColumn = QStringLiteral("日期");
     return s;
 }
 
@@ -39,17 +40,17 @@ TfrmSetGxr::TfrmSetGxr(AppContext &ctx, QWidget *parent) : ui::ListEditor(ctx, r
 {
     auto *editors = new QWidget;
     DBDateEdit1 = new QDateEdit(editors);
-    DBDateEdit1->setObjectName(S("DBDateEdit1"));
-    DBDateEdit1->setDisplayFormat(S("yyyy-MM-dd"));
+    DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
+    DBDateEdit1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DBDateEdit1->setCalendarPopup(true);
     DBDateEdit1->setDate(Clock::today());
     DBMemo1 = new QPlainTextEdit(editors);
-    DBMemo1->setObjectName(S("DBMemo1"));
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setTabChangesFocus(true);
     auto *form = new QFormLayout(editors);
     form->setContentsMargins(0, 0, 0, 0);
-    ui::addRow(form, S("日期："), DBDateEdit1);
-    ui::addRow(form, S("说明："), DBMemo1);
+    ui::addRow(form, QStringLiteral("日期："), DBDateEdit1);
+    ui::addRow(form, QStringLiteral("说明："), DBMemo1);
     addEditWidget(editors);
 
     // 修改 on an empty list does nothing.
@@ -78,17 +79,17 @@ void TfrmSetGxr::showRow(const QVariantMap &row)
         DBMemo1->clear();
         return;
     }
-    const QDate date = dateOf(row.value(S("日期")));
+    const QDate date = dateOf(row.value(QStringLiteral("日期")));
     if (date.isValid())
         DBDateEdit1->setDate(date);
-    DBMemo1->setPlainText(row.value(S("说明")).toString());
+    DBMemo1->setPlainText(row.value(QStringLiteral("说明")).toString());
 }
 
 std::optional<Refusal> TfrmSetGxr::validate(const QMap<QString, QString> &) const
 {
     std::optional<QDate> original;
     if (!isInserting())
-        original = dateOf(grid()->currentValue(S("日期")));
+        original = dateOf(grid()->currentValue(QStringLiteral("日期")));
     const auto refusal = RentalTerms::checkRestDay(context().db(), DBDateEdit1->date(), original);
     if (refusal)
         DBDateEdit1->setFocus(); // not a line box: the list editor cannot focus it
@@ -99,3 +100,5 @@ QVariantMap TfrmSetGxr::rowToWrite(const QMap<QString, QString> &) const
 {
     return RentalTerms::restDayRow(DBDateEdit1->date(), DBMemo1->toPlainText());
 }
+
+} // namespace lanxi::rental

@@ -6,6 +6,8 @@
 class QDateEdit;
 class QPlainTextEdit;
 
+namespace lanxi::rental {
+
 class TfrmSetGxr : public ui::ListEditor {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ protected:
     void showRow(const QVariantMap &row) override;
     void modeChanged(bool editing) override;
 };
+
+} // namespace lanxi::rental

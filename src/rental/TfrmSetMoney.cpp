@@ -1,5 +1,4 @@
 #include "rental/TfrmSetMoney.h"
-#include "core/Utf8.h"
 #include "core/InitSettings.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
@@ -11,6 +10,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::rental {
+
 namespace {
 
 // One rent mode: "once" or "every day", each with its example.
@@ -19,16 +20,16 @@ QGroupBox *modeGroup(QWidget *parent, const QString &title, const char *groupNam
 {
     auto *box = new QGroupBox(title, parent);
     box->setObjectName(QString::fromLatin1(groupName));
-    once = new QRadioButton(S("期限之内共收取一天的租金  "), box);
+    once = new QRadioButton(QStringLiteral("期限之内共收取一天的租金  "), box);
     once->setObjectName(QString::fromLatin1(onceName));
-    everyDay = new QRadioButton(S("期限之内每天都收取租金"), box);
+    everyDay = new QRadioButton(QStringLiteral("期限之内每天都收取租金"), box);
     everyDay->setObjectName(QString::fromLatin1(everyDayName));
     once->setChecked(true);
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(once);
-    layout->addWidget(new QLabel(S("[例：如果租借期限是5天，每天租金1元，则5天之内共收租金1元]"), box));
+    layout->addWidget(new QLabel(QStringLiteral("[例：如果租借期限是5天，每天租金1元，则5天之内共收租金1元]"), box));
     layout->addWidget(everyDay);
-    layout->addWidget(new QLabel(S("[例：如果租借期限是5天，每天租金1元，则5天之内共收租金5元]"), box));
+    layout->addWidget(new QLabel(QStringLiteral("[例：如果租借期限是5天，每天租金1元，则5天之内共收租金5元]"), box));
     return box;
 }
 
@@ -36,15 +37,15 @@ QGroupBox *modeGroup(QWidget *parent, const QString &title, const char *groupNam
 
 TfrmSetMoney::TfrmSetMoney(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
-    setObjectName(S("frmSetMoney"));
-    setWindowTitle(S("租金计算方式设置"));
+    setObjectName(QStringLiteral("frmSetMoney"));
+    setWindowTitle(QStringLiteral("租金计算方式设置"));
 
-    auto *walkIn = modeGroup(this, S("请选择【零租】租金计算方式"), "GroupBox1", RadioButton1, "RadioButton1",
+    auto *walkIn = modeGroup(this, QStringLiteral("请选择【零租】租金计算方式"), "GroupBox1", RadioButton1, "RadioButton1",
                              RadioButton2, "RadioButton2");
-    auto *member = modeGroup(this, S("请选择【会员】租金计算方式"), "GroupBox2", RadioButton3, "RadioButton3",
+    auto *member = modeGroup(this, QStringLiteral("请选择【会员】租金计算方式"), "GroupBox2", RadioButton3, "RadioButton3",
                              RadioButton4, "RadioButton4");
-    BitBtn1 = ui::button(this, "BitBtn1", S("确定(&E)"), ui::ButtonRole::Default);
-    BitBtn2 = ui::button(this, "BitBtn2", S("关闭"), ui::ButtonRole::Cancel);
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定(&E)"), ui::ButtonRole::Default);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("关闭"), ui::ButtonRole::Cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(walkIn);
@@ -56,7 +57,7 @@ TfrmSetMoney::TfrmSetMoney(InitSettings &init, QWidget *parent) : QDialog(parent
 
     // Each pair's two keys are written; the second decides, as the counters read it: a missing
     // key "every day" means "once".
-    m_binder.writeFailureText(S("无法写入配置文件："));
+    m_binder.writeFailureText(QStringLiteral("无法写入配置文件："));
     for (int n : {1, 3}) {
         const QString once = QStringLiteral("RadioButton%1").arg(n);
         const QString everyDay = QStringLiteral("RadioButton%1").arg(n + 1);
@@ -76,6 +77,8 @@ void TfrmSetMoney::BitBtn1Click()
 {
     if (!m_binder.save())
         return;
-    ui::Prompts::warning(this, S("设置之后请不要随意修改，否则将影响租金计算的正确性！"));
+    ui::Prompts::warning(this, QStringLiteral("设置之后请不要随意修改，否则将影响租金计算的正确性！"));
     accept();
 }
+
+} // namespace lanxi::rental

@@ -6,9 +6,11 @@
 
 #include <QDialog>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QPushButton;
 class QRadioButton;
+
+namespace lanxi::rental {
 
 class TfrmSetMoney : public QDialog {
     Q_OBJECT
@@ -31,3 +33,5 @@ protected:
 private:
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::rental

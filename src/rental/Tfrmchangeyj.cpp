@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lanxi::rental {
+
 Tfrmchangeyj::Tfrmchangeyj(QWidget *parent)
     : QDialog(parent)
 {
@@ -43,3 +45,5 @@ void Tfrmchangeyj::BitBtn1Click()
         Edit1->setFocus();
     });
 }
+
+} // namespace lanxi::rental

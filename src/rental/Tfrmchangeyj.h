@@ -8,6 +8,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace lanxi::rental {
+
 class Tfrmchangeyj : public QDialog {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public:
 public slots:
     void BitBtn1Click();
 };
+
+} // namespace lanxi::rental

@@ -10,7 +10,7 @@
 #include "devices/ReceiptFrame.h"
 #include "rental/RentRules.h"
 
-namespace counter {
+namespace lanxi::rental {
 
 namespace {
 
@@ -25,7 +25,7 @@ const QString noDocument = QStringLiteral("无");
 
 QStringList WalkInLine::cells() const
 {
-    return {goodsNumber, goodsName, Amounts::fixed2(dailyRent), document, QString::number(copyId), deposit.plainText()};
+    return {goodsNumber, goodsName, counter::Amounts::fixed2(dailyRent), document, QString::number(copyId), deposit.plainText()};
 }
 
 bool WalkInBasket::containsCopy(int copyId) const
@@ -39,30 +39,30 @@ WalkInRental::WalkInRental(Db &db) : m_db(db)
 
 QStringList WalkInRental::documents()
 {
-    return {S("身份证"), S("学生证"), S("教师证"), S("军官证"), S("其它证件")};
+    return {QStringLiteral("身份证"), QStringLiteral("学生证"), QStringLiteral("教师证"), QStringLiteral("军官证"), QStringLiteral("其它证件")};
 }
 
 void WalkInRental::checkDepositChoice(const WalkInDeposit &deposit)
 {
     if (deposit.mode == DepositMode::TypedTotal && deposit.typedTotal.trimmed().isEmpty())
-        throw Refusal(S("您选择了输入押金，请输入押金金额！"), Refusal::Box::Error, S("Edit10"));
+        throw Refusal(QStringLiteral("您选择了输入押金，请输入押金金额！"), Refusal::Box::Error, QStringLiteral("Edit10"));
     if (deposit.mode == DepositMode::Document && !documents().contains(deposit.document.trimmed()))
-        throw Refusal(S("请选择证件！"), Refusal::Box::Error, S("ComboBox1"));
+        throw Refusal(QStringLiteral("请选择证件！"), Refusal::Box::Error, QStringLiteral("ComboBox1"));
 }
 
 QString WalkInRental::notFoundMessage()
 {
-    return S("没有找到该商品！请检查商品编号输入是否正确！");
+    return QStringLiteral("没有找到该商品！请检查商品编号输入是否正确！");
 }
 
 QString WalkInRental::entryField(AddWay way)
 {
-    return way == AddWay::ByNameCode ? S("Edit7") : S("Edit6");
+    return way == AddWay::ByNameCode ? QStringLiteral("Edit7") : QStringLiteral("Edit6");
 }
 
 QString WalkInRental::outMessage()
 {
-    return S("该商品已经借出！");
+    return QStringLiteral("该商品已经借出！");
 }
 
 QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
@@ -80,7 +80,7 @@ QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
     }
     QList<int> ids;
     for (const QVariantMap &row : m_db.rows(sql, params))
-        ids << row.value(S("id")).toInt();
+        ids << row.value(QStringLiteral("id")).toInt();
     if (ids.isEmpty()) {
         // The whole number scanned is a copy, but none of that number is in.
         if (way == AddWay::ByNumber && match.whole
@@ -110,16 +110,16 @@ WalkInLine WalkInRental::lineFor(int copyId, AddWay way, const WalkInDeposit &de
         {copyId});
     if (!row)
         throw Refusal(notFoundMessage(), Refusal::Box::Error, entryField(way));
-    if (row->value(S("状态")).toString() != S("待租"))
+    if (row->value(QStringLiteral("状态")).toString() != QStringLiteral("待租"))
         throw Refusal(outMessage(), Refusal::Box::Warning, entryField(way));
     if (basket.containsCopy(copyId))
-        throw Refusal(S("此商品已经被选中！"), Refusal::Box::Error, entryField(way));
+        throw Refusal(QStringLiteral("此商品已经被选中！"), Refusal::Box::Error, entryField(way));
     WalkInLine line;
     line.copyId = copyId;
-    line.goodsNumber = row->value(S("商品编号")).toString();
-    line.goodsName = row->value(S("商品名称")).toString();
+    line.goodsNumber = row->value(QStringLiteral("商品编号")).toString();
+    line.goodsName = row->value(QStringLiteral("商品名称")).toString();
     line.price = money(*row, "商品价格");
-    line.dailyRent = RentRules::rate(money(*row, "每天租金"), money(*row, "租金百分比"), row->value(S("isZuBai")).toBool(),
+    line.dailyRent = RentRules::rate(money(*row, "每天租金"), money(*row, "租金百分比"), row->value(QStringLiteral("isZuBai")).toBool(),
                                      line.price);
     line.document = deposit.mode == DepositMode::Document ? deposit.document.trimmed() : noDocument;
     line.deposit = deposit.mode == DepositMode::ByPrice ? line.price : Money();
@@ -129,7 +129,7 @@ WalkInLine WalkInRental::lineFor(int copyId, AddWay way, const WalkInDeposit &de
 void WalkInRental::addRange(WalkInBasket &basket, const QString &goodsNumber, const QString &first,
                             const QString &last, const WalkInDeposit &deposit)
 {
-    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+    const counter::SeriesRange range = counter::SeriesRange::parse(goodsNumber, first, last);
     for (qint64 i = 0; i < range.size(); ++i) {
         const QList<int> ids = findCopies(AddWay::ByRange, range.at(i), 0);
         const auto fresh = std::find_if(ids.begin(), ids.end(), [&](int id) { return !basket.containsCopy(id); });
@@ -140,7 +140,7 @@ void WalkInRental::addRange(WalkInBasket &basket, const QString &goodsNumber, co
 
 Money WalkInRental::typedTotal(const QString &text)
 {
-    return Amounts::parse(text).rounded(2);
+    return counter::Amounts::parse(text).rounded(2);
 }
 
 QList<Money> WalkInRental::spread(Money total, int lines)
@@ -171,17 +171,17 @@ Money WalkInRental::depositTotal(const WalkInDeposit &deposit, const WalkInBaske
 bool WalkInRental::checkRental(const QString &customer, const WalkInBasket &basket, const WalkInDeposit &deposit)
 {
     if (basket.isEmpty() || customer.trimmed().isEmpty())
-        throw Refusal(S("请先输入要零租的商品编号或顾客姓名！"), Refusal::Box::Error, entryField(AddWay::ByNumber));
+        throw Refusal(QStringLiteral("请先输入要零租的商品编号或顾客姓名！"), Refusal::Box::Error, entryField(AddWay::ByNumber));
     if (deposit.mode != DepositMode::TypedTotal)
         return false;
     if (deposit.typedTotal.trimmed().isEmpty())
-        throw Refusal(S("总押金不能为空！"), Refusal::Box::Error, S("Edit10"));
+        throw Refusal(QStringLiteral("总押金不能为空！"), Refusal::Box::Error, QStringLiteral("Edit10"));
     return typedTotal(deposit.typedTotal).isZero();
 }
 
 QString WalkInRental::takenMessage(const QString &goodsNumber)
 {
-    return S("商品【") + goodsNumber + S("】已经借出，本次零租没有保存！");
+    return QStringLiteral("商品【") + goodsNumber + QStringLiteral("】已经借出，本次零租没有保存！");
 }
 
 WalkInBooked WalkInRental::book(const QString &customer, const WalkInDeposit &deposit, const WalkInBasket &basket,
@@ -222,7 +222,7 @@ WalkInBooked WalkInRental::book(const QString &customer, const WalkInDeposit &de
     m_db.exec(QStringLiteral(R"(insert into "零租押金" ("随机号", "押金总额", "证件名称", "操作员", "租赁日期")
                                 values (?, ?, ?, ?, ?))"),
               {booked.ticket, booked.depositTotal.toVariant(), document, operatorName, today});
-    kaoqinNote(m_db, operatorName, S("商品零租"));
+    kaoqinNote(m_db, operatorName, QStringLiteral("商品零租"));
     tx.commit();
     return booked;
 }
@@ -232,21 +232,21 @@ devices::Receipt WalkInRental::receipt(const devices::ReceiptFrame &session, con
                                        const QString &operatorName)
 {
     devices::ReceiptFrame f = session;
-    f.operation = S("操作类型: 商品零租");
-    f.heading = S("编号          名称        日租金");
+    f.operation = QStringLiteral("操作类型: 商品零租");
+    f.heading = QStringLiteral("编号          名称        日租金");
     f.widths = {14, 14};
     f.rows.clear();
     for (const WalkInLine &line : basket)
-        f.rows << QStringList{line.goodsNumber, line.goodsName, Amounts::fixed2(line.dailyRent)};
-    f.summary = {S("共计数量: ") + QString::number(basket.size()),
-                 S("押金总额: ") + depositTotal.plainText(),
-                 S("顾客支付: ") + paid,
-                 S("找赎金额: ") + change,
-                 S("操作类型: 商品零租"),
-                 S("操作员:   ") + operatorName,
-                 S("租赁日期: ") + devices::ReceiptFrame::stamp()};
+        f.rows << QStringList{line.goodsNumber, line.goodsName, counter::Amounts::fixed2(line.dailyRent)};
+    f.summary = {QStringLiteral("共计数量: ") + QString::number(basket.size()),
+                 QStringLiteral("押金总额: ") + depositTotal.plainText(),
+                 QStringLiteral("顾客支付: ") + paid,
+                 QStringLiteral("找赎金额: ") + change,
+                 QStringLiteral("操作类型: 商品零租"),
+                 QStringLiteral("操作员:   ") + operatorName,
+                 QStringLiteral("租赁日期: ") + devices::ReceiptFrame::stamp()};
     f.feedLines = 2;
     return f.receipt();
 }
 
-} // namespace counter
+} // namespace lanxi::rental

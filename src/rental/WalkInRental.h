@@ -13,13 +13,11 @@
 #include <QStringList>
 #include <QVariantList>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace devices {
-struct ReceiptFrame;
-}
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace counter {
+namespace lanxi::rental {
 
 enum class DepositMode {
     ByPrice,    // "押金自动为商品价格之和"
@@ -41,7 +39,7 @@ struct WalkInLine {
     QStringList cells() const;
 };
 
-class WalkInBasket : public LineList<WalkInLine> {
+class WalkInBasket : public counter::LineList<WalkInLine> {
 public:
     Money depositSum() const { return sum(&WalkInLine::deposit); }
     bool containsCopy(int copyId) const;
@@ -118,4 +116,4 @@ private:
     Db &m_db;
 };
 
-} // namespace counter
+} // namespace lanxi::rental

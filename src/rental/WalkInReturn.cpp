@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace counter {
+namespace lanxi::rental {
 
 namespace {
 
@@ -46,11 +46,11 @@ QStringList WalkInLoan::cells() const
 {
     return {goodsNumber,
             goodsName,
-            Amounts::fixed2(dailyRent),
+            counter::Amounts::fixed2(dailyRent),
             rentDate.toString(QStringLiteral("yyyy-MM-dd")),
             QString::number(period),
             QString::number(days),
-            Amounts::fixed2(rent),
+            counter::Amounts::fixed2(rent),
             customer,
             QString::number(mainid),
             deposit.plainText()};
@@ -81,12 +81,12 @@ WalkInReturn::WalkInReturn(Db &db, bool oncePerPeriod) : m_db(db), m_once(oncePe
 
 QString WalkInReturn::goodsField()
 {
-    return S("Edit6");
+    return QStringLiteral("Edit6");
 }
 
 QString WalkInReturn::customerField()
 {
-    return S("Edit1");
+    return QStringLiteral("Edit1");
 }
 
 QList<WalkInLoan> WalkInReturn::loans(const QString &where, const QVariantList &params, const QDate &today,
@@ -98,18 +98,18 @@ QList<WalkInLoan> WalkInReturn::loans(const QString &where, const QVariantList &
     QList<WalkInLoan> out;
     for (const QVariantMap &row : rows) {
         WalkInLoan l;
-        l.mainid = row.value(S("mainid")).toInt();
-        l.ticket = row.value(S("随机号")).toInt();
-        l.goodsNumber = row.value(S("商品编号")).toString();
-        l.goodsName = row.value(S("商品名称")).toString();
-        l.customer = row.value(S("顾客姓名")).toString();
-        l.rentDate = row.value(S("租出日期")).toDate();
+        l.mainid = row.value(QStringLiteral("mainid")).toInt();
+        l.ticket = row.value(QStringLiteral("随机号")).toInt();
+        l.goodsNumber = row.value(QStringLiteral("商品编号")).toString();
+        l.goodsName = row.value(QStringLiteral("商品名称")).toString();
+        l.customer = row.value(QStringLiteral("顾客姓名")).toString();
+        l.rentDate = row.value(QStringLiteral("租出日期")).toDate();
         l.deposit = money(row, "押金");
-        l.period = row.value(S("租借期限")).toInt();
+        l.period = row.value(QStringLiteral("租借期限")).toInt();
         const Money price = money(row, "商品价格");
-        l.dailyRent = RentRules::rate(money(row, "每天租金"), money(row, "租金百分比"), row.value(S("isZuBai")).toBool(), price);
+        l.dailyRent = RentRules::rate(money(row, "每天租金"), money(row, "租金百分比"), row.value(QStringLiteral("isZuBai")).toBool(), price);
         const Money overdue =
-            RentRules::rate(money(row, "超期租金"), money(row, "超期百分比"), row.value(S("isChaoZuBai")).toBool(), price);
+            RentRules::rate(money(row, "超期租金"), money(row, "超期百分比"), row.value(QStringLiteral("isChaoZuBai")).toBool(), price);
         l.days = walkInDays(l.rentDate, today, countRestDays ? rest.count(l.rentDate, today) : 0);
         l.rent = walkInRent(l.dailyRent, overdue, l.period, l.days, m_once);
         out << l;
@@ -125,7 +125,7 @@ WalkInReturnBasket WalkInReturn::byGoodsNumber(const QString &goodsNumber, bool 
                               : QStringLiteral(R"(l."商品编号" = ?)");
     const QList<WalkInLoan> found = loans(where, {number}, today, true);
     if (found.isEmpty())
-        throw Refusal(S("没有找到该商品，请检查商品编号是否正确！"), Refusal::Box::Error, goodsField());
+        throw Refusal(QStringLiteral("没有找到该商品，请检查商品编号是否正确！"), Refusal::Box::Error, goodsField());
     WalkInReturnBasket basket;
     for (const WalkInLoan &l : found)
         basket.insert(l);
@@ -137,7 +137,7 @@ WalkInReturnBasket WalkInReturn::byCustomer(const QString &customer, const QDate
 {
     const QList<WalkInLoan> found = loans(QStringLiteral(R"(l."顾客姓名" = ?)"), {customer.trimmed()}, today, true);
     if (found.isEmpty())
-        throw Refusal(S("该读者还没有租借记录！"), Refusal::Box::Error, customerField());
+        throw Refusal(QStringLiteral("该读者还没有租借记录！"), Refusal::Box::Error, customerField());
     WalkInReturnBasket basket;
     for (const WalkInLoan &l : found)
         basket.insert(l);
@@ -149,12 +149,12 @@ void WalkInReturn::addRange(WalkInReturnBasket &basket, const QString &goodsNumb
                             const QString &last, const QDate &today)
 {
     if (goodsNumber.trimmed().isEmpty())
-        throw Refusal(S("请先输入商品编号！"), Refusal::Box::Warning, goodsField());
-    const SeriesRange range = SeriesRange::parse(goodsNumber, first, last);
+        throw Refusal(QStringLiteral("请先输入商品编号！"), Refusal::Box::Warning, goodsField());
+    const counter::SeriesRange range = counter::SeriesRange::parse(goodsNumber, first, last);
     for (qint64 i = 0; i < range.size(); ++i) {
         const QList<WalkInLoan> found = loans(QStringLiteral(R"(l."商品编号" = ?)"), {range.at(i)}, today, false);
         if (found.isEmpty())
-            throw Refusal(S("没有找到该商品，请检查商品编号是否正确！"), Refusal::Box::Error, goodsField());
+            throw Refusal(QStringLiteral("没有找到该商品，请检查商品编号是否正确！"), Refusal::Box::Error, goodsField());
         for (const WalkInLoan &l : found) {
             if (basket.containsLoan(l.mainid))
                 continue;
@@ -167,14 +167,14 @@ void WalkInReturn::addRange(WalkInReturnBasket &basket, const QString &goodsNumb
 void WalkInReturn::checkReturn(const WalkInReturnBasket &basket)
 {
     if (basket.isEmpty())
-        throw Refusal(S("请输入要归还的商品编号或顾客姓名！"), Refusal::Box::Error, goodsField());
+        throw Refusal(QStringLiteral("请输入要归还的商品编号或顾客姓名！"), Refusal::Box::Error, goodsField());
     if (basket.tickedCount() == 0)
-        throw Refusal(S("请在要归还的商品编号前选勾！"));
+        throw Refusal(QStringLiteral("请在要归还的商品编号前选勾！"));
 }
 
 QString WalkInReturn::goneMessage(const QString &goodsNumber)
 {
-    return S("商品【") + goodsNumber + S("】已经归还，本次归还没有保存！");
+    return QStringLiteral("商品【") + goodsNumber + QStringLiteral("】已经归还，本次归还没有保存！");
 }
 
 void WalkInReturn::book(const WalkInReturnBasket &basket, const QString &operatorName)
@@ -210,7 +210,7 @@ void WalkInReturn::book(const WalkInReturnBasket &basket, const QString &operato
         m_db.exec(QStringLiteral(R"(delete from "零租押金" where "随机号" = ? and "证件名称" <> '无'
                                     and not exists (select 1 from "顾客零租" where "随机号" = ?))"),
                   {ticket, ticket});
-    kaoqinNote(m_db, operatorName, S("零租归还"));
+    kaoqinNote(m_db, operatorName, QStringLiteral("零租归还"));
     tx.commit();
 }
 
@@ -218,17 +218,17 @@ devices::Receipt WalkInReturn::receipt(const devices::ReceiptFrame &session, con
                                        const QString &operatorName)
 {
     devices::ReceiptFrame f = session;
-    f.operation = S("操作类型: 零租归还");
-    f.heading = S("商品名            租出日期  租金");
+    f.operation = QStringLiteral("操作类型: 零租归还");
+    f.heading = QStringLiteral("商品名            租出日期  租金");
     f.widths = {16, 12};
     f.rows.clear();
     for (const WalkInLoan &line : basket)
-        f.rows << QStringList{line.goodsName, line.rentDate.toString(QStringLiteral("yyyy-MM-dd")), Amounts::fixed2(line.rent)};
-    f.summary = {S("租金总额: ") + basket.rentTotal().plainText(),
-                 S("操作员:   ") + operatorName,
-                 S("归还日期: ") + devices::ReceiptFrame::stamp()};
+        f.rows << QStringList{line.goodsName, line.rentDate.toString(QStringLiteral("yyyy-MM-dd")), counter::Amounts::fixed2(line.rent)};
+    f.summary = {QStringLiteral("租金总额: ") + basket.rentTotal().plainText(),
+                 QStringLiteral("操作员:   ") + operatorName,
+                 QStringLiteral("归还日期: ") + devices::ReceiptFrame::stamp()};
     f.feedLines = 2;
     return f.receipt();
 }
 
-} // namespace counter
+} // namespace lanxi::rental

@@ -14,13 +14,11 @@
 #include <QString>
 #include <QStringList>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace devices {
-struct ReceiptFrame;
-}
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace counter {
+namespace lanxi::rental {
 
 // The days charged for a loan rented on `rented` and returned `today`: the days between (a
 // return on the rental day counts one), less `restDays`; never below 0.
@@ -48,7 +46,7 @@ struct WalkInLoan {
     QStringList cells() const;
 };
 
-class WalkInReturnBasket : public LineList<WalkInLoan> {
+class WalkInReturnBasket : public counter::LineList<WalkInLoan> {
 public:
     // Over the ticked lines.
     Money rentTotal() const { return sum(&WalkInLoan::rent, &WalkInLoan::ticked); }
@@ -101,4 +99,4 @@ private:
     bool m_once;
 };
 
-} // namespace counter
+} // namespace lanxi::rental

@@ -7,12 +7,12 @@
 
 #include <QDate>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace reports {
+namespace lanxi::reports {
 
 // Fills 利润分析 with the lines of the days from..to (both included) and reads it back by id,
 // in one exclusive run. Throws DbError.
 RowSet combinedSales(Db &db, const QDate &from, const QDate &to);
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -3,7 +3,7 @@
 
 #include <QDateEdit>
 
-namespace reports {
+namespace lanxi::reports {
 
 QDateEdit *dateField(QWidget *parent, const char *objectName, const QString &accessibleName)
 {
@@ -16,4 +16,4 @@ QDateEdit *dateField(QWidget *parent, const char *objectName, const QString &acc
     return edit;
 }
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -5,9 +5,9 @@ class QDateEdit;
 class QString;
 class QWidget;
 
-namespace reports {
+namespace lanxi::reports {
 
 // A date picker with its object name and, when the caption is not its buddy, an accessible name.
 QDateEdit *dateField(QWidget *parent, const char *objectName, const QString &accessibleName);
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace lanxi::reports {
+
 namespace FundCommands {
 
 void addTo(ui::CommandRegistry &commands)
@@ -42,3 +44,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace FundCommands
+
+} // namespace lanxi::reports

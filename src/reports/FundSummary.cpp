@@ -4,6 +4,8 @@
 
 #include <QSqlRecord>
 
+namespace lanxi::reports {
+
 namespace FundSummary {
 
 namespace {
@@ -178,3 +180,5 @@ Result compute(Db &db, const QDate &from, const QDate &to, const QString &operat
 }
 
 } // namespace FundSummary
+
+} // namespace lanxi::reports

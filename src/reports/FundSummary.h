@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <array>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::reports {
 
 namespace FundSummary {
 
@@ -61,3 +63,5 @@ Result compute(Db &db, const QDate &from, const QDate &to, const QString &operat
 QString shown(const Money &amount);
 
 } // namespace FundSummary
+
+} // namespace lanxi::reports

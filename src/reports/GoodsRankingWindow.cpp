@@ -21,6 +21,8 @@
 #include <QPrinter>
 #include <QShowEvent>
 
+namespace lanxi::reports {
+
 namespace {
 
 const QSize pictureSize(960, 600);
@@ -169,3 +171,5 @@ void GoodsRankingWindow::exportChart()
     else
         ui::Prompts::error(this, QStringLiteral("图表无法保存到：%1").arg(QDir::toNativeSeparators(path)));
 }
+
+} // namespace lanxi::reports

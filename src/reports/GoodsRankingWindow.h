@@ -9,6 +9,8 @@ class QAction;
 class QDateEdit;
 class QLabel;
 
+namespace lanxi::reports {
+
 class GoodsRankingWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -60,3 +62,5 @@ private:
     rankings::Period m_period;
     bool m_pending = false;
 };
+
+} // namespace lanxi::reports

@@ -4,6 +4,8 @@
 #include <QDateEdit>
 #include <QPushButton>
 
+namespace lanxi::reports {
+
 namespace {
 
 ui::ReportSetup memberSetup(const char *objectName, const QString &caption, const QString &countField,
@@ -58,3 +60,5 @@ TfrmCusBorrowSort::TfrmCusBorrowSort(AppContext &ctx, QWidget *parent)
                           QStringLiteral("归还日期从："), &rankings::memberRentals, parent)
 {
 }
+
+} // namespace lanxi::reports

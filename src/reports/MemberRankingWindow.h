@@ -9,6 +9,8 @@
 class QDateEdit;
 class QPushButton;
 
+namespace lanxi::reports {
+
 class MemberRankingWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ class TfrmCusBorrowSort : public MemberRankingWindow {
 public:
     explicit TfrmCusBorrowSort(AppContext &ctx, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::reports

@@ -2,6 +2,8 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 
+namespace lanxi::reports {
+
 namespace ProfitTable {
 
 namespace {
@@ -89,3 +91,5 @@ RowSet run(Db &db, const QDate &from, const QDate &to, Order order)
 }
 
 } // namespace ProfitTable
+
+} // namespace lanxi::reports

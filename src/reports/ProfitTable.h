@@ -11,7 +11,9 @@
 #include <QString>
 #include <array>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::reports {
 
 namespace ProfitTable {
 
@@ -53,3 +55,5 @@ enum class Order {
 RowSet run(Db &db, const QDate &from, const QDate &to, Order order = Order::ByGoods);
 
 } // namespace ProfitTable
+
+} // namespace lanxi::reports

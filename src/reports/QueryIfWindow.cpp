@@ -18,7 +18,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace reports {
+namespace lanxi::reports {
 
 QList<QueryIfInput> goodsInputs()
 {
@@ -184,4 +184,4 @@ void QueryIfWindow::startQuery()
     accept();
 }
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -17,9 +17,9 @@ class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace reports {
+namespace lanxi::reports {
 
 // One captioned input and the term it gives.
 struct QueryIfInput {
@@ -120,4 +120,4 @@ private:
     QList<QWidget *> m_fields; // by input, in order
 };
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-namespace reports {
+namespace lanxi::reports {
 
 ui::ReportSetup resultSetup(const QString &objectName, const QString &caption, QVector<GridColumn> columns,
                             QVector<ui::ReportColumn> printed)
@@ -26,4 +26,4 @@ QueryResultWindow::QueryResultWindow(AppContext &ctx, ui::ReportSetup setup, QWi
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-} // namespace reports
+} // namespace lanxi::reports

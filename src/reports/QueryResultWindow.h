@@ -8,13 +8,12 @@
 class QAction;
 class QLabel;
 
-namespace reports {
+namespace lanxi::reports {
 
 class QueryResultWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
     QueryResultWindow(AppContext &ctx, ui::ReportSetup setup, QWidget *parent = nullptr);
-
 
     // Shows the rows of one run.
     void showResult(const GridQuery &query) { showQuery(query); }
@@ -24,4 +23,4 @@ public:
 ui::ReportSetup resultSetup(const QString &objectName, const QString &caption, QVector<GridColumn> columns,
                             QVector<ui::ReportColumn> printed);
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -7,6 +7,8 @@
 #include "reports/TfrmSellSort.h"
 #include "ui/CommandRegistry.h"
 
+namespace lanxi::reports {
+
 namespace RankingCommands {
 
 void addTo(ui::CommandRegistry &commands)
@@ -47,3 +49,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace RankingCommands
+
+} // namespace lanxi::reports

@@ -1,12 +1,14 @@
 #pragma once
 // The commands of the goods and member rankings and the category statistics.
 
-namespace ui {
-class CommandRegistry;
-}
+namespace lanxi::ui { class CommandRegistry; }
+
+namespace lanxi::reports {
 
 namespace RankingCommands {
 
 void addTo(ui::CommandRegistry &commands);
 
 } // namespace RankingCommands
+
+} // namespace lanxi::reports

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace lanxi::reports {
+
 namespace rankings {
 
 namespace {
@@ -273,3 +275,5 @@ void sortByText(RowSet &rows, const QString &field)
 }
 
 } // namespace rankings
+
+} // namespace lanxi::reports

@@ -8,7 +8,9 @@
 #include <QDate>
 #include <QString>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::reports {
 
 namespace rankings {
 
@@ -68,3 +70,5 @@ RowSet memberTypeRentals(Db &db, const Period &period);
 void sortByText(RowSet &rows, const QString &field);
 
 } // namespace rankings
+
+} // namespace lanxi::reports

@@ -4,6 +4,8 @@
 #include "reports/StockQueryCommands.h"
 #include "reports/TradeQueryCommands.h"
 
+namespace lanxi::reports {
+
 namespace ReportCommands {
 
 void addTo(ui::CommandRegistry &commands)
@@ -15,3 +17,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace ReportCommands
+
+} // namespace lanxi::reports

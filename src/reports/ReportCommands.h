@@ -2,12 +2,14 @@
 // The queries and reports: fund summary, profit analysis, transaction queries, rankings,
 // statistics and reminder lists.
 
-namespace ui {
-class CommandRegistry;
-}
+namespace lanxi::ui { class CommandRegistry; }
+
+namespace lanxi::reports {
 
 namespace ReportCommands {
 
 void addTo(ui::CommandRegistry &commands);
 
 } // namespace ReportCommands
+
+} // namespace lanxi::reports

@@ -3,6 +3,8 @@
 
 #include <QDateEdit>
 
+namespace lanxi::reports {
+
 namespace {
 
 // The key column ("合计") followed by summed figures; money shown with two decimals.
@@ -99,3 +101,5 @@ Tfrmcusborrowlei::Tfrmcusborrowlei(AppContext &ctx, QWidget *parent)
                        true, &rankings::memberTypeRentals, parent)
 {
 }
+
+} // namespace lanxi::reports

@@ -8,6 +8,8 @@
 class QAction;
 class QDateEdit;
 
+namespace lanxi::reports {
+
 class StatisticsWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -54,3 +56,5 @@ class Tfrmcusborrowlei : public StatisticsWindow {
 public:
     explicit Tfrmcusborrowlei(AppContext &ctx, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::reports

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-namespace reports {
+namespace lanxi::reports {
 
 namespace {
 
@@ -19,16 +19,16 @@ QString q(const char *name)
 QString tableName(QueryTable table)
 {
     switch (table) {
-    case QueryTable::SaleGoods: return S("销售商品");
-    case QueryTable::RentalGoods: return S("租赁商品");
-    case QueryTable::Members: return S("会员管理");
+    case QueryTable::SaleGoods: return QStringLiteral("销售商品");
+    case QueryTable::RentalGoods: return QStringLiteral("租赁商品");
+    case QueryTable::Members: return QStringLiteral("会员管理");
     }
     return {};
 }
 
 bool isColumnOf(const QString &table, const QString &column)
 {
-    if (column == S("密码"))
+    if (column == QStringLiteral("密码"))
         return false;
     for (const TableDef &t : schemaTables()) {
         if (S(t.name) != table)
@@ -58,7 +58,7 @@ GridQuery conditionQuery(const Dialect &dialect, QueryTable table, const QList<Q
     QVariantList params;
     for (const QueryTerm &t : terms) {
         if (!isColumnOf(name, t.column))
-            throw Refusal(S("查询字段无效：") + t.column);
+            throw Refusal(QStringLiteral("查询字段无效：") + t.column);
         const QString column = Dialect::quote(t.column);
         const QString text = t.text.trimmed();
         if (t.match == QueryTerm::Match::Dates) {
@@ -106,15 +106,15 @@ GridQuery conditionQuery(const Dialect &dialect, QueryTable table, const QList<Q
 
 QString allTypes()
 {
-    return S("全部");
+    return QStringLiteral("全部");
 }
 
 GridQuery saleStockOfType(const QString &goodsType)
 {
     GridQuery query;
-    query.sql = S(R"(select * from "销售商品")");
+    query.sql = QStringLiteral(R"(select * from "销售商品")");
     if (goodsType != allTypes()) {
-        query.sql += S(R"( where "商品类型" = ?)");
+        query.sql += QStringLiteral(R"( where "商品类型" = ?)");
         query.params << goodsType;
     }
     query.orderBy = q("商品编号");
@@ -124,28 +124,28 @@ GridQuery saleStockOfType(const QString &goodsType)
 
 StockTotals saleStockTotals(Db &db, const GridQuery &query)
 {
-    const auto row = db.row(S(R"(select count(*) as "记录数", sum("库存总量") as "库存量", sum("采购价格" * "库存总量") as "金额" )"
-                              "from (") + query.sql + S(R"() as "库存")"),
+    const auto row = db.row(QStringLiteral(R"(select count(*) as "记录数", sum("库存总量") as "库存量", sum("采购价格" * "库存总量") as "金额" )"
+                              "from (") + query.sql + QStringLiteral(R"() as "库存")"),
                             query.params);
     StockTotals totals;
     if (!row)
         return totals;
-    totals.rows = row->value(S("记录数")).toLongLong();
-    totals.pieces = row->value(S("库存量")).toLongLong();
-    totals.value = Money::fromVariant(row->value(S("金额")));
+    totals.rows = row->value(QStringLiteral("记录数")).toLongLong();
+    totals.pieces = row->value(QStringLiteral("库存量")).toLongLong();
+    totals.value = Money::fromVariant(row->value(QStringLiteral("金额")));
     return totals;
 }
 
 GridQuery walkInOverdue(int days, const QDate &today)
 {
     GridQuery query;
-    query.sql = S(R"(select * from (select l."商品编号" as "商品编号", c."商品名称" as "商品名称", l."顾客姓名" as "顾客姓名",
+    query.sql = QStringLiteral(R"(select * from (select l."商品编号" as "商品编号", c."商品名称" as "商品名称", l."顾客姓名" as "顾客姓名",
                        l."租出日期" as "租出日期", l."押金" as "押金", l."证件" as "证件", l."操作员" as "操作员",
                        l."随机号" as "随机号", l."mainid" as "mainid", c."商品类型" as "商品类型", c."商品价格" as "商品价格"
                      from "顾客零租" l join "租赁商品" c on c."id" = l."mainid"
                      where l."租出日期" < ?) as "零租催还")");
     query.params << today.addDays(-qint64(days));
-    query.orderBy = S(R"("租出日期", "商品编号")");
+    query.orderBy = QStringLiteral(R"("租出日期", "商品编号")");
     query.tieBreak = q("mainid");
     return query;
 }
@@ -153,7 +153,7 @@ GridQuery walkInOverdue(int days, const QDate &today)
 GridQuery memberOverdue(const QDate &today)
 {
     GridQuery query;
-    query.sql = S(R"(select * from (select r."应还日期" as "应还日期", r."会员卡号" as "会员卡号", m."会员姓名" as "会员姓名",
+    query.sql = QStringLiteral(R"(select * from (select r."应还日期" as "应还日期", r."会员卡号" as "会员卡号", m."会员姓名" as "会员姓名",
                        r."商品编号" as "商品编号", c."商品名称" as "商品名称", r."租出日期" as "租出日期", r."押金" as "押金",
                        r."租金" as "租金", r."付款方式" as "付款方式", r."操作员" as "操作员", r."mainid" as "mainid",
                        m."联系电话" as "联系电话"
@@ -165,4 +165,4 @@ GridQuery memberOverdue(const QDate &today)
     return query;
 }
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -10,10 +10,10 @@
 #include <QList>
 #include <QString>
 
-class Db;
-class Dialect;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { class Dialect; } }
 
-namespace reports {
+namespace lanxi::reports {
 
 // One input of a condition window. An empty (trimmed) text adds nothing; a date range adds
 // nothing unless it is on.
@@ -61,4 +61,4 @@ GridQuery walkInOverdue(int days, const QDate &today);
 // Member rentals whose due date has come on `today` (due today included), by card number.
 GridQuery memberOverdue(const QDate &today);
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <memory>
 
+namespace lanxi::reports {
+
 namespace StockQueryCommands {
 
 namespace {
@@ -37,3 +39,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace StockQueryCommands
+
+} // namespace lanxi::reports

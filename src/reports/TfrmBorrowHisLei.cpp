@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace lanxi::reports {
+
 namespace {
 
 const char *const tabTitles[] = {"全部租赁分类统计", "零租分类统计", "会员租赁分类统计"};
@@ -145,3 +147,5 @@ void TfrmBorrowHisLei::showEvent(QShowEvent *event)
     for (int tab = 0; tab < 3; ++tab)
         gridOf(tab)->clear();
 }
+
+} // namespace lanxi::reports

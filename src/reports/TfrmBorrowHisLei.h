@@ -9,11 +9,11 @@ class QDateEdit;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::reports {
 
 class TfrmBorrowHisLei : public QDialog {
     Q_OBJECT
@@ -45,3 +45,5 @@ private:
     ui::DataGrid *gridOf(int tab) const;
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::reports

@@ -1,5 +1,7 @@
 #include "reports/TfrmBorrowQuery.h"
 
+namespace lanxi::reports {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -26,3 +28,5 @@ TfrmBorrowQuery::TfrmBorrowQuery(AppContext &ctx, QWidget *parent) : reports::Qu
 {
     recordCount = addRowCountFigure("recordCount", QStringLiteral("总记录数："));
 }
+
+} // namespace lanxi::reports

@@ -1,6 +1,8 @@
 #include "reports/TfrmBorrowQueryIf.h"
 #include "reports/TfrmBorrowQuery.h"
 
+namespace lanxi::reports {
+
 namespace {
 
 using reports::QueryIfInput;
@@ -34,3 +36,5 @@ void TfrmBorrowQueryIf::showResult(const GridQuery &query)
 {
     openResult<TfrmBorrowQuery>(query);
 }
+
+} // namespace lanxi::reports

@@ -3,6 +3,8 @@
 
 #include "reports/QueryIfWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmBorrowQueryIf : public reports::QueryIfWindow {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
 protected:
     void showResult(const GridQuery &query) override;
 };
+
+} // namespace lanxi::reports

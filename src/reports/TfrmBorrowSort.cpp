@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QTableView>
 
+namespace lanxi::reports {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -41,3 +43,5 @@ void TfrmBorrowSort::spanShown(rankings::Span span)
     case rankings::Span::All: setWindowTitle(QStringLiteral("全部排行榜")); break;
     }
 }
+
+} // namespace lanxi::reports

@@ -4,6 +4,8 @@
 
 #include "reports/GoodsRankingWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmBorrowSort : public GoodsRankingWindow {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
 protected:
     void spanShown(rankings::Span span) override;
 };
+
+} // namespace lanxi::reports

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
+namespace lanxi::reports {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -70,3 +72,5 @@ void TfrmCh::showEvent(QShowEvent *event)
     Edit1->setFocus();
     Edit1->selectAll();
 }
+
+} // namespace lanxi::reports

@@ -8,6 +8,8 @@ class QAction;
 class QLineEdit;
 class QToolBar;
 
+namespace lanxi::reports {
+
 class TfrmCh : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
 };
+
+} // namespace lanxi::reports

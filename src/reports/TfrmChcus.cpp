@@ -2,6 +2,8 @@
 #include "core/Clock.h"
 #include "reports/StockQueries.h"
 
+namespace lanxi::reports {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -37,3 +39,5 @@ TfrmChcus::TfrmChcus(AppContext &ctx, QWidget *parent) : ui::ReportWindow(ctx, w
     setQuery([] { return reports::memberOverdue(Clock::today()); });
     setWindowState(windowState() | Qt::WindowMaximized);
 }
+
+} // namespace lanxi::reports

@@ -7,6 +7,8 @@
 class QAction;
 class QToolBar;
 
+namespace lanxi::reports {
+
 class TfrmChcus : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ public:
     ui::DataGrid *DBGrid1 = nullptr;
     QToolBar *ToolBar1 = nullptr;
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeQueryWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmCusBorrowQuery : public reports::TradeQueryWindow {
     Q_OBJECT
 public:
     explicit TfrmCusBorrowQuery(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeQueryWindow(ctx, reports::Trade::MemberRental, parent) {}
 };
+
+} // namespace lanxi::reports

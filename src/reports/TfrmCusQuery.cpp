@@ -1,5 +1,7 @@
 #include "reports/TfrmCusQuery.h"
 
+namespace lanxi::reports {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -27,3 +29,5 @@ TfrmCusQuery::TfrmCusQuery(AppContext &ctx, QWidget *parent) : reports::QueryRes
 {
     recordCount = addRowCountFigure("recordCount", QStringLiteral("总记录数："));
 }
+
+} // namespace lanxi::reports

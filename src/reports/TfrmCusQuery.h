@@ -3,6 +3,8 @@
 
 #include "reports/QueryResultWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmCusQuery : public reports::QueryResultWindow {
     Q_OBJECT
 public:
@@ -10,3 +12,5 @@ public:
 
     QLabel *recordCount = nullptr; // 总记录数：
 };
+
+} // namespace lanxi::reports

@@ -1,6 +1,8 @@
 #include "reports/TfrmCusQueryIf.h"
 #include "reports/TfrmCusQuery.h"
 
+namespace lanxi::reports {
+
 namespace {
 
 using reports::QueryIfInput;
@@ -39,3 +41,5 @@ void TfrmCusQueryIf::showResult(const GridQuery &query)
 {
     openResult<TfrmCusQuery>(query);
 }
+
+} // namespace lanxi::reports

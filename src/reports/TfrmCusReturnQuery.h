@@ -3,8 +3,12 @@
 
 #include "reports/TradeQueryWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmCusReturnQuery : public reports::TradeQueryWindow {
     Q_OBJECT
 public:
     explicit TfrmCusReturnQuery(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeQueryWindow(ctx, reports::Trade::MemberReturn, parent) {}
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeQueryWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmCusSellQuery : public reports::TradeQueryWindow {
     Q_OBJECT
 public:
     explicit TfrmCusSellQuery(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeQueryWindow(ctx, reports::Trade::MemberSale, parent) {}
 };
+
+} // namespace lanxi::reports

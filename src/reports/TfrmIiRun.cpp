@@ -17,6 +17,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+namespace lanxi::reports {
+
 namespace {
 
 const QStringList tabCaptions{QStringLiteral("全部销售记录"), QStringLiteral("商品零售记录"),
@@ -139,3 +141,5 @@ void TfrmIiRun::print()
 {
     DBGrid1->printPreview(exportTitle());
 }
+
+} // namespace lanxi::reports

@@ -10,11 +10,11 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::reports {
 
 class TfrmIiRun : public QDialog {
     Q_OBJECT
@@ -46,3 +46,5 @@ public slots:
 private:
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeQueryWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmLingBorrowQuery : public reports::TradeQueryWindow {
     Q_OBJECT
 public:
     explicit TfrmLingBorrowQuery(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeQueryWindow(ctx, reports::Trade::WalkInRental, parent) {}
 };
+
+} // namespace lanxi::reports

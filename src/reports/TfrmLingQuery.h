@@ -3,8 +3,12 @@
 
 #include "reports/TradeQueryWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmLingQuery : public reports::TradeQueryWindow {
     Q_OBJECT
 public:
     explicit TfrmLingQuery(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeQueryWindow(ctx, reports::Trade::WalkInReturn, parent) {}
 };
+
+} // namespace lanxi::reports

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lanxi::reports {
+
 namespace {
 
 const QStringList columnHeads{QStringLiteral("现金金额"), QStringLiteral("卡内扣除"), QStringLiteral("资金总额")};
@@ -221,3 +223,5 @@ void TfrmMoneyTotal::print()
 {
     ui::previewReport(this, statement());
 }
+
+} // namespace lanxi::reports

@@ -14,7 +14,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::reports {
 
 class TfrmMoneyTotal : public QDialog {
     Q_OBJECT
@@ -63,3 +65,5 @@ private:
     AppContext &m_ctx;
     Mode m_mode;
 };
+
+} // namespace lanxi::reports

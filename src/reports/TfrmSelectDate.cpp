@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lanxi::reports {
+
 TfrmSelectDate::TfrmSelectDate(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmSelectDate"));
@@ -49,3 +51,5 @@ void TfrmSelectDate::BitBtn1Click()
     });
     m_summary->show();
 }
+
+} // namespace lanxi::reports

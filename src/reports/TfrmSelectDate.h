@@ -3,8 +3,10 @@
 
 class QDateEdit;
 class QPushButton;
-class TfrmMoneyTotal;
-struct AppContext;
+namespace lanxi::reports { class TfrmMoneyTotal; }
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::reports {
 
 // "请选择时间段": the period of "任意时间段汇总". "确定" shows the summary for the two dates over
 // this dialog without blocking; the dialog closes when the summary closes.
@@ -31,3 +33,5 @@ private:
     AppContext &m_ctx;
     TfrmMoneyTotal *m_summary = nullptr;
 };
+
+} // namespace lanxi::reports

@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+namespace lanxi::reports {
+
 namespace {
 
 const rankings::SaleChannel tabChannels[] = {rankings::SaleChannel::All, rankings::SaleChannel::Retail,
@@ -62,3 +64,5 @@ bool TfrmSellHisLei::showChannel(int tab)
     const rankings::Period period{DateTimePicker1->date(), DateTimePicker2->date()};
     return showRows([this, tab, period] { return rankings::saleHistory(context().db(), tabChannels[tab], period); });
 }
+
+} // namespace lanxi::reports

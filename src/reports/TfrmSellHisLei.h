@@ -9,6 +9,8 @@ class QAction;
 class QDateEdit;
 class QTabBar;
 
+namespace lanxi::reports {
+
 class TfrmSellHisLei : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public:
 private:
     bool showChannel(int tab);
 };
+
+} // namespace lanxi::reports

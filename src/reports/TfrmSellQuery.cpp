@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QToolBar>
 
+namespace lanxi::reports {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -53,3 +55,5 @@ void TfrmSellQuery::countType(const QString &goodsType)
 {
     showQuery(reports::saleStockOfType(goodsType));
 }
+
+} // namespace lanxi::reports

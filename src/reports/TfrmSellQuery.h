@@ -7,6 +7,8 @@
 
 class QComboBox;
 
+namespace lanxi::reports {
+
 class TfrmSellQuery : public reports::QueryResultWindow {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public slots:
 private:
     reports::StockTotals m_totals;
 };
+
+} // namespace lanxi::reports

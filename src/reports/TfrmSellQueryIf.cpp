@@ -1,6 +1,8 @@
 #include "reports/TfrmSellQueryIf.h"
 #include "reports/TfrmSellQuery.h"
 
+namespace lanxi::reports {
+
 namespace {
 
 using reports::QueryIfInput;
@@ -33,3 +35,5 @@ void TfrmSellQueryIf::showResult(const GridQuery &query)
 {
     openResult<TfrmSellQuery>(query);
 }
+
+} // namespace lanxi::reports

@@ -1,5 +1,7 @@
 #include "reports/TfrmSellSort.h"
 
+namespace lanxi::reports {
+
 namespace {
 
 ui::ReportSetup windowSetup()
@@ -23,3 +25,5 @@ TfrmSellSort::TfrmSellSort(AppContext &ctx, QWidget *parent)
                          parent)
 {
 }
+
+} // namespace lanxi::reports

@@ -4,8 +4,12 @@
 
 #include "reports/GoodsRankingWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmSellSort : public GoodsRankingWindow {
     Q_OBJECT
 public:
     explicit TfrmSellSort(AppContext &ctx, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeTodayWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmTodayCusBorrow : public reports::TradeTodayWindow {
     Q_OBJECT
 public:
     explicit TfrmTodayCusBorrow(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeTodayWindow(ctx, reports::Trade::MemberRental, parent) {}
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeTodayWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmTodayCusReturn : public reports::TradeTodayWindow {
     Q_OBJECT
 public:
     explicit TfrmTodayCusReturn(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeTodayWindow(ctx, reports::Trade::MemberReturn, parent) {}
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeTodayWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmTodayCusSell : public reports::TradeTodayWindow {
     Q_OBJECT
 public:
     explicit TfrmTodayCusSell(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeTodayWindow(ctx, reports::Trade::MemberSale, parent) {}
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeTodayWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmTodayLingBorrow : public reports::TradeTodayWindow {
     Q_OBJECT
 public:
     explicit TfrmTodayLingBorrow(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeTodayWindow(ctx, reports::Trade::WalkInRental, parent) {}
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeTodayWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmTodayLingReturn : public reports::TradeTodayWindow {
     Q_OBJECT
 public:
     explicit TfrmTodayLingReturn(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeTodayWindow(ctx, reports::Trade::WalkInReturn, parent) {}
 };
+
+} // namespace lanxi::reports

@@ -3,8 +3,12 @@
 
 #include "reports/TradeTodayWindow.h"
 
+namespace lanxi::reports {
+
 class TfrmTodayLingSell : public reports::TradeTodayWindow {
     Q_OBJECT
 public:
     explicit TfrmTodayLingSell(AppContext &ctx, QWidget *parent = nullptr) : reports::TradeTodayWindow(ctx, reports::Trade::WalkInSale, parent) {}
 };
+
+} // namespace lanxi::reports

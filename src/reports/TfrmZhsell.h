@@ -7,6 +7,8 @@
 class QDateEdit;
 class QPushButton;
 
+namespace lanxi::reports {
+
 class TfrmZhsell : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ public:
     QPushButton *Button4 = nullptr;       // 关闭
     ui::DataGrid *DBGrid1 = nullptr;
 };
+
+} // namespace lanxi::reports

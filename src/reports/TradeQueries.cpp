@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
-namespace reports {
+namespace lanxi::reports {
 
 namespace {
 
@@ -92,8 +92,8 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
         const QString t = typed.trimmed();
         if (t.isEmpty())
             return;
-        terms << S("%1 %2 ?").arg(S(column), dialect.likeOperator());
-        params << S("%") + t + S("%");
+        terms << QStringLiteral("%1 %2 ?").arg(S(column), dialect.likeOperator());
+        params << QStringLiteral("%") + t + QStringLiteral("%");
     };
     // "Contains" on a column with a trigram index: the index gives the candidate rows.
     const auto contains = [&](const QString &table, const char *alias, const char *rowExpr, const char *column,
@@ -102,11 +102,11 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
         if (t.isEmpty())
             return;
         const SqlCondition c = dialect.contains(table, S(rowExpr), S(column),
-                                                S(alias) + S(".") + Dialect::quote(S(column)), t);
+                                                S(alias) + QStringLiteral(".") + Dialect::quote(S(column)), t);
         terms << c.sql;
         params << c.params;
     };
-    const QString members = S("会员管理");
+    const QString members = QStringLiteral("会员管理");
     for (Field f : shape.fields) {
         switch (f) {
         // The member's card equals the line's by the join; the member table's index finds it.
@@ -119,28 +119,28 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
         case Field::Operator: like(R"(t."操作员")", c.operatorName); break;
         case Field::Quantity:
             if (!c.quantity.trimmed().isEmpty()) {
-                terms << S(R"(t."数量" = ?)");
+                terms << QStringLiteral(R"(t."数量" = ?)");
                 params << counter::Amounts::whole(c.quantity.trimmed());
             }
             break;
         case Field::Date:
             if (c.dated) {
-                const QString column = S(R"(t.)") + Dialect::quote(S(shape.dateColumn));
-                terms << S("%1 >= ? and %1 <= ?").arg(column);
+                const QString column = QStringLiteral(R"(t.)") + Dialect::quote(S(shape.dateColumn));
+                terms << QStringLiteral("%1 >= ? and %1 <= ?").arg(column);
                 params << c.from << c.to;
             }
             break;
         }
     }
-    QString join = S("select %1 from %2 t join %3 g on t.\"mainid\" = g.\"id\"")
+    QString join = QStringLiteral("select %1 from %2 t join %3 g on t.\"mainid\" = g.\"id\"")
                        .arg(S(shape.select), Dialect::quote(S(shape.table)), Dialect::quote(S(shape.goods)));
     if (shape.member)
-        join += S(R"( join "会员管理" m on t."会员卡号" = m."会员卡号")");
+        join += QStringLiteral(R"( join "会员管理" m on t."会员卡号" = m."会员卡号")");
     if (!terms.isEmpty())
-        join += S(" where ") + terms.join(S(" and "));
+        join += QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
     GridQuery q;
     // The join inside a select of its own, so that sorting and totals name the result's columns.
-    q.sql = S("select * from (%1) as trades").arg(join);
+    q.sql = QStringLiteral("select * from (%1) as trades").arg(join);
     q.params = params;
     q.orderBy = S(shape.order);
     q.tieBreak = S(shape.tieBreak);
@@ -159,11 +159,11 @@ GridQuery tradeDay(const Dialect &dialect, Trade trade, const QDate &day)
 QStringList dayTotals(Db &db, Trade trade, const QDate &day)
 {
     const Shape &shape = shapeOf(trade);
-    QStringList parts{S("count(*)")};
+    QStringList parts{QStringLiteral("count(*)")};
     for (const char *column : shape.sums)
-        parts << S("sum(%1)").arg(Dialect::quote(S(column)));
-    QSqlQuery q = db.exec(S("select %1 from %2 where %3 = ?")
-                              .arg(parts.join(S(", ")), Dialect::quote(S(shape.table)), Dialect::quote(S(shape.dateColumn))),
+        parts << QStringLiteral("sum(%1)").arg(Dialect::quote(S(column)));
+    QSqlQuery q = db.exec(QStringLiteral("select %1 from %2 where %3 = ?")
+                              .arg(parts.join(QStringLiteral(", ")), Dialect::quote(S(shape.table)), Dialect::quote(S(shape.dateColumn))),
                           {day});
     q.next();
     QStringList figures{QString::number(q.value(0).toLongLong())};
@@ -179,4 +179,4 @@ QStringList dayTotals(Db &db, Trade trade, const QDate &day)
     return figures;
 }
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -10,10 +10,10 @@
 #include <QString>
 #include <QStringList>
 
-class Db;
-class Dialect;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { class Dialect; } }
 
-namespace reports {
+namespace lanxi::reports {
 
 enum class Trade { MemberSale, MemberRental, MemberReturn, WalkInSale, WalkInRental, WalkInReturn };
 
@@ -48,4 +48,4 @@ GridQuery tradeDay(const Dialect &dialect, Trade trade, const QDate &day);
 // is an empty text. Throws DbError.
 QStringList dayTotals(Db &db, Trade trade, const QDate &day);
 
-} // namespace reports
+} // namespace lanxi::reports

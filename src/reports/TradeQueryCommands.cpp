@@ -14,6 +14,8 @@
 #include "reports/TfrmZhsell.h"
 #include "ui/CommandRegistry.h"
 
+namespace lanxi::reports {
+
 namespace TradeQueryCommands {
 
 void addTo(ui::CommandRegistry &commands)
@@ -39,3 +41,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace TradeQueryCommands
+
+} // namespace lanxi::reports

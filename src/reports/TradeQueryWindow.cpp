@@ -8,7 +8,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-namespace reports {
+namespace lanxi::reports {
 
 namespace {
 
@@ -69,8 +69,8 @@ const QueryDef &queryDef(Trade trade)
 
 GridColumn timeColumn()
 {
-    GridColumn time(S("时间"));
-    time.timeFormat = S("hh:mm:ss");
+    GridColumn time(QStringLiteral("时间"));
+    time.timeFormat = QStringLiteral("hh:mm:ss");
     return time;
 }
 
@@ -103,31 +103,31 @@ QVector<GridColumn> tradeColumns(Trade trade)
     using F = FooterKind;
     switch (trade) {
     case Trade::MemberSale:
-        return {{S("id"), S("销售序号")}, {S("会员卡号"), S("会员卡号"), F::Text, S("合计")},
-                {S("会员姓名"), {}, F::Count}, {S("商品编号"), S("商品编号")}, {S("商品名称")},
-                money("定价"), {S("会员折扣")}, {S("折扣"), S("零售折扣")}, money("会员价"),
-                {S("数量"), {}, F::Sum}, money("合计", F::Sum), {S("付款方式")}, {S("销售日期")}, timeColumn(),
-                {S("操作员"), S("操作员")}};
+        return {{QStringLiteral("id"), QStringLiteral("销售序号")}, {QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), F::Text, QStringLiteral("合计")},
+                {QStringLiteral("会员姓名"), {}, F::Count}, {QStringLiteral("商品编号"), QStringLiteral("商品编号")}, {QStringLiteral("商品名称")},
+                money("定价"), {QStringLiteral("会员折扣")}, {QStringLiteral("折扣"), QStringLiteral("零售折扣")}, money("会员价"),
+                {QStringLiteral("数量"), {}, F::Sum}, money("合计", F::Sum), {QStringLiteral("付款方式")}, {QStringLiteral("销售日期")}, timeColumn(),
+                {QStringLiteral("操作员"), QStringLiteral("操作员")}};
     case Trade::MemberRental:
-        return {{S("会员卡号"), S("会员卡号"), F::Text, S("合计")}, {S("会员姓名"), {}, F::Count},
-                {S("商品编号"), S("商品编号")}, {S("商品名称")}, {S("租出日期")}, timeColumn(), {S("应还日期")},
-                money("押金", F::Sum), money("租金"), {S("付款方式")}, {S("操作员"), S("操作员")}};
+        return {{QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), F::Text, QStringLiteral("合计")}, {QStringLiteral("会员姓名"), {}, F::Count},
+                {QStringLiteral("商品编号"), QStringLiteral("商品编号")}, {QStringLiteral("商品名称")}, {QStringLiteral("租出日期")}, timeColumn(), {QStringLiteral("应还日期")},
+                money("押金", F::Sum), money("租金"), {QStringLiteral("付款方式")}, {QStringLiteral("操作员"), QStringLiteral("操作员")}};
     case Trade::MemberReturn:
-        return {{S("会员卡号"), S("会员卡号"), F::Text, S("合计")}, {S("会员姓名"), {}, F::Count},
-                {S("商品编号"), S("商品编号")}, {S("商品名称")}, money("应收租金", F::Sum), money("退还押金", F::Sum),
-                {S("租出日期")}, {S("归还日期")}, timeColumn(), {S("付款方式")}, {S("操作员"), S("操作员")}};
+        return {{QStringLiteral("会员卡号"), QStringLiteral("会员卡号"), F::Text, QStringLiteral("合计")}, {QStringLiteral("会员姓名"), {}, F::Count},
+                {QStringLiteral("商品编号"), QStringLiteral("商品编号")}, {QStringLiteral("商品名称")}, money("应收租金", F::Sum), money("退还押金", F::Sum),
+                {QStringLiteral("租出日期")}, {QStringLiteral("归还日期")}, timeColumn(), {QStringLiteral("付款方式")}, {QStringLiteral("操作员"), QStringLiteral("操作员")}};
     case Trade::WalkInSale:
-        return {{S("id"), S("销售序号")}, {S("商品编号"), S("商品编号"), F::Text, S("合计")},
-                {S("商品名称"), {}, F::Count}, money("定价"), {S("数量"), {}, F::Sum}, {S("折扣")},
-                money("合计", F::Sum), {S("销售日期")}, timeColumn(), {S("操作员"), S("操作员")}};
+        return {{QStringLiteral("id"), QStringLiteral("销售序号")}, {QStringLiteral("商品编号"), QStringLiteral("商品编号"), F::Text, QStringLiteral("合计")},
+                {QStringLiteral("商品名称"), {}, F::Count}, money("定价"), {QStringLiteral("数量"), {}, F::Sum}, {QStringLiteral("折扣")},
+                money("合计", F::Sum), {QStringLiteral("销售日期")}, timeColumn(), {QStringLiteral("操作员"), QStringLiteral("操作员")}};
     case Trade::WalkInRental:
-        return {{S("商品编号"), S("商品编号"), F::Text, S("合计 ")}, {S("商品名称"), {}, F::Count},
-                {S("顾客姓名"), S("顾客信息")}, {S("租出日期")}, timeColumn(), money("押金", F::Sum), {S("证件")},
-                {S("操作员"), S("操作员")}};
+        return {{QStringLiteral("商品编号"), QStringLiteral("商品编号"), F::Text, QStringLiteral("合计 ")}, {QStringLiteral("商品名称"), {}, F::Count},
+                {QStringLiteral("顾客姓名"), QStringLiteral("顾客信息")}, {QStringLiteral("租出日期")}, timeColumn(), money("押金", F::Sum), {QStringLiteral("证件")},
+                {QStringLiteral("操作员"), QStringLiteral("操作员")}};
     case Trade::WalkInReturn:
-        return {{S("商品编号"), S("商品编号"), F::Text, S("合计")}, {S("商品名称"), {}, F::Count}, {S("租出日期")},
-                {S("归还日期")}, timeColumn(), {S("租借天数")}, money("应收租金", F::Sum), money("退还押金", F::Sum),
-                {S("操作员"), S("操作员")}};
+        return {{QStringLiteral("商品编号"), QStringLiteral("商品编号"), F::Text, QStringLiteral("合计")}, {QStringLiteral("商品名称"), {}, F::Count}, {QStringLiteral("租出日期")},
+                {QStringLiteral("归还日期")}, timeColumn(), {QStringLiteral("租借天数")}, money("应收租金", F::Sum), money("退还押金", F::Sum),
+                {QStringLiteral("操作员"), QStringLiteral("操作员")}};
     }
     return {};
 }
@@ -149,7 +149,7 @@ TradeQueryWindow::TradeQueryWindow(AppContext &ctx, Trade trade, QWidget *parent
             break;
         }
         case Input::Payment:
-            ComboBox2 = addChoiceCondition("ComboBox2", S(c.caption), {S("现金支付"), S("卡内扣除")});
+            ComboBox2 = addChoiceCondition("ComboBox2", S(c.caption), {QStringLiteral("现金支付"), QStringLiteral("卡内扣除")});
             break;
         case Input::Operator: ComboBox1 = addOperatorCondition("ComboBox1", S(c.caption)); break;
         case Input::Date: {
@@ -191,4 +191,4 @@ TradeConditions TradeQueryWindow::conditions() const
     return c;
 }
 
-} // namespace reports
+} // namespace lanxi::reports

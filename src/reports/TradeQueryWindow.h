@@ -12,7 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 
-namespace reports {
+namespace lanxi::reports {
 
 // The grid of a kind: columns, titles and footers, shared by its query and its today window.
 QVector<GridColumn> tradeColumns(Trade trade);
@@ -43,4 +43,4 @@ private:
     QList<QString TradeConditions::*> m_textFields;
 };
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -6,7 +6,7 @@
 
 #include <QLabel>
 
-namespace reports {
+namespace lanxi::reports {
 
 namespace {
 
@@ -52,7 +52,7 @@ ui::ReportSetup todaySetup(Trade trade)
     s.columns = tradeColumns(trade);
     s.onShow = ui::ReportSetup::OnShow::Today;
     s.exportTitle = S(d.title);
-    s.print.title = Clock::today().toString(S("yyyy-MM-dd")) + S(" ") + S(d.title);
+    s.print.title = Clock::today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" ") + S(d.title);
     for (const char *field : d.printFields)
         s.print.columns.append({S(field), S(field)});
     s.modal = true;
@@ -81,4 +81,4 @@ TradeTodayWindow::TradeTodayWindow(AppContext &ctx, Trade trade, QWidget *parent
     setTodayQuery([this](const QDate &day) { return tradeDay(context().db().dialect(), m_trade, day); });
 }
 
-} // namespace reports
+} // namespace lanxi::reports

@@ -9,7 +9,7 @@
 class QAction;
 class QLabel;
 
-namespace reports {
+namespace lanxi::reports {
 
 class TradeTodayWindow : public ui::ReportWindow {
     Q_OBJECT
@@ -26,4 +26,4 @@ private:
     QStringList m_totals; // the figures of the last listing
 };
 
-} // namespace reports
+} // namespace lanxi::reports

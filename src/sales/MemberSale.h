@@ -10,13 +10,11 @@
 
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace devices {
-struct ReceiptFrame;
-}
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace sales {
+namespace lanxi::sales {
 
 // What a booked member sale changed besides the rows.
 struct MemberSaleResult {
@@ -63,4 +61,4 @@ private:
     Db &m_db;
 };
 
-} // namespace sales
+} // namespace lanxi::sales

@@ -5,13 +5,11 @@
 #include "devices/Receipt.h"
 #include "sales/SaleEngine.h"
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace devices {
-struct ReceiptFrame;
-}
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace sales::RetailSale {
+namespace lanxi::sales::RetailSale {
 
 // One 顾客零售 row per line in list order and the stock lowered while it lasts, the log row
 // "商品零售". An article sold out meanwhile refuses the whole sale and leaves nothing.
@@ -21,4 +19,4 @@ void book(Db &db, const SaleBasket &basket, const QString &operatorName);
 devices::Receipt receipt(const devices::ReceiptFrame &session, const SaleBasket &basket, const QString &discount,
                          const QString &paid, const QString &change, const QString &operatorName);
 
-} // namespace sales::RetailSale
+} // namespace lanxi::sales::RetailSale

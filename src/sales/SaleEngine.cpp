@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace sales {
+namespace lanxi::sales {
 
 namespace {
 
@@ -32,8 +32,8 @@ SqlCondition goodsWhere(const Dialect &dialect, GoodsWay way, const QString &tex
 {
     const QString t = text.trimmed();
     if (way == GoodsWay::ByNameCode)
-        return dialect.contains(S("销售商品"), S(R"(g."id")"), S("名称拼音"), S(R"(g."名称拼音")"), t);
-    return {S(R"(g."商品编号" = ?)"), {t}};
+        return dialect.contains(QStringLiteral("销售商品"), QStringLiteral(R"(g."id")"), QStringLiteral("名称拼音"), QStringLiteral(R"(g."名称拼音")"), t);
+    return {QStringLiteral(R"(g."商品编号" = ?)"), {t}};
 }
 
 } // namespace
@@ -41,14 +41,14 @@ SqlCondition goodsWhere(const Dialect &dialect, GoodsWay way, const QString &tex
 Article Article::fromRow(const QVariantMap &row)
 {
     Article a;
-    a.id = row.value(S("id")).toInt();
-    a.number = row.value(S("商品编号")).toString();
-    a.name = row.value(S("商品名称")).toString();
-    a.type = row.value(S("商品类型")).toString();
-    a.stock = row.value(S("库存总量")).toInt();
+    a.id = row.value(QStringLiteral("id")).toInt();
+    a.number = row.value(QStringLiteral("商品编号")).toString();
+    a.name = row.value(QStringLiteral("商品名称")).toString();
+    a.type = row.value(QStringLiteral("商品类型")).toString();
+    a.stock = row.value(QStringLiteral("库存总量")).toInt();
     a.listPrice = money(row, "销售价格");
     a.memberPrice = money(row, "会员售价");
-    a.saleDiscount = row.value(S("销售折扣")).isNull() ? Money::fromYuan(1) : money(row, "销售折扣");
+    a.saleDiscount = row.value(QStringLiteral("销售折扣")).isNull() ? Money::fromYuan(1) : money(row, "销售折扣");
     return a;
 }
 
@@ -86,7 +86,7 @@ devices::ReceiptFrame saleReceiptFrame(const devices::ReceiptFrame &session, con
 {
     devices::ReceiptFrame f = session;
     f.operation = operation;
-    f.heading = S("商品名        售价  数量  合计");
+    f.heading = QStringLiteral("商品名        售价  数量  合计");
     f.widths = {14, 6, 6};
     f.rows.clear();
     for (const SaleLine &line : basket)
@@ -126,12 +126,12 @@ namespace SaleGoods {
 
 QString notFoundMessage()
 {
-    return S("没有找到该商品！请检查商品编号是否输入正确！");
+    return QStringLiteral("没有找到该商品！请检查商品编号是否输入正确！");
 }
 
 QString chosenMessage()
 {
-    return S("此商品已经被选中！");
+    return QStringLiteral("此商品已经被选中！");
 }
 
 QString entryField(GoodsWay way, const QString &numberField, const QString &codeField)
@@ -148,11 +148,11 @@ QList<int> find(Db &db, GoodsWay way, const QString &text, int limit)
     QString sql = QStringLiteral(R"(select g."id" from "销售商品" g where %1 order by g."商品编号", g."id")").arg(where.sql);
     QVariantList params = where.params;
     if (limit > 0) {
-        sql += S(" limit ?");
+        sql += QStringLiteral(" limit ?");
         params << limit;
     }
     for (const QVariantMap &row : db.rows(sql, params))
-        ids << row.value(S("id")).toInt();
+        ids << row.value(QStringLiteral("id")).toInt();
     return ids;
 }
 
@@ -165,7 +165,7 @@ void choiceQuery(Db &db, GoodsWay way, const QString &text, QString *sql, QVaria
 
 Article article(Db &db, int id, const QString &field)
 {
-    const auto row = db.row(S(R"(select "id", "商品编号", "商品名称", "商品类型", "库存总量", "销售价格", "会员售价", "销售折扣"
+    const auto row = db.row(QStringLiteral(R"(select "id", "商品编号", "商品名称", "商品类型", "库存总量", "销售价格", "会员售价", "销售折扣"
                                  from "销售商品" where "id" = ?)"),
                             {id});
     if (!row)
@@ -177,13 +177,13 @@ int quantity(const QString &text, const QString &field)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        throw Refusal(S("输入数量！"), Refusal::Box::Warning, field, Refusal::Then::Stay, S("提示"));
+        throw Refusal(QStringLiteral("输入数量！"), Refusal::Box::Warning, field, Refusal::Then::Stay, QStringLiteral("提示"));
     bool ok = false;
     const int q = t.toInt(&ok);
     if (!ok)
         throw Refusal::notANumber(text, field);
     if (q <= 0)
-        throw Refusal(S("销售数量必须大于0！"), Refusal::Box::Error, field);
+        throw Refusal(QStringLiteral("销售数量必须大于0！"), Refusal::Box::Error, field);
     return q;
 }
 
@@ -193,14 +193,14 @@ Money rate(const QString &text, const QString &field)
     if (!r)
         throw Refusal::notANumber(text, field);
     if (*r <= Money() || *r > Money::fromYuan(1))
-        throw Refusal(S("折扣必须大于0且不能大于1！"), Refusal::Box::Error, field);
+        throw Refusal(QStringLiteral("折扣必须大于0且不能大于1！"), Refusal::Box::Error, field);
     return *r;
 }
 
 void checkStock(int stock, int quantity, const QString &field)
 {
     if (stock < quantity)
-        throw Refusal(S("该商品库存量为") + QString::number(stock) + S(",少与要销售的数量！"), Refusal::Box::Error, field);
+        throw Refusal(QStringLiteral("该商品库存量为") + QString::number(stock) + QStringLiteral(",少与要销售的数量！"), Refusal::Box::Error, field);
 }
 
 namespace {
@@ -251,25 +251,25 @@ void changeLine(SaleLine &line, Money price, Money rate, int quantity, Money tot
 
 QString soldOutMessage(const QString &goodsNumber, const QString &goodsName)
 {
-    return S("商品【") + goodsNumber + S("，") + goodsName + S("】库存量不足，本次销售没有保存！");
+    return QStringLiteral("商品【") + goodsNumber + QStringLiteral("，") + goodsName + QStringLiteral("】库存量不足，本次销售没有保存！");
 }
 
 StockStep addStock(Db &db, const QVariant &goodsId, qint64 step)
 {
     // cast: PostgreSQL would work the condition out in the column's 32 bits and fail on it.
-    if (db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?
+    if (db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ? where "id" = ?
                           and coalesce("库存总量", 0) + cast(? as bigint) between ? and ?)"),
                      {step, goodsId, step, qint64(std::numeric_limits<qint32>::min()),
                       qint64(std::numeric_limits<qint32>::max())})
         == 1)
         return StockStep::Done;
-    return db.row(S(R"(select "id" from "销售商品" where "id" = ?)"), {goodsId}) ? StockStep::OutOfRange
+    return db.row(QStringLiteral(R"(select "id" from "销售商品" where "id" = ?)"), {goodsId}) ? StockStep::OutOfRange
                                                                                 : StockStep::Gone;
 }
 
 QString stockRangeMessage(const QString &goodsNumber)
 {
-    return S("商品【%1】的库存数量将超出能够保存的范围，本次没有保存！").arg(goodsNumber);
+    return QStringLiteral("商品【%1】的库存数量将超出能够保存的范围，本次没有保存！").arg(goodsNumber);
 }
 
 void takeStock(Db &db, const SaleBasket &basket)
@@ -278,7 +278,7 @@ void takeStock(Db &db, const SaleBasket &basket)
         basket.size(), [&](int i) { return qint64(basket.at(i).goodsId); },
         [&](int i) {
             const SaleLine &line = basket.at(i);
-            return db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" - ?
+            return db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" - ?
                                      where "id" = ? and "库存总量" >= ?)"),
                                 {line.quantity, line.goodsId, line.quantity})
                    == 1;
@@ -289,4 +289,4 @@ void takeStock(Db &db, const SaleBasket &basket)
 
 } // namespace SaleGoods
 
-} // namespace sales
+} // namespace lanxi::sales

@@ -15,13 +15,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace devices {
-struct ReceiptFrame;
-}
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace sales {
+namespace lanxi::sales {
 
 // How an article was entered.
 enum class GoodsWay {
@@ -131,4 +129,4 @@ QString soldOutMessage(const QString &goodsNumber, const QString &goodsName);
 
 } // namespace SaleGoods
 
-} // namespace sales
+} // namespace lanxi::sales

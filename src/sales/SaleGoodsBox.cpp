@@ -1,7 +1,6 @@
 #include "sales/SaleGoodsBox.h"
 #include "core/AppContext.h"
 #include "core/Refusal.h"
-#include "core/Utf8.h"
 #include "counter/Amounts.h"
 #include "counter/CounterList.h"
 #include "sales/TfrmSelSell.h"
@@ -16,25 +15,25 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace sales {
+namespace lanxi::sales {
 
 SaleGoodsBox::SaleGoodsBox(AppContext &ctx, QWidget *window, const SaleGoodsBoxSetup &setup)
     : QObject(window), m_ctx(ctx), m_window(window)
 {
-    group = new QGroupBox(S("商品信息"), window);
+    group = new QGroupBox(QStringLiteral("商品信息"), window);
     number = ui::lineEdit(group, "Edit5");
     code = ui::lineEdit(group, "Edit7");
     // No validator: a quantity with letters is refused with its message, never cut silently.
     quantity = ui::lineEdit(group, "Edit6");
-    round = new QCheckBox(S("四舍五入"), group);
-    round->setObjectName(S("CheckBox1"));
+    round = new QCheckBox(QStringLiteral("四舍五入"), group);
+    round->setObjectName(QStringLiteral("CheckBox1"));
 
     auto *row = new QHBoxLayout(group);
     row->addWidget(ui::caption(setup.number, number));
     row->addWidget(number, 2);
     row->addWidget(ui::caption(setup.code, code));
     row->addWidget(code, 1);
-    row->addWidget(new QLabel(S("回车"), group));
+    row->addWidget(new QLabel(QStringLiteral("回车"), group));
     if (!setup.discount.isEmpty()) {
         discount = ui::lineEdit(group, "Edit8");
         row->addWidget(ui::caption(setup.discount, discount));
@@ -65,7 +64,7 @@ SaleGoodsBox::SaleGoodsBox(AppContext &ctx, QWidget *window, const SaleGoodsBoxS
     });
     connect(round, &QCheckBox::clicked, this, [this](bool on) {
         if (!m_ctx.initIni().setIsServer(on))
-            ui::Prompts::warning(m_window, m_ctx.initIni().profile().writeFailure(S("设置文件无法写入：")));
+            ui::Prompts::warning(m_window, m_ctx.initIni().profile().writeFailure(QStringLiteral("设置文件无法写入：")));
     });
 }
 
@@ -78,9 +77,9 @@ void SaleGoodsBox::clear()
 {
     number->clear();
     code->clear();
-    quantity->setText(S("1"));
+    quantity->setText(QStringLiteral("1"));
     if (discount)
-        discount->setText(S("1"));
+        discount->setText(QStringLiteral("1"));
     m_last.reset();
     m_typed.reset();
 }
@@ -107,7 +106,7 @@ std::optional<Article> SaleGoodsBox::lookup(GoodsWay way, const QString &typed, 
         ui::ModalRunner::exec(choice);
         if (!choice.selected)
             return std::nullopt;
-        id = choice.current().value(S("id")).toInt();
+        id = choice.current().value(QStringLiteral("id")).toInt();
     }
     if (basket.containsGoods(id))
         throw Refusal(SaleGoods::chosenMessage(), Refusal::Box::Error, field->objectName());
@@ -139,7 +138,7 @@ int SaleGoodsBox::add(GoodsWay way, SaleBasket &basket, const SaleLineMaker &mak
 
 void SaleGoodsBox::readyForNext()
 {
-    quantity->setText(S("1"));
+    quantity->setText(QStringLiteral("1"));
     number->setFocus(Qt::OtherFocusReason);
     number->selectAll();
 }
@@ -210,7 +209,6 @@ bool SaleGoodsBox::changeLine(SaleLine &line, bool member)
     return true;
 }
 
-
 void showBasket(const SaleBasket &basket, QStringList (SaleLine::*cells)() const, counter::CounterList *list,
                 QLineEdit *total, QLineEdit *quantity)
 {
@@ -222,4 +220,4 @@ void showBasket(const SaleBasket &basket, QStringList (SaleLine::*cells)() const
     quantity->setText(QString::number(basket.quantity()));
 }
 
-} // namespace sales
+} // namespace lanxi::sales

@@ -17,15 +17,13 @@
 #include <optional>
 
 class QCheckBox;
-namespace counter {
-class CounterList;
-}
+namespace lanxi::counter { class CounterList; }
 class QGroupBox;
 class QLineEdit;
 class QWidget;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace sales {
+namespace lanxi::sales {
 
 struct SaleGoodsBoxSetup {
     QString number;   // "商品编号:【F3】"
@@ -102,4 +100,4 @@ private:
 void showBasket(const SaleBasket &basket, QStringList (SaleLine::*cells)() const, counter::CounterList *list,
                 QLineEdit *total, QLineEdit *quantity);
 
-} // namespace sales
+} // namespace lanxi::sales

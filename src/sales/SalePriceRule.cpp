@@ -1,6 +1,8 @@
 #include "sales/SalePriceRule.h"
 #include "core/InitSettings.h"
 
+namespace lanxi::sales {
+
 namespace SalePriceRule {
 
 // ---- Member sale price rule --------------------------------------------------------------------
@@ -17,3 +19,5 @@ Rule salePriceRule(const InitSettings &init)
 }
 
 } // namespace SalePriceRule
+
+} // namespace lanxi::sales

@@ -1,7 +1,9 @@
 #pragma once
 // The member sale price rule ([cusSell]).
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
+
+namespace lanxi::sales {
 
 namespace SalePriceRule {
 
@@ -17,3 +19,5 @@ enum class Rule {
 Rule salePriceRule(const InitSettings &init);
 
 } // namespace SalePriceRule
+
+} // namespace lanxi::sales

@@ -11,6 +11,8 @@
 
 #include <limits>
 
+namespace lanxi::sales {
+
 namespace {
 
 QVariant textOrNull(const QString &text)
@@ -31,7 +33,7 @@ Money amountOf(const QString &text, const char *field, Money empty = {})
         return empty;
     const std::optional<Money> m = Money::parse(text);
     if (!m || m->isNegative())
-        throw warningOn(S("'") + text + S("'不是有效的数值！"), field);
+        throw warningOn(QStringLiteral("'") + text + QStringLiteral("'不是有效的数值！"), field);
     return *m;
 }
 
@@ -42,7 +44,7 @@ int stockOf(const QString &text)
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok)
-        throw warningOn(S("'") + text + S("'不是有效的数值！"), "Edit6");
+        throw warningOn(QStringLiteral("'") + text + QStringLiteral("'不是有效的数值！"), "Edit6");
     return n;
 }
 
@@ -50,7 +52,7 @@ int stockOf(const QString &text)
 QVariantList articleValues(const SaleArticle &a, const QString &operatorName)
 {
     const Money one = Money::fromYuan(1);
-    const QString code = a.code.trimmed().isEmpty() ? NameCode::of(a.name.trimmed()) : a.code.trimmed();
+    const QString code = a.code.trimmed().isEmpty() ? goods::NameCode::of(a.name.trimmed()) : a.code.trimmed();
     return {a.number.trimmed(),
             a.name.trimmed(),
             textOrNull(code),
@@ -89,13 +91,13 @@ QString moneyText(const QVariantMap &row, const char *column)
 SaleArticle SaleArticle::fresh(const QDate &today)
 {
     SaleArticle a;
-    a.stock = S("0");
-    a.listPrice = S("0");
-    a.memberPrice = S("0");
-    a.purchasePrice = S("0");
-    a.purchaseDiscount = S("1");
-    a.saleDiscount = S("1");
-    a.wholesaleDiscount = S("1");
+    a.stock = QStringLiteral("0");
+    a.listPrice = QStringLiteral("0");
+    a.memberPrice = QStringLiteral("0");
+    a.purchasePrice = QStringLiteral("0");
+    a.purchaseDiscount = QStringLiteral("1");
+    a.saleDiscount = QStringLiteral("1");
+    a.wholesaleDiscount = QStringLiteral("1");
     a.entered = today;
     return a;
 }
@@ -110,7 +112,7 @@ SaleArticle SaleArticle::fromRow(const QVariantMap &row)
     a.type = text("商品类型");
     a.area = text("区域类型");
     a.place = text("存放位置");
-    a.stock = QString::number(row.value(S("库存总量")).toInt());
+    a.stock = QString::number(row.value(QStringLiteral("库存总量")).toInt());
     a.listPrice = moneyText(row, "销售价格");
     a.memberPrice = moneyText(row, "会员售价");
     a.purchaseDiscount = moneyText(row, "进货折扣");
@@ -121,7 +123,7 @@ SaleArticle SaleArticle::fromRow(const QVariantMap &row)
     a.actor = text("主演");
     a.publisher = text("出版商");
     a.supplier = text("供货商");
-    a.entered = row.value(S("进货日期")).toDate();
+    a.entered = row.value(QStringLiteral("进货日期")).toDate();
     a.description = text("内容简介");
     a.picture = text("图片");
     return a;
@@ -141,19 +143,19 @@ StatusTotals statusTotals(Db &db, const std::optional<QString> &goodsType)
 {
     StatusTotals t;
     try {
-        QString sql = S(R"(select count(*) as "记录数", sum("库存总量") as "库存量", sum("采购价格" * "库存总量") as "金额"
+        QString sql = QStringLiteral(R"(select count(*) as "记录数", sum("库存总量") as "库存量", sum("采购价格" * "库存总量") as "金额"
                            from "销售商品")");
         QVariantList params;
         if (goodsType) {
-            sql += S(R"( where "商品类型" = ?)");
+            sql += QStringLiteral(R"( where "商品类型" = ?)");
             params << *goodsType;
         }
         const auto row = db.row(sql, params);
         if (!row)
             return t;
-        t.records = QString::number(row->value(S("记录数")).toLongLong());
-        t.stock = QString::number(row->value(S("库存量")).toLongLong());
-        t.value = Money::fromVariant(row->value(S("金额"))).plainText();
+        t.records = QString::number(row->value(QStringLiteral("记录数")).toLongLong());
+        t.stock = QString::number(row->value(QStringLiteral("库存量")).toLongLong());
+        t.value = Money::fromVariant(row->value(QStringLiteral("金额"))).plainText();
     } catch (const DbError &) {
         return {};
     }
@@ -165,13 +167,13 @@ std::optional<QString> purchasePrice(const QString &listPrice, const QString &pu
     if (listPrice.trimmed().isEmpty())
         return std::nullopt;
     if (purchaseDiscount.trimmed().isEmpty())
-        throw warningOn(S("输入进货折扣！"), "Edit9");
+        throw warningOn(QStringLiteral("输入进货折扣！"), "Edit9");
     const std::optional<Money> discount = Money::parse(purchaseDiscount);
     const std::optional<Money> price = Money::parse(listPrice);
     if (!discount || !price)
         return std::nullopt;
     if (*discount > Money::fromYuan(1))
-        throw warningOn(S("进货折扣不能大于1！"), "Edit9");
+        throw warningOn(QStringLiteral("进货折扣不能大于1！"), "Edit9");
     return price->times(*discount).toString(2);
 }
 
@@ -179,14 +181,14 @@ void checkForSave(const SaleArticle &a)
 {
     if (a.number.trimmed().isEmpty() || a.name.trimmed().isEmpty() || a.type.trimmed().isEmpty()
         || a.listPrice.trimmed().isEmpty())
-        throw Refusal(S("商品编号、商品名称和商品类型和定价必须填写！"), Refusal::Box::Warning);
+        throw Refusal(QStringLiteral("商品编号、商品名称和商品类型和定价必须填写！"), Refusal::Box::Warning);
     const Money one = Money::fromYuan(1);
     if (amountOf(a.purchaseDiscount, "Edit9", one) > one)
-        throw warningOn(S("进货折扣不能大于1！"), "Edit9");
+        throw warningOn(QStringLiteral("进货折扣不能大于1！"), "Edit9");
     if (amountOf(a.saleDiscount, "Edit11", one) > one)
-        throw warningOn(S("销售折扣不能大于1！"), "Edit11");
+        throw warningOn(QStringLiteral("销售折扣不能大于1！"), "Edit11");
     if (amountOf(a.wholesaleDiscount, "Edit12", one) > one)
-        throw warningOn(S("批发折扣不能大于1！"), "Edit12");
+        throw warningOn(QStringLiteral("批发折扣不能大于1！"), "Edit12");
     articleValues(a, {}); // every amount a number
 }
 
@@ -201,7 +203,7 @@ qint64 add(Db &db, const QString &operatorName, const SaleArticle &article)
                                     .arg(QString::fromUtf8(articleColumns)),
                                 values)
                           .toLongLong();
-    kaoqinNote(db, operatorName, S("添加销售商品"));
+    kaoqinNote(db, operatorName, QStringLiteral("添加销售商品"));
     tx.commit();
     return id;
 }
@@ -213,11 +215,11 @@ void update(Db &db, const QString &operatorName, qint64 id, const SaleArticle &a
     values << id;
     QStringList sets;
     for (QString column : QString::fromUtf8(articleColumns).split(QLatin1Char(',')))
-        sets << column.trimmed() + S(" = ?");
+        sets << column.trimmed() + QStringLiteral(" = ?");
     Transaction tx(db);
-    if (db.execCount(S("update \"销售商品\" set ") + sets.join(S(", ")) + S(R"( where "id" = ?)"), values) != 1)
-        throw Refusal(S("该商品已不存在！"), Refusal::Box::Warning);
-    kaoqinNote(db, operatorName, S("修改销售库存"));
+    if (db.execCount(QStringLiteral("update \"销售商品\" set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(R"( where "id" = ?)"), values) != 1)
+        throw Refusal(QStringLiteral("该商品已不存在！"), Refusal::Box::Warning);
+    kaoqinNote(db, operatorName, QStringLiteral("修改销售库存"));
     tx.commit();
 }
 
@@ -227,30 +229,30 @@ void remove(Db &db, const QString &operatorName, const QList<qint64> &ids)
         return;
     Transaction tx(db);
     for (qint64 id : ids)
-        db.exec(S(R"(delete from "销售商品" where "id" = ?)"), {id});
-    kaoqinNote(db, operatorName, S("删除销售库存"));
+        db.exec(QStringLiteral(R"(delete from "销售商品" where "id" = ?)"), {id});
+    kaoqinNote(db, operatorName, QStringLiteral("删除销售库存"));
     tx.commit();
 }
 
 QString transferQuestion(const QString &number, const QString &name)
 {
-    return S("是否确定将【编号为：") + number + S("，名称为：") + name + S("】的商品转入租赁库中？");
+    return QStringLiteral("是否确定将【编号为：") + number + QStringLiteral("，名称为：") + name + QStringLiteral("】的商品转入租赁库中？");
 }
 
 void transferToRental(Db &db, const QString &operatorName, qint64 id)
 {
-    const QString shortMessage = S("库存量不足，无法转入租赁库！");
+    const QString shortMessage = QStringLiteral("库存量不足，无法转入租赁库！");
     Transaction tx(db);
-    const auto row = db.row(S(R"(select * from "销售商品" where "id" = ?)"), {id});
+    const auto row = db.row(QStringLiteral(R"(select * from "销售商品" where "id" = ?)"), {id});
     if (!row)
-        throw Refusal(S("该商品已不存在！"));
-    if (row->value(S("库存总量")).toInt() < 1)
+        throw Refusal(QStringLiteral("该商品已不存在！"));
+    if (row->value(QStringLiteral("库存总量")).toInt() < 1)
         throw Refusal(shortMessage);
-    RentalCopy copy = RentalCopy::fromRow(*row);
-    copy.price = Money::fromVariant(row->value(S("销售价格")));
+    goods::RentalCopy copy = goods::RentalCopy::fromRow(*row);
+    copy.price = Money::fromVariant(row->value(QStringLiteral("销售价格")));
     copy.picture.clear();
-    RentalGoods::add(db, operatorName, copy);
-    if (db.execCount(S(R"(update "销售商品" set "库存总量" = "库存总量" - 1 where "id" = ? and "库存总量" >= 1)"), {id}) != 1)
+    goods::RentalGoods::add(db, operatorName, copy);
+    if (db.execCount(QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" - 1 where "id" = ? and "库存总量" >= 1)"), {id}) != 1)
         throw Refusal(shortMessage);
     tx.commit();
 }
@@ -259,29 +261,31 @@ void restock(Db &db, const QString &operatorName, qint64 id, const QString &quan
              const QString &name, const QString &listPrice, const QString &purchasePrice)
 {
     if (quantity.trimmed().isEmpty())
-        throw Refusal(S("请输入进货数量！"), Refusal::Box::Warning, S("Edit1"));
+        throw Refusal(QStringLiteral("请输入进货数量！"), Refusal::Box::Warning, QStringLiteral("Edit1"));
     bool ok = false;
     const int q = quantity.trimmed().toInt(&ok);
     if (!ok)
-        throw Refusal(S("'") + quantity + S("'不是有效的数值！"), Refusal::Box::Warning, S("Edit1"));
+        throw Refusal(QStringLiteral("'") + quantity + QStringLiteral("'不是有效的数值！"), Refusal::Box::Warning, QStringLiteral("Edit1"));
     const Money list = amountOf(listPrice, "Edit4");
     const Money price = amountOf(purchasePrice, "Edit5");
     if (number.trimmed().isEmpty() || name.trimmed().isEmpty())
-        throw Refusal(S("商品编号、商品名称和商品类型和定价必须填写！"), Refusal::Box::Warning);
+        throw Refusal(QStringLiteral("商品编号、商品名称和商品类型和定价必须填写！"), Refusal::Box::Warning);
     Transaction tx(db);
     const int changed = db.execCount(
-        S(R"(update "销售商品" set "库存总量" = "库存总量" + ?, "总金额" = coalesce("总金额", 0) + ?, "进货数量" = ?,
+        QStringLiteral(R"(update "销售商品" set "库存总量" = "库存总量" + ?, "总金额" = coalesce("总金额", 0) + ?, "进货数量" = ?,
              "进货日期" = ?, "商品编号" = ?, "商品名称" = ?, "销售价格" = ?, "采购价格" = ? where "id" = ?
              and coalesce("库存总量", 0) + cast(? as bigint) between ? and ?)"),
         {q, price.times(q).toVariant(), q, Clock::today(), number.trimmed(), name.trimmed(), list.toVariant(),
          price.toVariant(), id, q, qint64(std::numeric_limits<qint32>::min()), qint64(std::numeric_limits<qint32>::max())});
     if (changed != 1) {
-        if (db.row(S(R"(select "id" from "销售商品" where "id" = ?)"), {id}))
-            throw Refusal(sales::SaleGoods::stockRangeMessage(number.trimmed()), Refusal::Box::Warning, S("Edit1"));
-        throw Refusal(S("该商品已不存在！"));
+        if (db.row(QStringLiteral(R"(select "id" from "销售商品" where "id" = ?)"), {id}))
+            throw Refusal(sales::SaleGoods::stockRangeMessage(number.trimmed()), Refusal::Box::Warning, QStringLiteral("Edit1"));
+        throw Refusal(QStringLiteral("该商品已不存在！"));
     }
-    kaoqinNote(db, operatorName, S("已有商品进货"));
+    kaoqinNote(db, operatorName, QStringLiteral("已有商品进货"));
     tx.commit();
 }
 
 } // namespace SaleStock
+
+} // namespace lanxi::sales

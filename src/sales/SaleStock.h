@@ -11,7 +11,9 @@
 #include <QVariantMap>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
+
+namespace lanxi::sales {
 
 // The fields of an article as the editor shows them; amounts and factors as typed.
 struct SaleArticle {
@@ -86,3 +88,5 @@ void restock(Db &db, const QString &operatorName, qint64 id, const QString &quan
              const QString &name, const QString &listPrice, const QString &purchasePrice);
 
 } // namespace SaleStock
+
+} // namespace lanxi::sales

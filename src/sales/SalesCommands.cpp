@@ -5,6 +5,8 @@
 #include "sales/TfrmSetCusSell.h"
 #include "ui/CommandRegistry.h"
 
+namespace lanxi::sales {
+
 namespace SalesCommands {
 
 void addTo(ui::CommandRegistry &commands)
@@ -16,3 +18,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace SalesCommands
+
+} // namespace lanxi::sales

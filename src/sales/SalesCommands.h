@@ -2,12 +2,14 @@
 // The sales commands: the sale goods catalogue, the member sale settings, the member sale and
 // walk-in retail counters.
 
-namespace ui {
-class CommandRegistry;
-}
+namespace lanxi::ui { class CommandRegistry; }
+
+namespace lanxi::sales {
 
 namespace SalesCommands {
 
 void addTo(ui::CommandRegistry &commands);
 
 } // namespace SalesCommands
+
+} // namespace lanxi::sales

@@ -1,7 +1,6 @@
 #include "sales/TfrmLingSell.h"
 #include "core/AppContext.h"
 #include "core/Refusal.h"
-#include "core/Utf8.h"
 #include "counter/CounterList.h"
 #include "devices/ReceiptFrame.h"
 #include "sales/RetailSale.h"
@@ -17,6 +16,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace lanxi::sales {
 
 using sales::GoodsWay;
 
@@ -36,20 +37,20 @@ counter::PaymentSetup paymentSetup()
 sales::SaleGoodsBoxSetup goodsSetup()
 {
     sales::SaleGoodsBoxSetup s;
-    s.number = S("商品编号【F3】");
-    s.code = S("拼音【F4】");
-    s.discount = S("折扣");
-    s.quantity = S("数量");
+    s.number = QStringLiteral("商品编号【F3】");
+    s.code = QStringLiteral("拼音【F4】");
+    s.discount = QStringLiteral("折扣");
+    s.quantity = QStringLiteral("数量");
     return s;
 }
 
 } // namespace
 
 TfrmLingSell::TfrmLingSell(AppContext &ctx, QWidget *parent)
-    : CounterWindow(parent), m_ctx(ctx), m_payment(ctx, paymentSetup(), this)
+    : counter::CounterWindow(parent), m_ctx(ctx), m_payment(ctx, paymentSetup(), this)
 {
-    setObjectName(S("frmLingSell"));
-    setWindowTitle(S("商品零售"));
+    setObjectName(QStringLiteral("frmLingSell"));
+    setWindowTitle(QStringLiteral("商品零售"));
     m_goods = new sales::SaleGoodsBox(ctx, this, goodsSetup());
     Edit5 = m_goods->number;
     Edit7 = m_goods->code;
@@ -58,25 +59,25 @@ TfrmLingSell::TfrmLingSell(AppContext &ctx, QWidget *parent)
     CheckBox1 = m_goods->round;
 
     ListView1 = new counter::CounterList("ListView1",
-                                         {{S("商品编号"), 100}, {S("商品名称"), 180}, {S("库存量"), 60}, {S("定价"), 70},
-                                          {S("折扣"), 60}, {S("售价"), 70}, {S("数量"), 50}, {S("合计"), 80},
-                                          {S("ID"), 40, true}},
+                                         {{QStringLiteral("商品编号"), 100}, {QStringLiteral("商品名称"), 180}, {QStringLiteral("库存量"), 60}, {QStringLiteral("定价"), 70},
+                                          {QStringLiteral("折扣"), 60}, {QStringLiteral("售价"), 70}, {QStringLiteral("数量"), 50}, {QStringLiteral("合计"), 80},
+                                          {QStringLiteral("ID"), 40, true}},
                                          false, this);
-    ListView1->setAccessibleName(S("销售商品"));
-    Edit9 = addTotal("Edit9", S("合计金额:￥"));
+    ListView1->setAccessibleName(QStringLiteral("销售商品"));
+    Edit9 = addTotal("Edit9", QStringLiteral("合计金额:￥"));
     showsDue(Edit9);
-    Edit10 = addTotal("Edit10", S("合计数量:"));
+    Edit10 = addTotal("Edit10", QStringLiteral("合计数量:"));
 
-    BitBtn1 = addCommand("BitBtn1", S("销 售【F5】"), Qt::Key_F5, [this] { sell(); });
-    BitBtn2 = addCommand("BitBtn2", S("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
-    BitBtn3 = addCommand("BitBtn3", S("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
-    BitBtn4 = addCommand("BitBtn4", S("修改售价【F8】"), Qt::Key_F8, [this] { changeLine(); });
-    BitBtn5 = addCommand("BitBtn5", S("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
+    BitBtn1 = addCommand("BitBtn1", QStringLiteral("销 售【F5】"), Qt::Key_F5, [this] { sell(); });
+    BitBtn2 = addCommand("BitBtn2", QStringLiteral("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
+    BitBtn3 = addCommand("BitBtn3", QStringLiteral("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
+    BitBtn4 = addCommand("BitBtn4", QStringLiteral("修改售价【F8】"), Qt::Key_F8, [this] { changeLine(); });
+    BitBtn5 = addCommand("BitBtn5", QStringLiteral("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
     bindFocus(Qt::Key_F3, Edit5);
     bindFocus(Qt::Key_F4, Edit7);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading(S("【商品零售】")));
+    layout->addWidget(heading(QStringLiteral("【商品零售】")));
     layout->addWidget(m_goods->group);
     layout->addWidget(ListView1, 1);
     layout->addLayout(totalsRow());
@@ -96,7 +97,7 @@ void TfrmLingSell::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
         m_goods->readSettings();
-    CounterWindow::showEvent(event);
+    counter::CounterWindow::showEvent(event);
 }
 
 void TfrmLingSell::focusFirstField()
@@ -118,7 +119,7 @@ void TfrmLingSell::showLines()
     sales::showBasket(m_basket, &sales::SaleLine::retailCells, ListView1, Edit9, Edit10);
 }
 
-sales::SaleLineMaker TfrmLingSell::lineMaker()
+SaleLineMaker TfrmLingSell::lineMaker()
 {
     sales::SaleLineMaker maker;
     maker.propose = [this](const sales::Article &article) {
@@ -176,7 +177,7 @@ void TfrmLingSell::removeLine()
 void TfrmLingSell::changeLine()
 {
     if (!m_ctx.session.允许免单) {
-        ui::Prompts::warning(this, S("您没有更改售价的权限！"));
+        ui::Prompts::warning(this, QStringLiteral("您没有更改售价的权限！"));
         return;
     }
     const int line = ListView1->currentLine();
@@ -194,7 +195,7 @@ void TfrmLingSell::sell()
 {
     guarded([this] {
         if (m_basket.isEmpty())
-            throw Refusal(S("请输入要销售的商品编号！"), Refusal::Box::Error, Edit5->objectName());
+            throw Refusal(QStringLiteral("请输入要销售的商品编号！"), Refusal::Box::Error, Edit5->objectName());
         const sales::SaleBasket basket = m_basket;
         const QString discount = Edit8->text();
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
@@ -208,3 +209,5 @@ void TfrmLingSell::sell()
             resetWindow();
     });
 }
+
+} // namespace lanxi::sales

@@ -11,17 +11,15 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace counter {
-class CounterList;
-}
-namespace sales {
-class SaleGoodsBox;
-struct SaleLineMaker;
-}
+namespace lanxi::counter { class CounterList; }
+namespace lanxi::sales { class SaleGoodsBox; }
+namespace lanxi::sales { struct SaleLineMaker; }
 
-class TfrmLingSell : public CounterWindow {
+namespace lanxi::sales {
+
+class TfrmLingSell : public counter::CounterWindow {
     Q_OBJECT
 public:
     explicit TfrmLingSell(AppContext &ctx, QWidget *parent = nullptr);
@@ -67,3 +65,5 @@ private:
     sales::SaleBasket m_basket;
     bool m_discountTyped = false; // the discount field was typed since the last line
 };
+
+} // namespace lanxi::sales

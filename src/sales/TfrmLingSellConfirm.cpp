@@ -1,5 +1,7 @@
 #include "sales/TfrmLingSellConfirm.h"
 
+namespace lanxi::sales {
+
 namespace {
 
 counter::ConfirmSetup setup()
@@ -16,3 +18,5 @@ counter::ConfirmSetup setup()
 TfrmLingSellConfirm::TfrmLingSellConfirm(QWidget *parent) : counter::CounterConfirm(setup(), parent)
 {
 }
+
+} // namespace lanxi::sales

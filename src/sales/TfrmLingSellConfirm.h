@@ -4,8 +4,12 @@
 
 #include "counter/CounterConfirm.h"
 
+namespace lanxi::sales {
+
 class TfrmLingSellConfirm : public counter::CounterConfirm {
     Q_OBJECT
 public:
     explicit TfrmLingSellConfirm(QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::sales

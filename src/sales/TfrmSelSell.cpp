@@ -3,7 +3,9 @@
 
 #include <QTableView>
 
-TfrmSelSell::TfrmSelSell(AppContext &ctx, QWidget *parent) : TfrmSelBorrow(ctx, parent)
+namespace lanxi::sales {
+
+TfrmSelSell::TfrmSelSell(AppContext &ctx, QWidget *parent) : goods::TfrmSelBorrow(ctx, parent)
 {
     setObjectName(QStringLiteral("frmSelSell"));
     setWindowTitle(QStringLiteral("选择销售商品"));
@@ -15,3 +17,5 @@ TfrmSelSell::TfrmSelSell(AppContext &ctx, QWidget *parent) : TfrmSelBorrow(ctx, 
                               QString::fromUtf8(field) == QStringLiteral("销售价格") ? 2 : -1);
     DBGrid1->setColumns(columns);
 }
+
+} // namespace lanxi::sales

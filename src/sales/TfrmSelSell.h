@@ -5,8 +5,12 @@
 
 #include "goods/TfrmSelBorrow.h"
 
-class TfrmSelSell : public TfrmSelBorrow {
+namespace lanxi::sales {
+
+class TfrmSelSell : public goods::TfrmSelBorrow {
     Q_OBJECT
 public:
     explicit TfrmSelSell(AppContext &ctx, QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::sales

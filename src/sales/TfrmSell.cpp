@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+namespace lanxi::sales {
+
 namespace {
 
 ui::CatalogueSetup sellSetup()
@@ -223,3 +225,5 @@ void TfrmSell::transferClick()
     grid()->refresh();
     statusTotal();
 }
+
+} // namespace lanxi::sales

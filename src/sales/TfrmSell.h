@@ -4,8 +4,10 @@
 #include "ui/CatalogueWindow.h"
 
 class QLabel;
-class TfrmSellAddEdit;
-class TfrmSellIn;
+namespace lanxi::sales { class TfrmSellAddEdit; }
+namespace lanxi::sales { class TfrmSellIn; }
+
+namespace lanxi::sales {
 
 class TfrmSell : public ui::CatalogueWindow {
     Q_OBJECT
@@ -35,3 +37,5 @@ private:
     RemoveRows removeRows();
     std::optional<QString> m_type; // the goods type the tree shows; none: all
 };
+
+} // namespace lanxi::sales

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace lanxi::sales {
+
 namespace {
 
 const QString table = QStringLiteral("销售商品");
@@ -91,9 +93,9 @@ TfrmSellAddEdit::TfrmSellAddEdit(AppContext &ctx, Mode mode, qint64 id, QWidget 
     for (const char *f : {"商品编号", "商品名称", "商品类型", "库存总量", "销售价格", "会员售价", "区域类型", "存放位置", "导演",
                           "主演"})
         columns << GridColumn(QString::fromUtf8(f));
-    m_box = std::make_unique<GoodsEntryBox>(
-        ctx, this, form, table, columns, "Edit16", GoodsEntryBox::FindFields{findText, findNumber, findDate},
-        GoodsEntryBox::Actions{[this] { saveClick(); }, [this] { copySelectedClick(); }, [this] { searchLower(); }});
+    m_box = std::make_unique<goods::GoodsEntryBox>(
+        ctx, this, form, table, columns, "Edit16", goods::GoodsEntryBox::FindFields{findText, findNumber, findDate},
+        goods::GoodsEntryBox::Actions{[this] { saveClick(); }, [this] { copySelectedClick(); }, [this] { searchLower(); }});
     Image1 = m_box->image;
     BitBtn3 = m_box->choosePictureButton;
     BitBtn4 = m_box->clearPictureButton;
@@ -107,10 +109,10 @@ TfrmSellAddEdit::TfrmSellAddEdit(AppContext &ctx, Mode mode, qint64 id, QWidget 
     connect(BitBtn7, &QPushButton::clicked, this, &TfrmSellAddEdit::autoNumberClick);
     connect(BitBtn8, &QPushButton::clicked, this, &TfrmSellAddEdit::numberSettingsClick);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        TfrmSelectCbs list(m_ctx.db(), this);
+        goods::TfrmSelectCbs list(m_ctx.db(), this);
         ui::PickList::pickInto(list, Edit15);
     });
-    connect(Edit2, &QLineEdit::textChanged, this, [this](const QString &name) { m_code = NameCode::of(name.trimmed()); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this](const QString &name) { m_code = goods::NameCode::of(name.trimmed()); });
     for (QLineEdit *field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
                              Edit13, Edit14})
         connect(field, &QLineEdit::returnPressed, this, [this, field] { enterPressed(field); });
@@ -137,13 +139,13 @@ void TfrmSellAddEdit::enterPressed(QLineEdit *field)
 {
     Db &db = m_ctx.db();
     if (field == Edit3) {
-        TfrmSelectType list(db, this);
+        goods::TfrmSelectType list(db, this);
         ui::PickList::pickInto(list, Edit3, Edit4);
     } else if (field == Edit4) {
-        TfrmSelectArea list(db, this);
+        goods::TfrmSelectArea list(db, this);
         ui::PickList::pickInto(list, Edit4, Edit5);
     } else if (field == Edit5) {
-        TfrmSelectWhere list(db, this);
+        goods::TfrmSelectWhere list(db, this);
         ui::PickList::pickInto(list, Edit5, Edit6);
     } else if (field == Edit10) {
         Edit11->setFocus();
@@ -262,7 +264,7 @@ void TfrmSellAddEdit::autoNumberClick()
 
 void TfrmSellAddEdit::numberSettingsClick()
 {
-    TfrmSetNumWid window(m_ctx.db(), this);
+    goods::TfrmSetNumWid window(m_ctx.db(), this);
     ui::ModalRunner::exec(window);
 }
 
@@ -322,3 +324,5 @@ void TfrmSellAddEdit::advancedSearch()
 {
     m_box->advancedSearch();
 }
+
+} // namespace lanxi::sales

@@ -15,7 +15,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::sales {
 
 class TfrmSellAddEdit : public QDialog {
     Q_OBJECT
@@ -87,5 +89,7 @@ private:
     QString m_supplier;
     bool m_storedAny = false;
     bool m_checkingDiscount = false;
-    std::unique_ptr<GoodsEntryBox> m_box;
+    std::unique_ptr<goods::GoodsEntryBox> m_box;
 };
+
+} // namespace lanxi::sales

@@ -1,5 +1,7 @@
 #include "sales/TfrmSellCusConfirm.h"
 
+namespace lanxi::sales {
+
 namespace {
 
 counter::ConfirmSetup setup()
@@ -15,3 +17,5 @@ counter::ConfirmSetup setup()
 TfrmSellCusConfirm::TfrmSellCusConfirm(QWidget *parent) : counter::CounterConfirm(setup(), parent)
 {
 }
+
+} // namespace lanxi::sales

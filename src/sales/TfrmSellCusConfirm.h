@@ -4,8 +4,12 @@
 
 #include "counter/CounterConfirm.h"
 
+namespace lanxi::sales {
+
 class TfrmSellCusConfirm : public counter::CounterConfirm {
     Q_OBJECT
 public:
     explicit TfrmSellCusConfirm(QWidget *parent = nullptr);
 };
+
+} // namespace lanxi::sales

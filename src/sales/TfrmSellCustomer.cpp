@@ -1,6 +1,5 @@
 #include "sales/TfrmSellCustomer.h"
 #include "core/AppContext.h"
-#include "core/Utf8.h"
 #include "counter/CounterList.h"
 #include "counter/MemberCheck.h"
 #include "devices/ReceiptFrame.h"
@@ -16,23 +15,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace lanxi::sales {
+
 using sales::GoodsWay;
 
 namespace {
 
-MemberCounterSetup setup()
+counter::MemberCounterSetup setup()
 {
-    MemberCounterSetup s;
+    counter::MemberCounterSetup s;
     s.objectName = "frmSellCustomer";
-    s.caption = S("会员销售");
+    s.caption = QStringLiteral("会员销售");
     s.password = counter::PasswordFunction::Sale;
     s.cardChecks = true;
-    s.memberBox.name = S("姓名");
-    s.memberBox.type = S("类型");
-    s.memberBox.balance = S("卡内余额");
+    s.memberBox.name = QStringLiteral("姓名");
+    s.memberBox.type = QStringLiteral("类型");
+    s.memberBox.balance = QStringLiteral("卡内余额");
     s.payment.options = {{counter::PayChoice::Card, "RadioButton1", {}, {}},
                          {counter::PayChoice::Cash, "RadioButton2", {}, {}}};
-    s.payment.shortQuestion = S("该会员卡内金额不足！继续操作将使卡内为负值按【是】,返回选择现金支付按【否】");
+    s.payment.shortQuestion = QStringLiteral("该会员卡内金额不足！继续操作将使卡内为负值按【是】,返回选择现金支付按【否】");
     s.payment.yesNoWindow = true;
     s.payment.confirmWindow = [](QWidget *parent) { return std::make_unique<TfrmSellCusConfirm>(parent); };
     s.payment.operation = ReceiptOperation::会员销售;
@@ -43,18 +44,18 @@ MemberCounterSetup setup()
 sales::SaleGoodsBoxSetup goodsSetup()
 {
     sales::SaleGoodsBoxSetup s;
-    s.number = S("商品编号:【F3】");
-    s.code = S("拼音:【F4】");
-    s.quantity = S("数量:【F9】");
+    s.number = QStringLiteral("商品编号:【F3】");
+    s.code = QStringLiteral("拼音:【F4】");
+    s.quantity = QStringLiteral("数量:【F9】");
     return s;
 }
 
 } // namespace
 
-TfrmSellCustomer::TfrmSellCustomer(AppContext &ctx, QWidget *parent) : MemberCounterWindow(ctx, setup(), parent)
+TfrmSellCustomer::TfrmSellCustomer(AppContext &ctx, QWidget *parent) : counter::MemberCounterWindow(ctx, setup(), parent)
 {
     Edit11 = ui::displayEdit(this, "Edit11");
-    memberBox().addField(S("折扣"), Edit11);
+    memberBox().addField(QStringLiteral("折扣"), Edit11);
 
     m_goods = new sales::SaleGoodsBox(ctx, this, goodsSetup());
     Edit5 = m_goods->number;
@@ -63,16 +64,16 @@ TfrmSellCustomer::TfrmSellCustomer(AppContext &ctx, QWidget *parent) : MemberCou
     CheckBox1 = m_goods->round;
 
     ListView1 = new counter::CounterList("ListView1",
-                                         {{S("商品编号"), 100}, {S("商品名称"), 180}, {S("库存量"), 60}, {S("定价"), 70},
-                                          {S("会员折扣"), 70}, {S("销售折扣"), 70}, {S("会员售价"), 70}, {S("数量"), 50},
-                                          {S("合计"), 80}, {S("ID"), 40, true}},
+                                         {{QStringLiteral("商品编号"), 100}, {QStringLiteral("商品名称"), 180}, {QStringLiteral("库存量"), 60}, {QStringLiteral("定价"), 70},
+                                          {QStringLiteral("会员折扣"), 70}, {QStringLiteral("销售折扣"), 70}, {QStringLiteral("会员售价"), 70}, {QStringLiteral("数量"), 50},
+                                          {QStringLiteral("合计"), 80}, {QStringLiteral("ID"), 40, true}},
                                          false, this);
-    ListView1->setAccessibleName(S("销售商品"));
+    ListView1->setAccessibleName(QStringLiteral("销售商品"));
     RadioButton1 = payment().button(counter::PayChoice::Card);
     RadioButton2 = payment().button(counter::PayChoice::Cash);
-    Edit9 = addTotal("Edit9", S("合计金额:￥"));
+    Edit9 = addTotal("Edit9", QStringLiteral("合计金额:￥"));
     showsDue(Edit9);
-    Edit10 = addTotal("Edit10", S("合计数量:"));
+    Edit10 = addTotal("Edit10", QStringLiteral("合计数量:"));
 
     addPart(m_goods->group);
     addPart(ListView1, 1);
@@ -80,11 +81,11 @@ TfrmSellCustomer::TfrmSellCustomer(AppContext &ctx, QWidget *parent) : MemberCou
     addPart(totalsRow());
     setLines(ListView1, &m_basket);
 
-    BitBtn1 = addCommand("BitBtn1", S(" 销售【F5】"), Qt::Key_F5, [this] { sell(); });
-    BitBtn2 = addCommand("BitBtn2", S("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
-    BitBtn3 = addCommand("BitBtn3", S("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
-    BitBtn4 = addCommand("BitBtn4", S("修改售价【F8】"), Qt::Key_F8, [this] { changeLine(); });
-    BitBtn5 = addCommand("BitBtn5", S("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
+    BitBtn1 = addCommand("BitBtn1", QStringLiteral(" 销售【F5】"), Qt::Key_F5, [this] { sell(); });
+    BitBtn2 = addCommand("BitBtn2", QStringLiteral("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
+    BitBtn3 = addCommand("BitBtn3", QStringLiteral("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
+    BitBtn4 = addCommand("BitBtn4", QStringLiteral("修改售价【F8】"), Qt::Key_F8, [this] { changeLine(); });
+    BitBtn5 = addCommand("BitBtn5", QStringLiteral("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
     bindFocus(Qt::Key_F3, Edit5);
     bindFocus(Qt::Key_F4, Edit7);
     bindFocus(Qt::Key_F9, Edit6);
@@ -141,7 +142,7 @@ void TfrmSellCustomer::showLines()
     sales::showBasket(m_basket, &sales::SaleLine::memberCells, ListView1, Edit9, Edit10);
 }
 
-sales::SaleLineMaker TfrmSellCustomer::lineMaker()
+SaleLineMaker TfrmSellCustomer::lineMaker()
 {
     sales::SaleLineMaker maker;
     maker.propose = [this](const sales::Article &article) {
@@ -180,7 +181,7 @@ void TfrmSellCustomer::quantityEntered()
 
 void TfrmSellCustomer::changeLine()
 {
-    if (!mayChange(S("您没有更改售价的权限！")))
+    if (!mayChange(QStringLiteral("您没有更改售价的权限！")))
         return;
     const int line = currentLine();
     if (!m_basket.isIndex(line))
@@ -198,7 +199,7 @@ void TfrmSellCustomer::sell()
     guarded([this] {
         const members::Member member = requireMember(Refusal::Box::Error);
         if (m_basket.isEmpty())
-            throw Refusal(S("请输入要销售的商品编号！"), Refusal::Box::Error, Edit5->objectName());
+            throw Refusal(QStringLiteral("请输入要销售的商品编号！"), Refusal::Box::Error, Edit5->objectName());
         const sales::SaleBasket basket = m_basket;
         const int unit = m_pointsUnit;
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
@@ -220,6 +221,8 @@ void TfrmSellCustomer::sell()
             return;
         resetWindow();
         if (result.upgradedTo)
-            ui::Prompts::information(this, S("会员升级到【") + *result.upgradedTo + S("】成功！"));
+            ui::Prompts::information(this, QStringLiteral("会员升级到【") + *result.upgradedTo + QStringLiteral("】成功！"));
     });
 }
+
+} // namespace lanxi::sales

@@ -11,17 +11,15 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace counter {
-class CounterList;
-}
-namespace sales {
-class SaleGoodsBox;
-struct SaleLineMaker;
-}
+namespace lanxi::counter { class CounterList; }
+namespace lanxi::sales { class SaleGoodsBox; }
+namespace lanxi::sales { struct SaleLineMaker; }
 
-class TfrmSellCustomer : public MemberCounterWindow {
+namespace lanxi::sales {
+
+class TfrmSellCustomer : public counter::MemberCounterWindow {
     Q_OBJECT
 public:
     explicit TfrmSellCustomer(AppContext &ctx, QWidget *parent = nullptr);
@@ -69,3 +67,5 @@ private:
     int m_pointsUnit = 0;
     QString m_linesCard; // the member whose prices the lines carry
 };
+
+} // namespace lanxi::sales

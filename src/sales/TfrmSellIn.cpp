@@ -14,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+namespace lanxi::sales {
+
 TfrmSellIn::TfrmSellIn(AppContext &ctx, qint64 id, const QVariantMap &row, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_id(id)
 {
@@ -65,3 +67,5 @@ void TfrmSellIn::BitBtn1Click()
     ui::Prompts::information(this, QStringLiteral("进货成功！"));
     accept();
 }
+
+} // namespace lanxi::sales

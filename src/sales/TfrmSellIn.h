@@ -7,7 +7,9 @@
 
 class QLineEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::sales {
 
 class TfrmSellIn : public QDialog {
     Q_OBJECT
@@ -34,3 +36,5 @@ private:
     qint64 m_id;
     bool m_stored = false;
 };
+
+} // namespace lanxi::sales

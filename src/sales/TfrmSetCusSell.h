@@ -5,9 +5,11 @@
 
 #include <QDialog>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QPushButton;
 class QRadioButton;
+
+namespace lanxi::sales {
 
 class TfrmSetCusSell : public QDialog {
     Q_OBJECT
@@ -29,3 +31,5 @@ protected:
 private:
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::sales

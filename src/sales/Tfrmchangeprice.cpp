@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace lanxi::sales {
+
 namespace {
 
 // A non-negative amount, or nullopt.
@@ -137,3 +139,5 @@ void Tfrmchangeprice::BitBtn1Click()
     selected = true;
     accept();
 }
+
+} // namespace lanxi::sales

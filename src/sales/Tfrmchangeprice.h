@@ -11,6 +11,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace lanxi::sales {
+
 class Tfrmchangeprice : public QDialog {
     Q_OBJECT
 public:
@@ -51,3 +53,5 @@ protected:
 private:
     Line m_line;
 };
+
+} // namespace lanxi::sales

@@ -10,16 +10,20 @@
 #include "stock/StockCommands.h"
 #include "wholesale/WholesaleCommands.h"
 
+namespace lanxi::shell {
+
 void addAllCommands(ui::CommandRegistry &commands)
 {
-    DeviceCommands::addTo(commands);
-    GoodsCommands::addTo(commands);
-    MemberCommands::addTo(commands);
-    RentalCommands::addTo(commands);
-    SalesCommands::addTo(commands);
-    StockCommands::addTo(commands);
-    WholesaleCommands::addTo(commands);
-    ReportCommands::addTo(commands);
-    MaintenanceCommands::addTo(commands);
+    devices::DeviceCommands::addTo(commands);
+    goods::GoodsCommands::addTo(commands);
+    members::MemberCommands::addTo(commands);
+    rental::RentalCommands::addTo(commands);
+    sales::SalesCommands::addTo(commands);
+    stock::StockCommands::addTo(commands);
+    wholesale::WholesaleCommands::addTo(commands);
+    reports::ReportCommands::addTo(commands);
+    maintenance::MaintenanceCommands::addTo(commands);
     ShellCommands::addTo(commands);
 }
+
+} // namespace lanxi::shell

@@ -1,8 +1,10 @@
 #pragma once
 // Every subsystem's commands. A new subsystem adds its Commands file and one line to the list.
 
-namespace ui {
-class CommandRegistry;
-}
+namespace lanxi::ui { class CommandRegistry; }
+
+namespace lanxi::shell {
 
 void addAllCommands(ui::CommandRegistry &commands);
+
+} // namespace lanxi::shell

@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+namespace lanxi::shell {
+
 namespace {
 
 constexpr Opens M = Opens::Modal;
@@ -242,3 +244,5 @@ const std::vector<FunctionKeyDef> &functionKeys()
     };
     return keys;
 }
+
+} // namespace lanxi::shell

@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+namespace lanxi::shell {
+
 enum class Opens {
     Modal,    // shown modally
     Modeless, // shown without waiting
@@ -57,3 +59,5 @@ struct FunctionKeyDef {
 };
 
 const std::vector<FunctionKeyDef> &functionKeys();
+
+} // namespace lanxi::shell

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace lanxi::shell {
+
 namespace NewShop {
 
 void create(Db &db, const QString &name, const QString &password)
@@ -126,3 +128,5 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
 }
 
 } // namespace NewShop
+
+} // namespace lanxi::shell

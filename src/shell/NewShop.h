@@ -3,10 +3,12 @@
 
 #include <QString>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 class QTextStream;
 class QWidget;
-class ShopFolder;
+namespace lanxi { inline namespace core { class ShopFolder; } }
+
+namespace lanxi::shell {
 
 namespace NewShop {
 
@@ -25,3 +27,5 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
                     QTextStream &err);
 
 } // namespace NewShop
+
+} // namespace lanxi::shell

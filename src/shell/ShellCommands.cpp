@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace lanxi::shell {
+
 namespace ShellCommands {
 
 namespace {
@@ -70,3 +72,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace ShellCommands
+
+} // namespace lanxi::shell

@@ -20,11 +20,14 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-// The help document is compiled into the library; a static library registers it on demand.
+// The help document is compiled into the library; a static library registers it on demand
+// (outside any namespace, where the resource's functions are).
 static void initHelpResource()
 {
     Q_INIT_RESOURCE(lanxi);
 }
+
+namespace lanxi::shell {
 
 using ui::addRow;
 using ui::buttonRow;
@@ -202,3 +205,5 @@ void TfrmChangePass::BitBtn1Click()
     ui::Prompts::information(this, QStringLiteral("密码修改成功！"));
     accept();
 }
+
+} // namespace lanxi::shell

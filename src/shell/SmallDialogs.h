@@ -9,7 +9,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTextBrowser;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::shell {
 
 // The logged-in operator types the password again before the cash drawer opens.
 class TfrmInputPass : public QDialog {
@@ -83,3 +85,5 @@ public slots:
 private:
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::shell

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace lanxi::shell {
+
 namespace {
 
 const char appTitle[] = "岚溪图书光盘东东出租销售系统";
@@ -174,3 +176,5 @@ int run(int argc, char **argv)
 }
 
 } // namespace Startup
+
+} // namespace lanxi::shell

@@ -2,7 +2,9 @@
 // Program start: command line, splash, data module, new shop, main window.
 
 class QWidget;
-class TDataModule1;
+namespace lanxi { inline namespace core { class TDataModule1; } }
+
+namespace lanxi::shell {
 
 namespace Startup {
 
@@ -12,3 +14,5 @@ bool openDataModule(TDataModule1 &dm, QWidget *dialogParent);
 int run(int argc, char **argv);
 
 } // namespace Startup
+
+} // namespace lanxi::shell

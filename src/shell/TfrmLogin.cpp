@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QTimer>
 
+namespace lanxi::shell {
+
 TfrmLogin::TfrmLogin(TDataModule1 &dm, OperatorSession &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_dm(dm), m_session(session)
 {
@@ -148,3 +150,5 @@ void TfrmLogin::paintEvent(QPaintEvent *)
         emit firstPainted();
     }
 }
+
+} // namespace lanxi::shell

@@ -7,8 +7,10 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class TDataModule1;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class TDataModule1; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
+
+namespace lanxi::shell {
 
 class TfrmLogin : public QDialog {
     Q_OBJECT
@@ -44,3 +46,5 @@ private:
     CardReaderOpener m_openCardReader;
     bool m_painted = false;
 };
+
+} // namespace lanxi::shell

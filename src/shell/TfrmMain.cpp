@@ -34,6 +34,8 @@
 
 #include <algorithm>
 
+namespace lanxi::shell {
+
 namespace {
 
 // The picture area: a label that reports double-clicks.
@@ -62,8 +64,8 @@ TfrmMain::TfrmMain(TDataModule1 &dm, QWidget *parent)
     buildMenus();
     buildToolBar();
     buildPanels();
-    m_commands.add(S("退出"), [this] { close(); });
-    m_commands.add(S("设置背景"), [this] { setBackgroundCommand(); });
+    m_commands.add(QStringLiteral("退出"), [this] { close(); });
+    m_commands.add(QStringLiteral("设置背景"), [this] { setBackgroundCommand(); });
     addAllCommands(m_commands);
 
     // The member card reader lives for the whole run; the login opens it when configured.
@@ -477,11 +479,11 @@ QRect TfrmMain::pictureArea() const
     return QRect(m_picture->mapTo(this, QPoint(0, 0)), m_picture->size());
 }
 
-void TfrmMain::openCounter(const QString &caption, const std::function<CounterWindow *()> &factory,
+void TfrmMain::openCounter(const QString &caption, const std::function<counter::CounterWindow *()> &factory,
                            bool persistent)
 {
     closeCounters();
-    CounterWindow *window = persistent ? m_persistentCounters.value(caption).data() : nullptr;
+    counter::CounterWindow *window = persistent ? m_persistentCounters.value(caption).data() : nullptr;
     if (!window) {
         window = factory();
         if (!window)
@@ -501,9 +503,9 @@ void TfrmMain::openCounter(const QString &caption, const std::function<CounterWi
 
 void TfrmMain::showCounter(const QString &caption, const std::function<QWidget *()> &factory, bool persistent)
 {
-    openCounter(caption, [&factory]() -> CounterWindow * {
+    openCounter(caption, [&factory]() -> counter::CounterWindow * {
         QWidget *made = factory();
-        auto *window = qobject_cast<CounterWindow *>(made);
+        auto *window = qobject_cast<counter::CounterWindow *>(made);
         if (!window)
             delete made; // only counter windows go over the picture area
         return window;
@@ -513,11 +515,11 @@ void TfrmMain::showCounter(const QString &caption, const std::function<QWidget *
 void TfrmMain::closeCounters()
 {
     if (m_counter) {
-        CounterWindow *window = m_counter;
+        counter::CounterWindow *window = m_counter;
         m_counter = nullptr;
         window->closeCounter();
     }
-    for (const QPointer<CounterWindow> &w : std::as_const(m_persistentCounters))
+    for (const QPointer<counter::CounterWindow> &w : std::as_const(m_persistentCounters))
         if (w && w->isVisible())
             w->closeCounter();
 }
@@ -527,7 +529,7 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     if (m_askingOnResize)
         return; // the question is open; its answer places or closes the counter
-    const QPointer<CounterWindow> open = m_counter;
+    const QPointer<counter::CounterWindow> open = m_counter;
     if (open && open->isVisible() && open->hasUnsavedWork()) {
         if (open != m_keptOnResize) {
             m_askingOnResize = true;
@@ -586,7 +588,7 @@ void TfrmMain::setBackgroundCommand()
 bool TfrmMain::backupOnExit()
 {
     try {
-        DatabaseBackup::backupOnExit(m_dm);
+        maintenance::DatabaseBackup::backupOnExit(m_dm);
         return true;
     } catch (const DbError &e) {
         ui::Prompts::error(this, QStringLiteral("数据库备份失败：") + e.message());
@@ -616,3 +618,5 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         m_login->close();
     event->accept();
 }
+
+} // namespace lanxi::shell

@@ -19,11 +19,11 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class TDataModule1;
-class TfrmLogin;
-namespace devices {
-class CardReader;
-}
+namespace lanxi { inline namespace core { class TDataModule1; } }
+namespace lanxi::shell { class TfrmLogin; }
+namespace lanxi::devices { class CardReader; }
+
+namespace lanxi::shell {
 
 class TfrmMain : public QMainWindow, private ui::CounterHost, private ui::RemedyOpener {
     Q_OBJECT
@@ -59,10 +59,10 @@ public:
 
     // Counter windows: at most one open, placed exactly over the picture area. A persistent
     // window (wholesale) is created once and only hidden when closed.
-    void openCounter(const QString &caption, const std::function<CounterWindow *()> &factory,
+    void openCounter(const QString &caption, const std::function<counter::CounterWindow *()> &factory,
                      bool persistent = false);
     void closeCounters() override;
-    CounterWindow *currentCounter() const { return m_counter; }
+    counter::CounterWindow *currentCounter() const { return m_counter; }
     QRect pictureArea() const;
 
     // The background picture: chosen by the operator, or a file name inside photo.
@@ -116,9 +116,9 @@ private:
     QList<QPair<QToolButton *, int>> m_iconOf; // a button and its style icon
     bool m_decorated = false;
     QList<QLabel *> m_statusPanels;
-    QPointer<CounterWindow> m_counter;
-    QHash<QString, QPointer<CounterWindow>> m_persistentCounters;
-    QPointer<CounterWindow> m_keptOnResize; // the operator kept it open at a resize
+    QPointer<counter::CounterWindow> m_counter;
+    QHash<QString, QPointer<counter::CounterWindow>> m_persistentCounters;
+    QPointer<counter::CounterWindow> m_keptOnResize; // the operator kept it open at a resize
     bool m_askingOnResize = false;
 
     std::unique_ptr<devices::CardReader> m_cardReader;
@@ -126,3 +126,5 @@ private:
     bool m_shownOnce = false;
     bool m_leaving = false;
 };
+
+} // namespace lanxi::shell

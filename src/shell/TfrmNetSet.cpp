@@ -11,6 +11,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::shell {
+
 TfrmNetSet::TfrmNetSet(InitSettings &init, QWidget *parent)
     : QDialog(parent), m_binder(this, init.profile())
 {
@@ -93,3 +95,5 @@ void TfrmNetSet::BitBtn1Click()
     if (m_binder.save())
         ui::Prompts::warning(this, QStringLiteral("设置成功!请重新运行本软件!"));
 }
+
+} // namespace lanxi::shell

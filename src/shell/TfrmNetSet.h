@@ -9,7 +9,9 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
+
+namespace lanxi::shell {
 
 class TfrmNetSet : public QDialog {
     Q_OBJECT
@@ -33,3 +35,5 @@ private:
     void updateState();
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::shell

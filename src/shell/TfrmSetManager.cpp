@@ -17,6 +17,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::shell {
+
 const std::vector<RightCheckDef> &rightCheckBoxes()
 {
     static const std::vector<RightCheckDef> boxes = {
@@ -392,3 +394,5 @@ void TfrmSetManager::cancelClick()
     setState(State::Browse);
     showOperator();
 }
+
+} // namespace lanxi::shell

@@ -8,7 +8,9 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::shell {
 
 // One check box of the rights window: its group, caption and the right column it edits.
 struct RightCheckDef {
@@ -64,3 +66,5 @@ private:
     QHash<QString, QString> m_groupOf; // right column -> group
     State m_state = State::Browse;
 };
+
+} // namespace lanxi::shell

@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::shell {
+
 TfrmUserInfo::TfrmUserInfo(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmUserInfo"));
@@ -83,3 +85,5 @@ void TfrmUserInfo::BitBtn1Click()
     ui::Prompts::warning(this, QStringLiteral("修改成功，请重新运行本软件！"));
     accept();
 }
+
+} // namespace lanxi::shell

@@ -5,11 +5,13 @@
 
 #include <QDialog>
 
-class InitSettings;
+namespace lanxi { inline namespace core { class InitSettings; } }
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+
+namespace lanxi::shell {
 
 class TfrmUserInfo : public QDialog {
     Q_OBJECT
@@ -34,3 +36,5 @@ private:
     void FormShow();
     ui::SettingsBinder m_binder;
 };
+
+} // namespace lanxi::shell

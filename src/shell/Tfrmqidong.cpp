@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace lanxi::shell {
+
 Tfrmqidong::Tfrmqidong(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -19,3 +21,5 @@ void Tfrmqidong::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.drawPixmap(rect(), ui::titlePicture(ui::loginPictureSize(), QStringLiteral("正在启动，请稍候……")));
 }
+
+} // namespace lanxi::shell

@@ -6,7 +6,7 @@
 #include "core/OperatorSession.h"
 #include "stock/Purchasing.h"
 
-namespace stock {
+namespace lanxi::stock {
 
 namespace {
 
@@ -204,4 +204,4 @@ QString CustomerReturns::alreadyReturnedMessage(qint64 returned, qint64 left)
     return QStringLiteral("此商品已退货%1件，最多还可退%2件！").arg(returned).arg(left);
 }
 
-} // namespace stock
+} // namespace lanxi::stock

@@ -13,11 +13,11 @@
 #include <QVariantMap>
 #include <optional>
 
-class Db;
-class Dialect;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { class Dialect; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
-namespace stock {
+namespace lanxi::stock {
 
 enum class ReturnType { WalkIn, Member };
 
@@ -74,4 +74,4 @@ private:
 // The sale table a return type reads: 顾客零售 or 会员销售.
 QString saleTable(ReturnType type);
 
-} // namespace stock
+} // namespace lanxi::stock

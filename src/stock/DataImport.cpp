@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace stock {
+namespace lanxi::stock {
 
 namespace {
 
@@ -275,4 +275,4 @@ std::optional<int> DataImport::run(Db &db, const QString &table, const Sheet &sh
     return done;
 }
 
-} // namespace stock
+} // namespace lanxi::stock

@@ -14,9 +14,9 @@
 #include <functional>
 #include <optional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace stock {
+namespace lanxi::stock {
 
 class DataImport {
 public:
@@ -71,4 +71,4 @@ public:
     }
 };
 
-} // namespace stock
+} // namespace lanxi::stock

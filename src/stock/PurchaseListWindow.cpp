@@ -1,6 +1,6 @@
 #include "stock/PurchaseListWindow.h"
 
-namespace stock {
+namespace lanxi::stock {
 
 namespace {
 
@@ -58,4 +58,4 @@ bool PurchaseListWindow::showAll()
     return showQuery(Purchasing::bookAll(m_direction));
 }
 
-} // namespace stock
+} // namespace lanxi::stock

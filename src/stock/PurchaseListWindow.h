@@ -7,7 +7,7 @@
 
 class QAction;
 
-namespace stock {
+namespace lanxi::stock {
 
 class PurchaseListWindow : public ui::ReportWindow {
     Q_OBJECT
@@ -23,4 +23,4 @@ private:
     Direction m_direction;
 };
 
-} // namespace stock
+} // namespace lanxi::stock

@@ -20,7 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace stock {
+namespace lanxi::stock {
 
 namespace {
 
@@ -242,7 +242,7 @@ void PurchaseOrderWindow::book()
 void PurchaseOrderWindow::advancedSearch()
 {
     if (!m_findElse)
-        m_findElse = new TfrmFindElse(m_ctx, this);
+        m_findElse = new ui::TfrmFindElse(m_ctx, this);
     m_findElse->setFields(QStringLiteral("销售商品"), Purchasing::goodsTextFields(), Purchasing::goodsNumberFields(),
                           Purchasing::goodsDateFields(), Purchasing::goodsSortFields());
     ui::ModalRunner::exec(*m_findElse);
@@ -257,4 +257,4 @@ void PurchaseOrderWindow::print()
     DBGrid2->printPreview(m_logic.names().printTitle);
 }
 
-} // namespace stock
+} // namespace lanxi::stock

@@ -11,14 +11,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TfrmFindElse;
-struct AppContext;
+namespace lanxi::ui { class TfrmFindElse; }
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
 
-namespace stock {
+namespace lanxi::stock {
 
 class PurchaseOrderWindow : public QDialog {
     Q_OBJECT
@@ -60,7 +58,7 @@ private:
 
     AppContext &m_ctx;
     Purchasing m_logic;
-    TfrmFindElse *m_findElse = nullptr;
+    ui::TfrmFindElse *m_findElse = nullptr;
 };
 
-} // namespace stock
+} // namespace lanxi::stock

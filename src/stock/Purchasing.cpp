@@ -11,7 +11,7 @@
 #include <map>
 #include <limits>
 
-namespace stock {
+namespace lanxi::stock {
 
 namespace {
 
@@ -340,4 +340,4 @@ QString Purchasing::goodsGoneMessage(const QString &number)
     return QStringLiteral("商品编号为%1的商品已不在销售库存中！").arg(number);
 }
 
-} // namespace stock
+} // namespace lanxi::stock

@@ -12,10 +12,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class Db;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
-namespace stock {
+namespace lanxi::stock {
 
 enum class Direction { Purchase, Return };
 
@@ -104,4 +104,4 @@ private:
     Direction m_direction;
 };
 
-} // namespace stock
+} // namespace lanxi::stock

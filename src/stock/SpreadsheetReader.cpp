@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace stock {
+namespace lanxi::stock {
 
 namespace {
 
@@ -513,4 +513,4 @@ QString cellText(const QVariant &cell)
     }
 }
 
-} // namespace stock
+} // namespace lanxi::stock

@@ -15,7 +15,7 @@
 #include <QVariant>
 #include <QVector>
 
-namespace stock {
+namespace lanxi::stock {
 
 // What one worksheet may hold; a file that asks for more is refused (tooLargeMessage).
 struct SheetLimits {
@@ -67,4 +67,4 @@ public:
 // The text a cell shows: numbers without a trailing ".0", true/false as 1/0.
 QString cellText(const QVariant &cell);
 
-} // namespace stock
+} // namespace lanxi::stock

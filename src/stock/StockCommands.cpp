@@ -13,6 +13,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace lanxi::stock {
+
 namespace StockCommands {
 
 namespace {
@@ -71,3 +73,5 @@ void addTo(ui::CommandRegistry &commands)
 }
 
 } // namespace StockCommands
+
+} // namespace lanxi::stock

@@ -2,7 +2,7 @@
 #include "core/Db.h"
 #include "core/Money.h"
 
-namespace stock {
+namespace lanxi::stock {
 
 namespace {
 
@@ -134,4 +134,4 @@ QString StockTransfer::onLoanMessage(int count)
     return QStringLiteral("有%1件租出的商品没有转入销售库存。").arg(count);
 }
 
-} // namespace stock
+} // namespace lanxi::stock

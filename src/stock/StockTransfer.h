@@ -9,9 +9,9 @@
 #include <QList>
 #include <QString>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace stock {
+namespace lanxi::stock {
 
 enum class TransferWay {
     SaleToRental, // 销售库存转租赁库存
@@ -51,4 +51,4 @@ public:
     static QString onLoanMessage(int count);
 };
 
-} // namespace stock
+} // namespace lanxi::stock

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace lanxi::stock {
+
 using stock::ReturnType;
 
 namespace {
@@ -174,3 +176,5 @@ void TfrmCusBack::returnLine()
     ui::Prompts::information(this, QStringLiteral("顾客退货成功！"), QStringLiteral("提示"));
     accept();
 }
+
+} // namespace lanxi::stock

@@ -9,12 +9,12 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TfrmCusBackIf;
-struct AppContext;
+namespace lanxi::stock { class TfrmCusBackIf; }
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::stock {
 
 class TfrmCusBack : public QDialog {
     Q_OBJECT
@@ -47,3 +47,5 @@ private:
     AppContext &m_ctx;
     stock::CustomerReturns m_logic;
 };
+
+} // namespace lanxi::stock

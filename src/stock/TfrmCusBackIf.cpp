@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::stock {
+
 namespace {
 
 const QString dateField = QStringLiteral("销售日期");
@@ -98,7 +100,7 @@ void TfrmCusBackIf::confirm()
     accept();
 }
 
-stock::SaleField TfrmCusBackIf::field() const
+SaleField TfrmCusBackIf::field() const
 {
     switch (ComboBox1->currentIndex()) {
     case 0: return stock::SaleField::GoodsNumber;
@@ -117,3 +119,5 @@ QDate TfrmCusBackIf::date() const
 {
     return DateTimePicker1->date();
 }
+
+} // namespace lanxi::stock

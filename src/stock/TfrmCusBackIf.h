@@ -12,6 +12,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace lanxi::stock {
+
 class TfrmCusBackIf : public QDialog {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     void confirm();
     QLabel *m_valueCaption = nullptr;
 };
+
+} // namespace lanxi::stock

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lanxi::stock {
+
 using stock::DataImport;
 
 TfrmDr::TfrmDr(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
@@ -157,3 +159,5 @@ void TfrmDr::importClick()
     ui::guarded(this, [this] { DBGrid1->refresh(); });
     ui::Prompts::information(this, DataImport::doneMessage());
 }
+
+} // namespace lanxi::stock

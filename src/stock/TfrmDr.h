@@ -14,9 +14,9 @@ class QLineEdit;
 class QListWidget;
 class QProgressDialog;
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::stock {
 
 class TfrmDr : public QDialog {
     Q_OBJECT
@@ -44,3 +44,5 @@ private:
     std::optional<stock::Sheet> m_sheet; // the spreadsheet last opened here
     QString m_table;                     // the table loaded by the table box
 };
+
+} // namespace lanxi::stock

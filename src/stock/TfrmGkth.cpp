@@ -7,6 +7,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+namespace lanxi::stock {
+
 namespace {
 
 ui::ReportSetup gkthSetup()
@@ -57,3 +59,5 @@ TfrmGkth::TfrmGkth(AppContext &ctx, QWidget *parent) : ui::ReportWindow(ctx, gkt
     setTodayQuery([this](const QDate &day) { return stock::CustomerReturns::ofDay(context().db().dialect(), day); });
     setWindowState(windowState() | Qt::WindowMaximized);
 }
+
+} // namespace lanxi::stock

@@ -9,6 +9,8 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 
+namespace lanxi::stock {
+
 class TfrmGkth : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ public:
     QDateEdit *DateTimePicker1 = nullptr;
     QDateEdit *DateTimePicker2 = nullptr;
 };
+
+} // namespace lanxi::stock

@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace lanxi::stock {
+
 using stock::StockTransfer;
 using stock::TransferWay;
 
@@ -154,3 +156,5 @@ void TfrmHz::transferClick()
         ui::Prompts::warning(this, StockTransfer::onLoanMessage(out.onLoan));
     closeResults();
 }
+
+} // namespace lanxi::stock

@@ -11,9 +11,9 @@ class QLineEdit;
 class QRadioButton;
 class QStackedWidget;
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
+
+namespace lanxi::stock {
 
 class TfrmHz : public QDialog {
     Q_OBJECT
@@ -43,3 +43,5 @@ private:
     // The rows each grid's query found, by id; the transfer converts exactly these.
     QList<qint64> m_saleIds, m_rentalIds;
 };
+
+} // namespace lanxi::stock

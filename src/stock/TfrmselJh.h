@@ -3,6 +3,8 @@
 
 #include "stock/PurchaseOrderWindow.h"
 
+namespace lanxi::stock {
+
 class TfrmselJh : public stock::PurchaseOrderWindow {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
     {
     }
 };
+
+} // namespace lanxi::stock

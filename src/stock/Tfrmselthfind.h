@@ -3,6 +3,8 @@
 
 #include "stock/PurchaseListWindow.h"
 
+namespace lanxi::stock {
+
 class Tfrmselthfind : public stock::PurchaseListWindow {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
     {
     }
 };
+
+} // namespace lanxi::stock

@@ -5,7 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace ui {
+namespace lanxi::ui {
 
 QSize loginPictureSize()
 {
@@ -88,4 +88,4 @@ QPixmap bannerPicture(const QSize &size)
     return pixmap;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-namespace ui {
+namespace lanxi::ui {
 
 // A calm gradient with the application title and an optional second line. The last few
 // pictures drawn are kept, so a window may ask again at every paint.
@@ -18,4 +18,4 @@ QSize loginPictureSize();
 // A low banner with the title at its left, for the top of the main window.
 QPixmap bannerPicture(const QSize &size);
 
-} // namespace ui
+} // namespace lanxi::ui

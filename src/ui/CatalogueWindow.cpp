@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace ui {
+namespace lanxi::ui {
 
 CatalogueWindow::CatalogueWindow(AppContext &ctx, const CatalogueSetup &setup, QWidget *parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_setup(setup)
@@ -235,7 +235,6 @@ void CatalogueWindow::currentRowChanged(int row)
     m_picture->show();
 }
 
-
 bool CatalogueWindow::deleteCurrent(const RemoveRows &how)
 {
     if (!how.allowed) {
@@ -283,4 +282,4 @@ bool CatalogueWindow::deleteSelected(const RemoveRows &how)
     return true;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -15,10 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TfrmFindElse;
-struct AppContext;
+namespace lanxi::ui { class TfrmFindElse; }
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
+namespace lanxi::ui {
 
 struct CatalogueSetup {
     QString objectName;
@@ -98,4 +98,4 @@ private:
     TfrmFindElse *m_findElse = nullptr;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

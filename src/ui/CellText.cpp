@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QTime>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 
@@ -72,4 +72,4 @@ QString cellText(const QVariant &value, QMetaType fieldType, int decimals)
     return text;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -6,10 +6,10 @@
 #include <QString>
 #include <QVariant>
 
-namespace ui {
+namespace lanxi::ui {
 
 // `fieldType` is the column's type as the driver reports it (QSqlField::metaType); decimals >= 0
 // writes numbers with that many decimals (rounded half away from zero), -1 as they are.
 QString cellText(const QVariant &value, QMetaType fieldType = {}, int decimals = -1);
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-namespace ui {
+namespace lanxi::ui {
 
 ClickableImage::ClickableImage(const QPixmap &pixmap, QWidget *parent)
     : QLabel(parent)
@@ -18,4 +18,4 @@ void ClickableImage::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
-} // namespace ui
+} // namespace lanxi::ui

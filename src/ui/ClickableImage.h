@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-namespace ui {
+namespace lanxi::ui {
 
 class ClickableImage : public QLabel {
     Q_OBJECT
@@ -17,4 +17,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -1,6 +1,6 @@
 #include "ui/CommandRegistry.h"
 
-namespace ui {
+namespace lanxi::ui {
 
 CommandRegistry::CommandRegistry(AppContext &ctx, QWidget *parent, CounterHost &counters)
     : m_ctx(ctx), m_parent(parent), m_counters(counters)
@@ -33,4 +33,4 @@ void CommandRegistry::runAfterLogin() const
         step();
 }
 
-} // namespace ui
+} // namespace lanxi::ui

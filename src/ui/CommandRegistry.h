@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace ui {
+namespace lanxi::ui {
 
 // Shows the counter windows: at most one at a time, over the main window's picture area.
 class CounterHost {
@@ -124,4 +124,4 @@ private:
     QList<std::function<void()>> m_afterLogin;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

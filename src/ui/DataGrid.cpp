@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace ui {
+namespace lanxi::ui {
 
 DataGrid::DataGrid(Db &db, QWidget *parent)
     : QWidget(parent), m_model(new SqlGridModel(db, this)), m_view(new QTableView(this)),
@@ -275,4 +275,4 @@ bool DataGrid::writePdf(const QString &path, const QString &title, const QString
     return writeGridPdf(path, *m_model, {title, footerLine, landscape}, m_view);
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -11,7 +11,7 @@ class QHeaderView;
 class QStandardItemModel;
 class QTableView;
 
-namespace ui {
+namespace lanxi::ui {
 
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -83,4 +83,4 @@ private:
     bool m_sizeOnShow = false; // columns to fit once the grid is on screen
 };
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 
@@ -263,4 +263,4 @@ void addRow(QGridLayout *grid, int row, const QString &captionText, QWidget *fie
         grid->addWidget(new QLabel(unit, field->parentWidget()), row, 2);
 }
 
-} // namespace ui
+} // namespace lanxi::ui

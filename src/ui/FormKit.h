@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace ui {
+namespace lanxi::ui {
 
 enum class ButtonRole { Normal, Default, Cancel };
 
@@ -57,4 +57,4 @@ void enterMovesOn(QWidget *window, const QList<QWidget *> &fields, QAbstractButt
 // window; the key shows in each button's tool tip.
 void choiceKeys(QWidget *window, const QList<QAbstractButton *> &choices, int firstDigit = 1);
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool writeGridPdf(const QString &path, const QAbstractItemModel &model, const Gr
     return writeReportPdf(path, gridReport(model, options, view));
 }
 
-} // namespace ui
+} // namespace lanxi::ui

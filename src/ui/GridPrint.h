@@ -14,7 +14,7 @@ class QPrinter;
 class QTableView;
 class QWidget;
 
-namespace ui {
+namespace lanxi::ui {
 
 struct GridPrintOptions {
     QString title;           // printed above the grid
@@ -53,4 +53,4 @@ void renderGrid(QPrinter &printer, const QAbstractItemModel &model, const GridPr
 bool writeGridPdf(const QString &path, const QAbstractItemModel &model, const GridPrintOptions &options,
                   const QTableView *view = nullptr);
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -17,7 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace ui {
+namespace lanxi::ui {
 
 ListEditor::ListEditor(AppContext &ctx, const ListEditorSetup &setup, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_setup(setup)
@@ -295,4 +295,4 @@ void ListEditor::reject()
     QDialog::reject();
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -19,9 +19,9 @@ class QFormLayout;
 class QLineEdit;
 class QToolBar;
 class QVBoxLayout;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
+namespace lanxi::ui {
 
 // One edit box of the list: its column (also the box's object name), caption and unit.
 struct ListEditorField {
@@ -113,4 +113,4 @@ private:
     std::optional<QVariantMap> m_original; // the row being changed; none while adding
 };
 
-} // namespace ui
+} // namespace lanxi::ui

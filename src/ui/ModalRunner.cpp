@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 ModalRunner *g_runner = nullptr;
@@ -49,4 +49,4 @@ int ScriptedModals::run(QDialog &dialog)
     return dialog.result();
 }
 
-} // namespace ui
+} // namespace lanxi::ui

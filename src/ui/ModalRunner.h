@@ -8,7 +8,7 @@
 
 class QDialog;
 
-namespace ui {
+namespace lanxi::ui {
 
 class ModalRunner {
 public:
@@ -44,4 +44,4 @@ private:
     ModalRunner *m_previous = nullptr;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace ui {
+namespace lanxi::ui {
 
 PickList::PickList(Db &db, const PickListSetup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
 {
@@ -105,4 +105,4 @@ bool PickList::pickInto(PickList &list, QLineEdit *target, QWidget *next)
     return taken;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

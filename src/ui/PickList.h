@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-namespace ui {
+namespace lanxi::ui {
 
 struct PickListSetup {
     QString objectName;
@@ -60,4 +60,4 @@ private:
     QVBoxLayout *m_layout = nullptr;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

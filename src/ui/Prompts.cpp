@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 
@@ -214,4 +214,4 @@ bool ScriptedPrompts::saw(PromptKind kind, const QString &text) const
     return false;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

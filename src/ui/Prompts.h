@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace lanxi::ui {
 
 enum class PromptKind {
     Warning,     // wrong input
@@ -95,4 +95,4 @@ private:
     PromptHandler *m_previous = nullptr;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace ui {
+namespace lanxi::ui {
 
 bool loadQtTranslations()
 {
@@ -30,11 +30,15 @@ bool loadQtTranslations()
     return loaded;
 }
 
-} // namespace ui
+} // namespace lanxi::ui
 
-void ui::preferChineseFont()
+namespace lanxi::ui {
+
+void preferChineseFont()
 {
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
     QApplication::setFont(font);
 }
+
+} // namespace lanxi::ui

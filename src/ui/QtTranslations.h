@@ -2,7 +2,7 @@
 // Qt's own texts (standard buttons, file and print dialogs, the text fields' context menu) in
 // Chinese, from the translations installed with Qt.
 
-namespace ui {
+namespace lanxi::ui {
 
 // Installs Qt's Chinese translations into the application once; false when none is installed.
 bool loadQtTranslations();
@@ -11,4 +11,4 @@ bool loadQtTranslations();
 // for a fallback font; the platform's font stays the next choice.
 void preferChineseFont();
 
-} // namespace ui
+} // namespace lanxi::ui

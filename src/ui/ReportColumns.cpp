@@ -3,7 +3,7 @@
 #include "ui/ReportPrinter.h"
 #include "ui/SqlGridModel.h"
 
-namespace ui {
+namespace lanxi::ui {
 
 ReportColumnsModel::ReportColumnsModel(const SqlGridModel &source, const QVector<ReportColumn> &columns,
                                        QObject *parent)
@@ -58,4 +58,4 @@ bool writeReportPdf(const QString &path, SqlGridModel &source, const QVector<Rep
     return writeGridPdf(path, report, {title, {}, false});
 }
 
-} // namespace ui
+} // namespace lanxi::ui

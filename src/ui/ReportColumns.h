@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace lanxi::ui {
 
 class SqlGridModel;
 
@@ -41,4 +41,4 @@ void printReport(QWidget *parent, SqlGridModel &source, const QVector<ReportColu
 bool writeReportPdf(const QString &path, SqlGridModel &source, const QVector<ReportColumn> &columns,
                     const QString &title);
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -7,7 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 
@@ -171,4 +171,4 @@ bool writeReportPdf(const QString &path, const PrintedReport &report)
     return f.exists() && f.size() > 0;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -13,7 +13,7 @@
 class QPrinter;
 class QWidget;
 
-namespace ui {
+namespace lanxi::ui {
 
 struct PrintedReport {
     QString title;
@@ -38,4 +38,4 @@ void previewReport(QWidget *parent, const PrintedReport &report);
 // Writes the report to a PDF file; false when the file cannot be written.
 bool writeReportPdf(const QString &path, const PrintedReport &report);
 
-} // namespace ui
+} // namespace lanxi::ui

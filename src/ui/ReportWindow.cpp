@@ -31,7 +31,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-namespace ui {
+namespace lanxi::ui {
 
 bool DateRange::isOn() const
 {
@@ -517,4 +517,4 @@ void ReportWindow::showEvent(QShowEvent *event)
     }
 }
 
-} // namespace ui
+} // namespace lanxi::ui

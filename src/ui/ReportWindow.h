@@ -37,10 +37,10 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QValueAxis;
-class TfrmFindElse;
-struct AppContext;
+namespace lanxi::ui { class TfrmFindElse; }
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace ui {
+namespace lanxi::ui {
 
 class DataGrid;
 
@@ -264,4 +264,4 @@ private:
     TfrmFindElse *m_findElse = nullptr;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -14,7 +14,7 @@
 #include <limits>
 #include <vector>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 
@@ -266,4 +266,4 @@ bool SettingsBinder::save()
     return true;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -21,11 +21,11 @@
 #include <QVariant>
 #include <utility>
 
-class Profile;
+namespace lanxi { inline namespace core { class Profile; } }
 class QWidget;
-struct SettingKey;
+namespace lanxi { inline namespace core { struct SettingKey; } }
 
-namespace ui {
+namespace lanxi::ui {
 
 class SettingsBinder {
 public:
@@ -94,4 +94,4 @@ private:
     QList<Binding> m_bindings;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

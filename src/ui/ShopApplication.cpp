@@ -2,7 +2,7 @@
 
 #include "ui/ShowError.h"
 
-namespace ui {
+namespace lanxi::ui {
 
 bool ShopApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -12,4 +12,4 @@ bool ShopApplication::notify(QObject *receiver, QEvent *event)
     return handled;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

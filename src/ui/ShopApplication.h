@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace ui {
+namespace lanxi::ui {
 
 class ShopApplication : public QApplication {
 public:
@@ -13,4 +13,4 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 RemedyOpener *remedyOpener = nullptr;
@@ -72,4 +72,4 @@ bool focusField(QWidget *window, const QString &field)
     return true;
 }
 
-} // namespace ui
+} // namespace lanxi::ui

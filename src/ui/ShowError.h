@@ -11,7 +11,7 @@
 class QString;
 class QWidget;
 
-namespace ui {
+namespace lanxi::ui {
 
 // Opens the window of a main window command for a refusal's remedy (the main window sets it).
 class RemedyOpener {
@@ -83,4 +83,4 @@ bool guardedFocus(QWidget *parent, Work &&work)
     return guarded(parent, std::forward<Work>(work), [parent](const Refusal &refusal) { focusField(parent, refusal.field()); });
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 
@@ -650,4 +650,4 @@ QVariant SqlGridModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-} // namespace ui
+} // namespace lanxi::ui

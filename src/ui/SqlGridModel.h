@@ -19,9 +19,9 @@
 #include <QVector>
 #include <functional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 
-namespace ui {
+namespace lanxi::ui {
 
 class SqlGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -151,4 +151,4 @@ private:
     std::function<QColor(const SqlGridModel &, int)> m_colorRule;
 };
 
-} // namespace ui
+} // namespace lanxi::ui

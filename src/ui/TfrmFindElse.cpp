@@ -1,5 +1,4 @@
 #include "ui/TfrmFindElse.h"
-#include "core/Utf8.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/NameLists.h"
@@ -22,6 +21,8 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace lanxi::ui {
 
 namespace {
 
@@ -53,7 +54,7 @@ void resetChoice(QComboBox *box, const QStringList &items)
 TfrmFindElse::TfrmFindElse(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmFindElse"));
-    setWindowTitle(S("其他查询"));
+    setWindowTitle(QStringLiteral("其他查询"));
     setModal(true);
 
     // One group per kind of field: field, operator, value, connector and its add button.
@@ -67,7 +68,7 @@ TfrmFindElse::TfrmFindElse(AppContext &ctx, QWidget *parent) : QDialog(parent), 
         value->setParent(box);
         add = button(box, addName, addText);
         auto *grid = new QGridLayout(box);
-        const QStringList captions{S("查询字段"), S("查询方法"), S("查询内容"), S("并且或者")};
+        const QStringList captions{QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"), QStringLiteral("并且或者")};
         const QList<QWidget *> controls{field, op, value, connector};
         for (int i = 0; i < 4; ++i) {
             auto *label = new QLabel(captions[i], box);
@@ -84,49 +85,49 @@ TfrmFindElse::TfrmFindElse(AppContext &ctx, QWidget *parent) : QDialog(parent), 
     ComboBox10->setEditable(true);
     ComboBox10->setInsertPolicy(QComboBox::NoInsert);
     ComboBox10->setCompleter(nullptr);
-    ComboBox10->setToolTip(S("单击或敲回车"));
+    ComboBox10->setToolTip(QStringLiteral("单击或敲回车"));
     ComboBox10->lineEdit()->installEventFilter(this);
-    auto *textBox = group(S("文本字段"), ComboBox1, "ComboBox1", ComboBox2, "ComboBox2", ComboBox10, ComboBox5,
-                          "ComboBox5", Button1, "Button1", S("添加条件(&A)"));
+    auto *textBox = group(QStringLiteral("文本字段"), ComboBox1, "ComboBox1", ComboBox2, "ComboBox2", ComboBox10, ComboBox5,
+                          "ComboBox5", Button1, "Button1", QStringLiteral("添加条件(&A)"));
 
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setToolTip(S("敲回车"));
+    Edit2->setToolTip(QStringLiteral("敲回车"));
     Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit2));
-    auto *numberBox = group(S("数值字段"), ComboBox3, "ComboBox3", ComboBox4, "ComboBox4", Edit2, ComboBox6,
-                            "ComboBox6", Button2, "Button2", S("添加条件(&B)"));
+    auto *numberBox = group(QStringLiteral("数值字段"), ComboBox3, "ComboBox3", ComboBox4, "ComboBox4", Edit2, ComboBox6,
+                            "ComboBox6", Button2, "Button2", QStringLiteral("添加条件(&B)"));
 
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setToolTip(S("单击更换日期输入方法"));
-    auto *dateBox = group(S("日期字段"), ComboBox7, "ComboBox7", ComboBox8, "ComboBox8", DateTimePicker1, ComboBox9,
-                          "ComboBox9", Button3, "Button3", S("添加条件(&C)"));
+    DateTimePicker1->setToolTip(QStringLiteral("单击更换日期输入方法"));
+    auto *dateBox = group(QStringLiteral("日期字段"), ComboBox7, "ComboBox7", ComboBox8, "ComboBox8", DateTimePicker1, ComboBox9,
+                          "ComboBox9", Button3, "Button3", QStringLiteral("添加条件(&C)"));
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(S("查询条件"));
-    ListView1->setToolTip(S("双击删除选中的行"));
+    ListView1->setAccessibleName(QStringLiteral("查询条件"));
+    ListView1->setToolTip(QStringLiteral("双击删除选中的行"));
     ListView1->setRootIsDecorated(false);
-    ListView1->setHeaderLabels({S("查询字段"), S("查询方法"), S("查询内容"), S("并且或者"), QStringLiteral("sql")});
+    ListView1->setHeaderLabels({QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"), QStringLiteral("并且或者"), QStringLiteral("sql")});
     ListView1->setColumnHidden(4, true);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Button4 = button(this, "Button4", S("删除条件(&D)"));
-    Button5 = button(this, "Button5", S("删除全部(&F)"));
+    Button4 = button(this, "Button4", QStringLiteral("删除条件(&D)"));
+    Button5 = button(this, "Button5", QStringLiteral("删除全部(&F)"));
 
-    auto *sortBox = new QGroupBox(S("排序"), this);
+    auto *sortBox = new QGroupBox(QStringLiteral("排序"), this);
     ComboBox11 = dropDown(sortBox, "ComboBox11");
     ComboBox12 = dropDown(sortBox, "ComboBox12");
-    auto *sortFieldLabel = new QLabel(S("排序字段"), sortBox);
+    auto *sortFieldLabel = new QLabel(QStringLiteral("排序字段"), sortBox);
     sortFieldLabel->setBuddy(ComboBox11);
-    auto *sortMethodLabel = new QLabel(S("排序方法"), sortBox);
+    auto *sortMethodLabel = new QLabel(QStringLiteral("排序方法"), sortBox);
     sortMethodLabel->setBuddy(ComboBox12);
     ListBox1 = new QListWidget(sortBox);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(S("排序"));
-    Button6 = button(sortBox, "Button6", S("添加排序(&P)"));
-    Button7 = button(sortBox, "Button7", S("删除排序(&O)"));
+    ListBox1->setAccessibleName(QStringLiteral("排序"));
+    Button6 = button(sortBox, "Button6", QStringLiteral("添加排序(&P)"));
+    Button7 = button(sortBox, "Button7", QStringLiteral("删除排序(&O)"));
     auto *sortGrid = new QGridLayout(sortBox);
     sortGrid->addWidget(sortFieldLabel, 0, 0);
     sortGrid->addWidget(ComboBox11, 0, 1);
@@ -136,8 +137,8 @@ TfrmFindElse::TfrmFindElse(AppContext &ctx, QWidget *parent) : QDialog(parent), 
     sortGrid->addWidget(Button7, 2, 1);
     sortGrid->addWidget(ListBox1, 0, 2, 3, 1);
 
-    BitBtn1 = button(this, "BitBtn1", S("确定【F3】"));
-    BitBtn2 = button(this, "BitBtn2", S("取消返回"));
+    BitBtn1 = button(this, "BitBtn1", QStringLiteral("确定【F3】"));
+    BitBtn2 = button(this, "BitBtn2", QStringLiteral("取消返回"));
 
     auto *listButtons = new QHBoxLayout;
     listButtons->addWidget(Button4);
@@ -211,7 +212,7 @@ void TfrmFindElse::FormShow()
                                         : query::ConditionBuilder::compareOperators());
     for (QComboBox *connector : {ComboBox5, ComboBox6, ComboBox9})
         resetChoice(connector, query::ConditionBuilder::connectors());
-    resetChoice(ComboBox12, {S("升序"), S("降序")});
+    resetChoice(ComboBox12, {QStringLiteral("升序"), QStringLiteral("降序")});
     ComboBox10->clear();
     ComboBox10->setEditText(QString());
     Edit2->clear();
@@ -242,13 +243,13 @@ void TfrmFindElse::fillValues(const QString &field)
 {
     using NameLists::NameList;
     static const QList<QPair<QString, NameList>> lists{
-        {S("商品类型"), NameList::GoodsTypes}, {S("区域类型"), NameList::AreaTypes},
-        {S("存放位置"), NameList::Places},     {S("供货商"), NameList::Suppliers},
-        {S("操作员"), NameList::Operators},    {S("会员类型"), NameList::MemberTypes},
+        {QStringLiteral("商品类型"), NameList::GoodsTypes}, {QStringLiteral("区域类型"), NameList::AreaTypes},
+        {QStringLiteral("存放位置"), NameList::Places},     {QStringLiteral("供货商"), NameList::Suppliers},
+        {QStringLiteral("操作员"), NameList::Operators},    {QStringLiteral("会员类型"), NameList::MemberTypes},
     };
     QStringList values;
-    if (field == S("会员性别")) {
-        values = {S("男"), S("女")};
+    if (field == QStringLiteral("会员性别")) {
+        values = {QStringLiteral("男"), QStringLiteral("女")};
     } else {
         for (const auto &entry : lists) {
             if (entry.first != field)
@@ -348,7 +349,7 @@ void TfrmFindElse::deleteAllClick()
 
 void TfrmFindElse::addSortClick()
 {
-    if (const auto r = m_builder.addSort(ComboBox11->currentText(), ComboBox12->currentText() == S("降序"))) {
+    if (const auto r = m_builder.addSort(ComboBox11->currentText(), ComboBox12->currentText() == QStringLiteral("降序"))) {
         refuse(*r, ComboBox11, ComboBox12, ComboBox12);
         return;
     }
@@ -366,7 +367,7 @@ void TfrmFindElse::BitBtn1Click()
 {
     const auto composed = m_builder.compose();
     if (!composed) {
-        ui::Prompts::warning(this, query::ConditionBuilder::emptyMessage(), S("提示"));
+        ui::Prompts::warning(this, query::ConditionBuilder::emptyMessage(), QStringLiteral("提示"));
         ComboBox1->setFocus();
         return;
     }
@@ -380,3 +381,5 @@ void TfrmFindElse::BitBtn2Click()
     accepted = false;
     reject();
 }
+
+} // namespace lanxi::ui

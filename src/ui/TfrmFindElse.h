@@ -14,7 +14,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
+
+namespace lanxi::ui {
 
 class TfrmFindElse : public QDialog {
     Q_OBJECT
@@ -92,3 +94,5 @@ private:
     query::Condition m_condition;
     QString m_currentField;
 };
+
+} // namespace lanxi::ui

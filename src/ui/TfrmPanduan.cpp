@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lanxi::ui {
+
 TfrmPanduan::TfrmPanduan(QWidget *parent)
     : QDialog(parent)
 {
@@ -34,3 +36,5 @@ bool TfrmPanduan::ask(const QString &question)
     ui::ModalRunner::exec(*this);
     return confirmed;
 }
+
+} // namespace lanxi::ui

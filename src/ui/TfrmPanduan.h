@@ -5,6 +5,8 @@
 class QPlainTextEdit;
 class QPushButton;
 
+namespace lanxi::ui {
+
 // A modal yes/no prompt; `confirmed` is true when "是" was chosen.
 class TfrmPanduan : public QDialog {
     Q_OBJECT
@@ -18,3 +20,5 @@ public:
     QPushButton *BitBtn1 = nullptr; // 是
     QPushButton *BitBtn2 = nullptr; // 否
 };
+
+} // namespace lanxi::ui

@@ -25,7 +25,7 @@
 #include <cstdio>
 #include <xlsxwriter.h>
 
-namespace ui {
+namespace lanxi::ui {
 
 namespace {
 
@@ -250,7 +250,6 @@ const Xlsx &xlsx()
 
 } // namespace
 
-
 qint64 ExcelWriter::sheetRowLimit()
 {
     return qint64(LXW_ROW_MAX) - firstDataRow;
@@ -463,4 +462,4 @@ bool WriteExcel(QWidget *parent, const ShopFolder &folder, const ui::DataGrid &g
     return WriteExcel(parent, folder, source, title);
 }
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -14,17 +14,15 @@
 #include <QVector>
 #include <functional>
 
-class Db;
+namespace lanxi { inline namespace core { class Db; } }
 class QAbstractItemModel;
 class QProgressBar;
 class QPushButton;
-class ShopFolder;
+namespace lanxi { inline namespace core { class ShopFolder; } }
 
-namespace ui {
-class DataGrid;
-}
+namespace lanxi::ui { class DataGrid; }
 
-namespace ui {
+namespace lanxi::ui {
 
 // Rows to export, read once from the first to the last.
 class ExportSource {
@@ -124,4 +122,4 @@ bool WriteExcel(QWidget *parent, const ShopFolder &folder, const ui::DataGrid &g
 // The success text, naming the file written.
 QString exportedMessage(const ShopFolder &folder, const QString &fileName);
 
-} // namespace ui
+} // namespace lanxi::ui

@@ -1,6 +1,5 @@
 #include "wholesale/DealerBox.h"
 #include "core/AppContext.h"
-#include "core/Utf8.h"
 #include "ui/FormKit.h"
 #include "ui/ShowError.h"
 
@@ -9,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace wholesale {
+namespace lanxi::wholesale {
 
 namespace {
 
@@ -30,20 +29,20 @@ DealerBox::DealerBox(AppContext &ctx, QWidget *parent) : QGroupBox(parent), m_ct
     ComboBox2 = dealerCombo(this, "ComboBox2");
     Edit1 = ui::displayEdit(this, "Edit1");
     Edit2 = ui::displayEdit(this, "Edit2");
-    BitBtn1 = ui::button(this, "BitBtn1", S("查询"));
+    BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("查询"));
     Edit3 = ui::displayEdit(this, "Edit3");
     Edit4 = ui::displayEdit(this, "Edit4");
     Edit5 = ui::displayEdit(this, "Edit5");
 
     auto *grid = new QGridLayout(this);
-    ui::addRow(grid, 0, S("批发商名称："), ComboBox1);
-    ui::addRow(grid, 1, S("批发商编号："), ComboBox2);
-    ui::addRow(grid, 2, S("地址："), Edit1);
-    ui::addRow(grid, 3, S("电话："), Edit2);
+    ui::addRow(grid, 0, QStringLiteral("批发商名称："), ComboBox1);
+    ui::addRow(grid, 1, QStringLiteral("批发商编号："), ComboBox2);
+    ui::addRow(grid, 2, QStringLiteral("地址："), Edit1);
+    ui::addRow(grid, 3, QStringLiteral("电话："), Edit2);
     grid->addWidget(BitBtn1, 1, 3);
-    ui::addRow(grid, 4, S("欠账总额："), Edit3);
-    ui::addRow(grid, 5, S("已付总额："), Edit4);
-    ui::addRow(grid, 6, S("未付金额："), Edit5);
+    ui::addRow(grid, 4, QStringLiteral("欠账总额："), Edit3);
+    ui::addRow(grid, 5, QStringLiteral("已付总额："), Edit4);
+    ui::addRow(grid, 6, QStringLiteral("未付金额："), Edit5);
 
     connect(ComboBox1, &QComboBox::activated, this, &DealerBox::chooseName);
     connect(ComboBox2, &QComboBox::activated, this, &DealerBox::chooseNumber);
@@ -105,4 +104,4 @@ void DealerBox::chooseNumber()
     ui::guarded(this, [this] { showDealer(Dealers(m_ctx.db(), m_ctx.session).byNumber(ComboBox2->currentText()), false); });
 }
 
-} // namespace wholesale
+} // namespace lanxi::wholesale

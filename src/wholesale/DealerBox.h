@@ -10,9 +10,9 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-struct AppContext;
+namespace lanxi { inline namespace core { struct AppContext; } }
 
-namespace wholesale {
+namespace lanxi::wholesale {
 
 class DealerBox : public QGroupBox {
     Q_OBJECT
@@ -49,4 +49,4 @@ private:
     Money m_owed;
 };
 
-} // namespace wholesale
+} // namespace lanxi::wholesale

@@ -14,10 +14,10 @@
 #include <QVariant>
 #include <optional>
 
-class Db;
-struct OperatorSession;
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
-namespace wholesale {
+namespace lanxi::wholesale {
 
 struct Dealer {
     QString number;  // 批发商编号
@@ -81,4 +81,4 @@ private:
     const OperatorSession &m_session;
 };
 
-} // namespace wholesale
+} // namespace lanxi::wholesale

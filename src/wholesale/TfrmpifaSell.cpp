@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace lanxi::wholesale {
+
 using wholesale::WholesaleCounter;
 
 namespace {
@@ -31,32 +33,31 @@ namespace {
 counter::PaymentSetup paymentSetup()
 {
     counter::PaymentSetup s;
-    s.options = {{counter::PayChoice::Cash, "RadioButton1", S("结帐"), {}},
-                 {counter::PayChoice::Debt, "RadioButton2", S("挂账"), {}}};
+    s.options = {{counter::PayChoice::Cash, "RadioButton1", QStringLiteral("结帐"), {}},
+                 {counter::PayChoice::Debt, "RadioButton2", QStringLiteral("挂账"), {}}};
     return s;
 }
 
 } // namespace
 
-TfrmpifaSell::TfrmpifaSell(AppContext &ctx, QWidget *parent) : CounterWindow(parent), m_ctx(ctx)
+TfrmpifaSell::TfrmpifaSell(AppContext &ctx, QWidget *parent) : counter::CounterWindow(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmpifaSell"));
-    setWindowTitle(S("批发销售"));
+    setWindowTitle(QStringLiteral("批发销售"));
 
     Edit1 = ui::lineEdit(this, "Edit1");
     Edit2 = ui::lineEdit(this, "Edit2");
-    SpeedButton1 = ui::button(this, "SpeedButton1", S("查询【F5】"));
-    SpeedButton5 = ui::button(this, "SpeedButton5", S("修改【F4】"));
-    SpeedButton2 = ui::button(this, "SpeedButton2", S("删除【Del】"));
+    SpeedButton1 = ui::button(this, "SpeedButton1", QStringLiteral("查询【F5】"));
+    SpeedButton5 = ui::button(this, "SpeedButton5", QStringLiteral("修改【F4】"));
+    SpeedButton2 = ui::button(this, "SpeedButton2", QStringLiteral("删除【Del】"));
     auto *goodsRow = new QHBoxLayout;
-    goodsRow->addWidget(ui::caption(S("商品编码或拼音【F2】"), Edit1));
+    goodsRow->addWidget(ui::caption(QStringLiteral("商品编码或拼音【F2】"), Edit1));
     goodsRow->addWidget(Edit1, 2);
-    goodsRow->addWidget(ui::caption(S("数量【F3】"), Edit2));
+    goodsRow->addWidget(ui::caption(QStringLiteral("数量【F3】"), Edit2));
     goodsRow->addWidget(Edit2, 1);
     goodsRow->addWidget(SpeedButton1);
     goodsRow->addWidget(SpeedButton5);
     goodsRow->addWidget(SpeedButton2);
-
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -64,20 +65,20 @@ TfrmpifaSell::TfrmpifaSell(AppContext &ctx, QWidget *parent) : CounterWindow(par
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     m_payment = std::make_unique<counter::PaymentBox>(ctx, paymentSetup(), this);
     auto *dealerRow = new QHBoxLayout;
-    dealerRow->addWidget(ui::caption(S("选择批发商："), ComboBox1));
+    dealerRow->addWidget(ui::caption(QStringLiteral("选择批发商："), ComboBox1));
     dealerRow->addWidget(ComboBox1, 1);
     dealerRow->addLayout(m_payment->row());
 
     Edit9 = ui::lineEdit(this, "Edit9");
-    totalsRow()->insertWidget(totalsRow()->count() - 1, ui::caption(S("顾客支付："), Edit9));
+    totalsRow()->insertWidget(totalsRow()->count() - 1, ui::caption(QStringLiteral("顾客支付："), Edit9));
     totalsRow()->insertWidget(totalsRow()->count() - 1, Edit9);
-    Edit5 = addTotal("Edit5", S("应收金额￥"));
+    Edit5 = addTotal("Edit5", QStringLiteral("应收金额￥"));
     showsDue(Edit5);
-    Edit7 = addTotal("Edit7", S("找零金额￥ "));
+    Edit7 = addTotal("Edit7", QStringLiteral("找零金额￥ "));
 
-    SpeedButton3 = addCommand("SpeedButton3", S("确定【F6】"), Qt::Key_F6, [this] { book(); });
-    SpeedButton6 = addCommand("SpeedButton6", S("打印[F7]"), Qt::Key_F7, [this] { print(); });
-    SpeedButton4 = addCommand("SpeedButton4", S("取消【ESC】"), Qt::Key_Escape, [this] { closeCounter(); });
+    SpeedButton3 = addCommand("SpeedButton3", QStringLiteral("确定【F6】"), Qt::Key_F6, [this] { book(); });
+    SpeedButton6 = addCommand("SpeedButton6", QStringLiteral("打印[F7]"), Qt::Key_F7, [this] { print(); });
+    SpeedButton4 = addCommand("SpeedButton4", QStringLiteral("取消【ESC】"), Qt::Key_Escape, [this] { closeCounter(); });
     bindFocus(Qt::Key_F2, Edit1);
     bindFocus(Qt::Key_F3, Edit2);
     bindKey(Qt::Key_F5, SpeedButton1);
@@ -85,7 +86,7 @@ TfrmpifaSell::TfrmpifaSell(AppContext &ctx, QWidget *parent) : CounterWindow(par
     bindKey(Qt::Key_Delete, SpeedButton2);
 
     m_layout = new QVBoxLayout(this);
-    m_layout->addWidget(heading(S("【批发销售】")));
+    m_layout->addWidget(heading(QStringLiteral("【批发销售】")));
     m_layout->addLayout(goodsRow);
     makeGrid();
     m_layout->addLayout(dealerRow);
@@ -111,15 +112,15 @@ void TfrmpifaSell::makeGrid()
         return;
     auto *grid = new ui::DataGrid(db, this);
     grid->setObjectName(QStringLiteral("DBGrid1"));
-    grid->view()->setAccessibleName(S("批发商品"));
-    grid->setColumns({{S("商品编号"), {}, FooterKind::Text, S("合计")},
-                      {S("商品名称")},
-                      {S("商品类型")},
-                      {S("定价")},
-                      {S("数量"), {}, FooterKind::Sum},
-                      {S("折扣")},
-                      {S("合计"), {}, FooterKind::Sum},
-                      {S("操作员")}});
+    grid->view()->setAccessibleName(QStringLiteral("批发商品"));
+    grid->setColumns({{QStringLiteral("商品编号"), {}, FooterKind::Text, QStringLiteral("合计")},
+                      {QStringLiteral("商品名称")},
+                      {QStringLiteral("商品类型")},
+                      {QStringLiteral("定价")},
+                      {QStringLiteral("数量"), {}, FooterKind::Sum},
+                      {QStringLiteral("折扣")},
+                      {QStringLiteral("合计"), {}, FooterKind::Sum},
+                      {QStringLiteral("操作员")}});
     connect(grid, &ui::DataGrid::rowActivated, this, &TfrmpifaSell::changeLine);
     if (DBGrid1) {
         m_layout->replaceWidget(DBGrid1, grid);
@@ -149,7 +150,7 @@ void TfrmpifaSell::focusFirstField()
 
 void TfrmpifaSell::showEvent(QShowEvent *event)
 {
-    CounterWindow::showEvent(event);
+    counter::CounterWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
@@ -184,10 +185,10 @@ void TfrmpifaSell::resetWindow()
 
 void TfrmpifaSell::clearAmounts()
 {
-    Edit2->setText(S("1"));
-    Edit9->setText(S("0"));
-    Edit5->setText(S("0.0"));
-    Edit7->setText(S("0.0"));
+    Edit2->setText(QStringLiteral("1"));
+    Edit9->setText(QStringLiteral("0"));
+    Edit5->setText(QStringLiteral("0.0"));
+    Edit7->setText(QStringLiteral("0.0"));
 }
 
 void TfrmpifaSell::showLines()
@@ -205,7 +206,7 @@ void TfrmpifaSell::showChange()
 {
     const QString change = WholesaleCounter::changeText(Edit9->text(), Edit5->text());
     // A payment short of the amount due gives no change.
-    Edit7->setText(change.startsWith(QLatin1Char('-')) ? S("0.00") : change);
+    Edit7->setText(change.startsWith(QLatin1Char('-')) ? QStringLiteral("0.00") : change);
 }
 
 // A scan adds its line at once at the quantity shown (or typed in front, "3*B001"); the quantity
@@ -222,7 +223,7 @@ void TfrmpifaSell::addLine()
         if (!ok)
             throw Refusal::notANumber(quantityText, quantityField);
         if (quantity <= 0)
-            throw Refusal(S("销售数量必须大于0！"), Refusal::Box::Error, quantityField);
+            throw Refusal(QStringLiteral("销售数量必须大于0！"), Refusal::Box::Error, quantityField);
         WholesaleCounter sale = logic();
         const wholesale::GoodsMatch match = sale.find(typed.code);
         if (match.ids.isEmpty())
@@ -235,7 +236,7 @@ void TfrmpifaSell::addLine()
         sale.addLine(*id, QString::number(quantity));
         showLines();
         showDue();
-        Edit2->setText(S("1"));
+        Edit2->setText(QStringLiteral("1"));
         Edit1->selectAll();
         Edit1->setFocus(Qt::OtherFocusReason);
     });
@@ -263,9 +264,9 @@ void TfrmpifaSell::changeLine()
         return;
     }
     onCurrentLine([this](const QVariantMap &line) {
-        wholesale::LineValues values{line.value(S("商品编号")).toString(),   line.value(S("商品名称")).toString(),
-                                     Money::fromVariant(line.value(S("定价"))), line.value(S("数量")).toInt(),
-                                     Money::fromVariant(line.value(S("折扣"))), Money::fromVariant(line.value(S("合计")))};
+        wholesale::LineValues values{line.value(QStringLiteral("商品编号")).toString(),   line.value(QStringLiteral("商品名称")).toString(),
+                                     Money::fromVariant(line.value(QStringLiteral("定价"))), line.value(QStringLiteral("数量")).toInt(),
+                                     Money::fromVariant(line.value(QStringLiteral("折扣"))), Money::fromVariant(line.value(QStringLiteral("合计")))};
         if (!editLine(values))
             return false;
         logic().changeLine(line, values);
@@ -289,7 +290,7 @@ void TfrmpifaSell::book()
             return;
         if (ComboBox1->currentText().trimmed().isEmpty())
             throw Refusal(WholesaleCounter::chooseDealerMessage(), Refusal::Box::Warning, S(wholesale::dealerField),
-                          Refusal::Then::Stay, S("警告"));
+                          Refusal::Then::Stay, QStringLiteral("警告"));
         const bool cash = m_payment->choice() == counter::PayChoice::Cash;
         if (cash)
             counter::checkCashPaid(Edit9->text(), sale.due(), Edit9->objectName());
@@ -297,7 +298,7 @@ void TfrmpifaSell::book()
             return;
         if (!sale.book(ComboBox1->currentText(), cash))
             return;
-        ui::Prompts::information(this, WholesaleCounter::bookedMessage(), S("提示"));
+        ui::Prompts::information(this, WholesaleCounter::bookedMessage(), QStringLiteral("提示"));
         resetWindow();
     });
 }
@@ -317,22 +318,24 @@ void TfrmpifaSell::print()
 
 std::optional<int> TfrmpifaSell::chooseGoods(const wholesale::GoodsMatch &match)
 {
-    TfrmSelSell choice(m_ctx, this);
+    sales::TfrmSelSell choice(m_ctx, this);
     choice.setQuery(match.sql, match.params);
     ui::ModalRunner::exec(choice);
     if (!choice.selected)
         return std::nullopt;
-    return choice.current().value(S("id")).toInt();
+    return choice.current().value(QStringLiteral("id")).toInt();
 }
 
 bool TfrmpifaSell::editLine(wholesale::LineValues &values)
 {
-    Tfrmchangeprice window(this);
+    sales::Tfrmchangeprice window(this);
     window.setLine({values.number, values.name, values.price, values.quantity, values.discount, values.total});
     ui::ModalRunner::exec(window);
     if (!window.selected)
         return false;
-    const Tfrmchangeprice::Line typed = window.line();
+    const sales::Tfrmchangeprice::Line typed = window.line();
     values = {typed.number, typed.name, typed.price, typed.quantity, typed.rate, typed.total};
     return true;
 }
+
+} // namespace lanxi::wholesale

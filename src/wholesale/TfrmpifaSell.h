@@ -16,18 +16,16 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-class Db;
-struct AppContext;
-namespace ui {
-class DataGrid;
-}
-namespace wholesale {
-class WholesaleCounter;
-struct GoodsMatch;
-struct LineValues;
-}
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct AppContext; } }
+namespace lanxi::ui { class DataGrid; }
+namespace lanxi::wholesale { class WholesaleCounter; }
+namespace lanxi::wholesale { struct GoodsMatch; }
+namespace lanxi::wholesale { struct LineValues; }
 
-class TfrmpifaSell : public CounterWindow {
+namespace lanxi::wholesale {
+
+class TfrmpifaSell : public counter::CounterWindow {
     Q_OBJECT
 public:
     explicit TfrmpifaSell(AppContext &ctx, QWidget *parent = nullptr);
@@ -84,3 +82,5 @@ private:
     QVBoxLayout *m_layout = nullptr;
     Db *m_gridDb = nullptr; // the connection DBGrid1 reads through
 };
+
+} // namespace lanxi::wholesale

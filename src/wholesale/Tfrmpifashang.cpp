@@ -1,6 +1,7 @@
 #include "wholesale/Tfrmpifashang.h"
-#include "core/Utf8.h"
 #include "wholesale/Dealers.h"
+
+namespace lanxi::wholesale {
 
 namespace {
 
@@ -8,17 +9,17 @@ ui::ListEditorSetup listSetup()
 {
     ui::ListEditorSetup s;
     s.objectName = QStringLiteral("frmpifashang");
-    s.caption = S("批发商信息设置");
-    s.table = S("批发商");
-    s.orderBy = S(R"("批发商编号")");
-    s.fields = {{S("批发商编号"), S("批发商编号："), {}},
-                {S("批发商名称"), S("批发商名称："), {}},
-                {S("地址"), S("地址："), {}},
-                {S("电话"), S("电话："), {}},
-                {S("联系人"), S("联系人："), {}}};
-    s.gridColumns = {{S("批发商编号")}, {S("批发商名称")}, {S("地址")}, {S("电话")}, {S("联系人")}};
-    s.nameColumn = S("批发商名称");
-    s.addFocus = S("批发商编号");
+    s.caption = QStringLiteral("批发商信息设置");
+    s.table = QStringLiteral("批发商");
+    s.orderBy = QStringLiteral(R"("批发商编号")");
+    s.fields = {{QStringLiteral("批发商编号"), QStringLiteral("批发商编号："), {}},
+                {QStringLiteral("批发商名称"), QStringLiteral("批发商名称："), {}},
+                {QStringLiteral("地址"), QStringLiteral("地址："), {}},
+                {QStringLiteral("电话"), QStringLiteral("电话："), {}},
+                {QStringLiteral("联系人"), QStringLiteral("联系人："), {}}};
+    s.gridColumns = {{QStringLiteral("批发商编号")}, {QStringLiteral("批发商名称")}, {QStringLiteral("地址")}, {QStringLiteral("电话")}, {QStringLiteral("联系人")}};
+    s.nameColumn = QStringLiteral("批发商名称");
+    s.addFocus = QStringLiteral("批发商编号");
     s.successKind = ui::PromptKind::Information;
     return s;
 }
@@ -33,3 +34,5 @@ std::optional<Refusal> Tfrmpifashang::validate(const QMap<QString, QString> &tex
 {
     return wholesale::Dealers::checkRow(texts);
 }
+
+} // namespace lanxi::wholesale

@@ -1,7 +1,6 @@
 #include "wholesale/TpifaDz.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "core/Utf8.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
@@ -17,46 +16,48 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::wholesale {
+
 using wholesale::Dealers;
 
 TpifaDz::TpifaDz(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("pifaDz"));
-    setWindowTitle(S("批发商对账"));
+    setWindowTitle(QStringLiteral("批发商对账"));
     dealer = new wholesale::DealerBox(ctx, this);
     dealer->BitBtn1->setDefault(true);
     dealer->BitBtn1->setAutoDefault(true);
-    CheckBox1 = new QCheckBox(S("付款日期"), this);
+    CheckBox1 = new QCheckBox(QStringLiteral("付款日期"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setAccessibleName(S("付款日期从"));
+    DateTimePicker1->setAccessibleName(QStringLiteral("付款日期从"));
     DateTimePicker2 = new QDateEdit(this);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     for (QDateEdit *d : {DateTimePicker1, DateTimePicker2}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    BitBtn2 = ui::button(this, "BitBtn2", S("打印付款记录"));
-    BitBtn3 = ui::button(this, "BitBtn3", S("关闭"), ui::ButtonRole::Cancel);
-    BitBtn4 = ui::button(this, "BitBtn4", S("删除"));
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("打印付款记录"));
+    BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("关闭"), ui::ButtonRole::Cancel);
+    BitBtn4 = ui::button(this, "BitBtn4", QStringLiteral("删除"));
     DBGrid1 = new ui::DataGrid(ctx.db(), this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{S("批发商编号"), {}, FooterKind::Text, S("合计")},
-                         {S("批发商名称")},
-                         {S("付款金额"), {}, FooterKind::Sum, {}, 2},
-                         {S("未付金额"), {}, FooterKind::None, {}, 2},
-                         {S("付款日期")},
-                         {S("操作员")}});
+    DBGrid1->setColumns({{QStringLiteral("批发商编号"), {}, FooterKind::Text, QStringLiteral("合计")},
+                         {QStringLiteral("批发商名称")},
+                         {QStringLiteral("付款金额"), {}, FooterKind::Sum, {}, 2},
+                         {QStringLiteral("未付金额"), {}, FooterKind::None, {}, 2},
+                         {QStringLiteral("付款日期")},
+                         {QStringLiteral("操作员")}});
 
     auto *dates = new QHBoxLayout;
     dates->addWidget(CheckBox1);
     dates->addWidget(DateTimePicker1);
-    dates->addWidget(ui::caption(S("到"), DateTimePicker2));
+    dates->addWidget(ui::caption(QStringLiteral("到"), DateTimePicker2));
     dates->addWidget(DateTimePicker2);
     dates->addStretch();
     auto *gridHead = new QHBoxLayout;
-    gridHead->addWidget(ui::caption(S("付款记录："), DBGrid1));
+    gridHead->addWidget(ui::caption(QStringLiteral("付款记录："), DBGrid1));
     gridHead->addStretch();
     gridHead->addWidget(BitBtn4);
     auto *layout = new QVBoxLayout(this);
@@ -106,8 +107,8 @@ void TpifaDz::removePayment()
     if (DBGrid1->isEmpty())
         return;
     ui::guarded(this, [this] {
-        const QVariant id = DBGrid1->currentValue(S("id"));
-        if (!id.isValid() || !ui::Prompts::question(this, S("是否确定删除当前付款记录？")))
+        const QVariant id = DBGrid1->currentValue(QStringLiteral("id"));
+        if (!id.isValid() || !ui::Prompts::question(this, QStringLiteral("是否确定删除当前付款记录？")))
             return;
         Dealers(m_ctx.db(), m_ctx.session).removePayment(id);
         dealer->showFigures();
@@ -117,5 +118,7 @@ void TpifaDz::removePayment()
 
 void TpifaDz::print()
 {
-    DBGrid1->printPreview(S("付款记录"));
+    DBGrid1->printPreview(QStringLiteral("付款记录"));
 }
+
+} // namespace lanxi::wholesale

@@ -7,13 +7,11 @@
 class QCheckBox;
 class QDateEdit;
 class QPushButton;
-struct AppContext;
-namespace ui {
-class DataGrid;
-}
-namespace wholesale {
-class DealerBox;
-}
+namespace lanxi { inline namespace core { struct AppContext; } }
+namespace lanxi::ui { class DataGrid; }
+namespace lanxi::wholesale { class DealerBox; }
+
+namespace lanxi::wholesale {
 
 class TpifaDz : public QDialog {
     Q_OBJECT
@@ -40,3 +38,5 @@ private:
 
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::wholesale

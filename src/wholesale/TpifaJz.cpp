@@ -1,6 +1,5 @@
 #include "wholesale/TpifaJz.h"
 #include "core/AppContext.h"
-#include "core/Utf8.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
 #include "ui/ShowError.h"
@@ -13,21 +12,23 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace lanxi::wholesale {
+
 using wholesale::Dealers;
 
 TpifaJz::TpifaJz(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("pifaJz"));
-    setWindowTitle(S("批发商挂账结帐"));
+    setWindowTitle(QStringLiteral("批发商挂账结帐"));
     dealer = new wholesale::DealerBox(ctx, this);
     Edit6 = ui::lineEdit(this, "Edit6");
     Edit7 = ui::displayEdit(this, "Edit7");
-    BitBtn2 = ui::button(this, "BitBtn2", S("付款"));
-    BitBtn3 = ui::button(this, "BitBtn3", S("取消"), ui::ButtonRole::Cancel);
+    BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("付款"));
+    BitBtn3 = ui::button(this, "BitBtn3", QStringLiteral("取消"), ui::ButtonRole::Cancel);
 
     auto *amounts = new QGridLayout;
-    ui::addRow(amounts, 0, S("本次付款："), Edit6);
-    ui::addRow(amounts, 1, S("本次还欠："), Edit7);
+    ui::addRow(amounts, 0, QStringLiteral("本次付款："), Edit6);
+    ui::addRow(amounts, 1, QStringLiteral("本次还欠："), Edit7);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dealer);
     layout->addLayout(amounts);
@@ -51,8 +52,8 @@ void TpifaJz::showEvent(QShowEvent *event)
 void TpifaJz::FormShow()
 {
     dealer->reset();
-    Edit6->setText(S("0.00"));
-    Edit7->setText(S("0.00"));
+    Edit6->setText(QStringLiteral("0.00"));
+    Edit7->setText(QStringLiteral("0.00"));
     dealer->ComboBox1->setFocus();
 }
 
@@ -68,7 +69,7 @@ void TpifaJz::query()
 void TpifaJz::paymentChanged()
 {
     const std::optional<Money> left = Dealers::owedAfter(dealer->owed(), Edit6->text());
-    Edit7->setText(left ? left->toString(2) : S("0.00"));
+    Edit7->setText(left ? left->toString(2) : QStringLiteral("0.00"));
 }
 
 void TpifaJz::pay()
@@ -76,12 +77,14 @@ void TpifaJz::pay()
     ui::guardedFocus(this, [this] {
         const QString name = dealer->ComboBox1->currentText();
         if (name.trimmed().isEmpty())
-            throw Refusal(Dealers::chooseDealerMessage(), Refusal::Box::Warning, S("ComboBox1"));
+            throw Refusal(Dealers::chooseDealerMessage(), Refusal::Box::Warning, QStringLiteral("ComboBox1"));
         Dealers::parsePayment(Edit6->text());
-        if (!ui::Prompts::question(this, S("是否确定收款？")))
+        if (!ui::Prompts::question(this, QStringLiteral("是否确定收款？")))
             return;
         Dealers(m_ctx.db(), m_ctx.session).pay(dealer->ComboBox2->currentText(), name, Edit6->text());
-        ui::Prompts::information(this, S("收款成功！"));
+        ui::Prompts::information(this, QStringLiteral("收款成功！"));
         FormShow();
     });
 }
+
+} // namespace lanxi::wholesale

@@ -5,10 +5,10 @@
 
 class QLineEdit;
 class QPushButton;
-struct AppContext;
-namespace wholesale {
-class DealerBox;
-}
+namespace lanxi { inline namespace core { struct AppContext; } }
+namespace lanxi::wholesale { class DealerBox; }
+
+namespace lanxi::wholesale {
 
 class TpifaJz : public QDialog {
     Q_OBJECT
@@ -32,3 +32,5 @@ private:
 
     AppContext &m_ctx;
 };
+
+} // namespace lanxi::wholesale

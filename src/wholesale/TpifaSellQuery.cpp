@@ -1,6 +1,5 @@
 #include "wholesale/TpifaSellQuery.h"
 #include "core/AppContext.h"
-#include "core/Utf8.h"
 #include "ui/ShowError.h"
 #include "wholesale/Dealers.h"
 #include "wholesale/WholesaleQuery.h"
@@ -10,30 +9,32 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+namespace lanxi::wholesale {
+
 namespace {
 
 ui::ReportSetup querySetup()
 {
     ui::ReportSetup s;
     s.objectName = QStringLiteral("pifaSellQuery");
-    s.caption = S("批发销售查询");
-    GridColumn time(S("时间"));
+    s.caption = QStringLiteral("批发销售查询");
+    GridColumn time(QStringLiteral("时间"));
     time.timeFormat = QStringLiteral("hh:mm:ss");
-    s.columns = {{S("批发商")},
-                 {S("商品编号"), S("商品编号")},
-                 {S("商品名称"), {}, FooterKind::Count},
-                 {S("定价"), {}, FooterKind::None, {}, 2},
-                 {S("数量"), {}, FooterKind::Sum},
-                 {S("折扣")},
-                 {S("合计"), {}, FooterKind::Sum, {}, 2},
-                 {S("销售日期")},
+    s.columns = {{QStringLiteral("批发商")},
+                 {QStringLiteral("商品编号"), QStringLiteral("商品编号")},
+                 {QStringLiteral("商品名称"), {}, FooterKind::Count},
+                 {QStringLiteral("定价"), {}, FooterKind::None, {}, 2},
+                 {QStringLiteral("数量"), {}, FooterKind::Sum},
+                 {QStringLiteral("折扣")},
+                 {QStringLiteral("合计"), {}, FooterKind::Sum, {}, 2},
+                 {QStringLiteral("销售日期")},
                  time,
-                 {S("是否付款")},
-                 {S("操作员"), S("操作员")}};
+                 {QStringLiteral("是否付款")},
+                 {QStringLiteral("操作员"), QStringLiteral("操作员")}};
     s.conditionColumns = 3;
     s.onShow = ui::ReportSetup::OnShow::Clear;
     s.clearEmptiesGrid = true;
-    s.exportTitle = S("批发商销售对帐结果");
+    s.exportTitle = QStringLiteral("批发商销售对帐结果");
     s.modal = true;
     return s;
 }
@@ -44,15 +45,15 @@ TpifaSellQuery::TpifaSellQuery(AppContext &ctx, QWidget *parent) : ui::ReportWin
 {
     addReportTools();
 
-    Edit2 = addTextCondition("Edit2", S("商品编号："));
-    Edit3 = addTextCondition("Edit3", S("商品名称："));
-    Edit4 = addTextCondition("Edit4", S("商品数量："));
-    ComboBox1 = addOperatorCondition("ComboBox1", S("操作员："));
+    Edit2 = addTextCondition("Edit2", QStringLiteral("商品编号："));
+    Edit3 = addTextCondition("Edit3", QStringLiteral("商品名称："));
+    Edit4 = addTextCondition("Edit4", QStringLiteral("商品数量："));
+    ComboBox1 = addOperatorCondition("ComboBox1", QStringLiteral("操作员："));
     QStringList dealers;
     ui::guarded(this, [&] { dealers = wholesale::Dealers(ctx.db(), ctx.session).names(); });
-    ComboBox2 = addChoiceCondition("ComboBox2", S("批发商："), dealers);
-    ComboBox3 = addChoiceCondition("ComboBox3", S("是否付款："), {S("是"), S("否")});
-    const ui::DateRange dates = addDateRange(S("销售日期："), "CheckBox1", "DateTimePicker1", "DateTimePicker2");
+    ComboBox2 = addChoiceCondition("ComboBox2", QStringLiteral("批发商："), dealers);
+    ComboBox3 = addChoiceCondition("ComboBox3", QStringLiteral("是否付款："), {QStringLiteral("是"), QStringLiteral("否")});
+    const ui::DateRange dates = addDateRange(QStringLiteral("销售日期："), "CheckBox1", "DateTimePicker1", "DateTimePicker2");
     CheckBox1 = dates.check;
     DateTimePicker1 = dates.from;
     DateTimePicker2 = dates.to;
@@ -73,3 +74,5 @@ TpifaSellQuery::TpifaSellQuery(AppContext &ctx, QWidget *parent) : ui::ReportWin
         return wholesale::salesQuery(context().db().dialect(), c);
     });
 }
+
+} // namespace lanxi::wholesale

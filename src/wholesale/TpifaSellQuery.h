@@ -10,6 +10,8 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 
+namespace lanxi::wholesale {
+
 class TpifaSellQuery : public ui::ReportWindow {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ public:
     QDateEdit *DateTimePicker2 = nullptr;
     ui::DataGrid *DBGrid1 = nullptr;
 };
+
+} // namespace lanxi::wholesale

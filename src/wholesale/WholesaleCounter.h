@@ -17,14 +17,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class Db;
-struct OperatorSession;
-namespace devices {
-class Receipt;
-struct ReceiptFrame;
-}
+namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
+namespace lanxi::devices { class Receipt; }
+namespace lanxi::devices { struct ReceiptFrame; }
 
-namespace wholesale {
+namespace lanxi::wholesale {
 
 // The goods a typed text finds: the item of that whole goods number, else by part of the goods
 // number, else by part of the initial letters.
@@ -99,4 +97,4 @@ private:
     const OperatorSession &m_session;
 };
 
-} // namespace wholesale
+} // namespace lanxi::wholesale

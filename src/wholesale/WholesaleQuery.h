@@ -7,9 +7,9 @@
 #include <QDate>
 #include <QString>
 
-class Dialect;
+namespace lanxi { inline namespace core { class Dialect; } }
 
-namespace wholesale {
+namespace lanxi::wholesale {
 
 struct SaleConditions {
     QString goodsNumber;  // contains
@@ -25,4 +25,4 @@ struct SaleConditions {
 
 GridQuery salesQuery(const Dialect &dialect, const SaleConditions &conditions);
 
-} // namespace wholesale
+} // namespace lanxi::wholesale

@@ -8,6 +8,7 @@
 #include "core/Refusal.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 namespace {
 

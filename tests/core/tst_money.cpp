@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include "Namespaces.h"
 
 class TestMoney : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "core/Schema.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include "Namespaces.h"
 
 class TestProfile : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "core/Schema.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 class TestSchema : public QObject {
     Q_OBJECT

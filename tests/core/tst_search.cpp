@@ -5,6 +5,7 @@
 #include "core/Schema.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include "Namespaces.h"
 
 class TestSettingsText : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "TestDb.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 namespace {
 const QString insertRow = QStringLiteral(R"(insert into "t" ("k", "v") values (?, ?))");

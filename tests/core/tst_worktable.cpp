@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <QThread>
+#include "Namespaces.h"
 
 namespace {
 

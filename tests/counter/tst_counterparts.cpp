@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace counter;
 using testdb::TestShop;

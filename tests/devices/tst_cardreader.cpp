@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include "Namespaces.h"
 
 using namespace devices;
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace devices;
 

@@ -32,6 +32,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include "Namespaces.h"
 
 using namespace devices;
 

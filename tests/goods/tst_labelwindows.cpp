@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include "Namespaces.h"
 
 Q_DECLARE_METATYPE(goods::GoodsConditionInputs)
 

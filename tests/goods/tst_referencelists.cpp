@@ -35,6 +35,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include "Namespaces.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <functional>
+#include "Namespaces.h"
 
 using testdb::TestShop;
 

@@ -3,6 +3,7 @@
 // operation-log rows of an operation.
 
 #include "TestShop.h"
+#include "Namespaces.h"
 
 struct MaintenanceShop : testdb::TestShop {
     explicit MaintenanceShop(const QString &engine) : TestShop(engine)

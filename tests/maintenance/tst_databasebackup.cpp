@@ -18,6 +18,7 @@
 #include <QTest>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include "Namespaces.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void addMembers(Db &db, int from, int to)
     tx.commit();
 }
 
-int members(Db &db)
+int memberCount(Db &db)
 {
     return db.scalar(R"(select count(*) from "会员管理")").toInt();
 }
@@ -268,7 +269,7 @@ private slots:
         QCOMPARE(beforeRestoreCopies(shop.folder), QStringList());
         QCOMPARE(QDir(QFileInfo(shop.fresh.sqlitePath()).path()).entryList({"restore-*"}, QDir::AllEntries), QStringList());
         QCOMPARE(shop.db().scalar("pragma integrity_check").toString(), QString("ok"));
-        QCOMPARE(members(shop.db()), 601);
+        QCOMPARE(memberCount(shop.db()), 601);
         QCOMPARE(shop.logRows("恢复数据库"), 0);
     }
 
@@ -293,7 +294,7 @@ private slots:
         }
 
         Db &db = shop.db();
-        QCOMPARE(members(db), 600);
+        QCOMPARE(memberCount(db), 600);
         QCOMPARE(db.scalar("pragma integrity_check").toString(), QString("ok"));
         QCOMPARE(Schema::version(db), Schema::currentVersion);
         QCOMPARE(db.scalar(QString(R"(select count(*) from "%1")").arg(droppedTable)).toInt(), 0);
@@ -303,7 +304,7 @@ private slots:
         const QStringList kept = beforeRestoreCopies(shop.folder);
         QCOMPARE(kept.size(), 1);
         auto previous = Db::openSqlite(shop.folder.backupDir() + "/" + kept.first());
-        QCOMPARE(members(*previous), 601);
+        QCOMPARE(memberCount(*previous), 601);
     }
 
     // Every copy of the shop (menu, on leaving, scheduled, before a restore) and the backup
@@ -413,12 +414,12 @@ private slots:
                 QCOMPARE(e.message(), message);
             }
             QCOMPARE(shop.dm.db(), connection);
-            QCOMPARE(members(shop.db()), 601);
+            QCOMPARE(memberCount(shop.db()), 601);
             QCOMPARE(beforeRestoreCopies(shop.folder), QStringList());
             return;
         }
         DatabaseBackup::restore(shop.dm, shop.dump);
-        QCOMPARE(members(shop.db()), 600);
+        QCOMPARE(memberCount(shop.db()), 600);
         QCOMPARE(Schema::version(shop.db()), Schema::currentVersion);
         const QStringList kept = beforeRestoreCopies(shop.folder);
         QCOMPARE(kept.size(), 1);

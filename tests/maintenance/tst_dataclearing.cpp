@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTest>
+#include "Namespaces.h"
 
 namespace {
 

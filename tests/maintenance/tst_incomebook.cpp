@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include "Namespaces.h"
 
 namespace {
 

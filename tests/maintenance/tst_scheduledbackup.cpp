@@ -20,6 +20,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <sqlite3.h>
+#include "Namespaces.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include "Namespaces.h"
 
 struct MemberShop : testdb::TestShop {
     explicit MemberShop(const QString &engine) : TestShop(engine)

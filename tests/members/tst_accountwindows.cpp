@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include "Namespaces.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QBrush>
 #include <QFont>
+#include "Namespaces.h"
 
 using testdb::TestShop;
 

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include "Namespaces.h"
 
 using members::Member;
 using members::MemberAccounts;

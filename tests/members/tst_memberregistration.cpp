@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include "Namespaces.h"
 
 using members::MemberForm;
 using members::MemberRegistration;

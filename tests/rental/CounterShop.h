@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
+#include "Namespaces.h"
 
 namespace countershop {
 

@@ -3,6 +3,7 @@
 // written with bound values.
 
 #include "CounterShop.h"
+#include "Namespaces.h"
 
 namespace walkinshop {
 

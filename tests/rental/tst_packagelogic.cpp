@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include "Namespaces.h"
 
 using namespace counter;
 using namespace countershop;

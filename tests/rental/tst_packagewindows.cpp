@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace countershop;
 using testdb::TestShop;

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include "Namespaces.h"
 
 using RentalTerms::TermsInput;
 

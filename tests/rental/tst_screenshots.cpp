@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace countershop;
 using testdb::TestShop;

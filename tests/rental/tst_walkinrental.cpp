@@ -12,6 +12,7 @@
 #include <QTest>
 #include <atomic>
 #include <thread>
+#include "Namespaces.h"
 
 using namespace counter;
 using namespace countershop;

@@ -12,6 +12,7 @@
 #include "rental/WalkInReturn.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace counter;
 using namespace countershop;

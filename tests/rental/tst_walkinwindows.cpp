@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace countershop;
 using namespace walkinshop;
@@ -411,13 +412,13 @@ private slots:
         c.shop.dm.initIni().setRadioChecked(2, !once);
         {
             PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
-            counter::WalkInRental rental(c.db());
-            counter::WalkInBasket first, second;
-            first.insert(rental.lineFor(c.a, counter::AddWay::ByNumber, {}, first));
-            first.insert(rental.lineFor(c.b, counter::AddWay::ByNumber, {}, first));
+            rental::WalkInRental rental(c.db());
+            rental::WalkInBasket first, second;
+            first.insert(rental.lineFor(c.a, rental::AddWay::ByNumber, {}, first));
+            first.insert(rental.lineFor(c.b, rental::AddWay::ByNumber, {}, first));
             rental.book("王五", {}, first, "张三");
-            const counter::WalkInDeposit card{counter::DepositMode::Document, "0", "学生证"};
-            second.insert(rental.lineFor(c.c, counter::AddWay::ByNumber, card, second));
+            const rental::WalkInDeposit card{rental::DepositMode::Document, "0", "学生证"};
+            second.insert(rental.lineFor(c.c, rental::AddWay::ByNumber, card, second));
             rental.book("李四", card, second, "张三");
         }
         PinnedClock clock(QDateTime(returnDay, QTime(16, 20, 0)));
@@ -525,13 +526,13 @@ private slots:
         Counter c(engine);
         {
             PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
-            counter::WalkInRental rental(c.db());
-            counter::WalkInBasket first, second;
+            rental::WalkInRental rental(c.db());
+            rental::WalkInBasket first, second;
             const int s1 = c.db().scalar(R"(select "id" from "租赁商品" where "商品编号" = 'S9-1')").toInt();
             for (const int copy : {c.a, c.b, s1})
-                first.insert(rental.lineFor(copy, counter::AddWay::ByNumber, {}, first));
+                first.insert(rental.lineFor(copy, rental::AddWay::ByNumber, {}, first));
             rental.book("王五", {}, first, "张三");
-            second.insert(rental.lineFor(c.c, counter::AddWay::ByNumber, {}, second));
+            second.insert(rental.lineFor(c.c, rental::AddWay::ByNumber, {}, second));
             rental.book("李四", {}, second, "张三");
         }
         PinnedClock clock(QDateTime(returnDay, QTime(16, 20, 0)));
@@ -579,9 +580,9 @@ private slots:
         Counter c("sqlite");
         {
             PinnedClock clock(QDateTime(rentDay, QTime(9, 0)));
-            counter::WalkInRental rental(c.db());
-            counter::WalkInBasket basket;
-            basket.insert(rental.lineFor(c.a, counter::AddWay::ByNumber, {}, basket));
+            rental::WalkInRental rental(c.db());
+            rental::WalkInBasket basket;
+            basket.insert(rental.lineFor(c.a, rental::AddWay::ByNumber, {}, basket));
             rental.book("王五", {}, basket, "张三");
         }
         PinnedClock clock(QDateTime(returnDay, QTime(16, 0)));

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include "Namespaces.h"
 
 namespace fundfixture {
 

@@ -19,6 +19,7 @@
 #include <QMutex>
 #include <QThread>
 #include <atomic>
+#include "Namespaces.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include "Namespaces.h"
 
 using rankings::Period;
 using rankings::Span;

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include "Namespaces.h"
 
 using reports::Trade;
 

@@ -3,6 +3,7 @@
 
 #include "../rental/CounterShop.h"
 #include "TableSnapshot.h"
+#include "Namespaces.h"
 
 namespace saleshop {
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include "Namespaces.h"
 
 class TestChangePrice : public QObject {
     Q_OBJECT

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include "Namespaces.h"
 
 using namespace saleshop;
 using testdb::TestShop;

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace saleshop;
 using testdb::TestShop;

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include "Namespaces.h"
 
 using testdb::TestShop;
 using testdb::whenModal;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include "Namespaces.h"
 
 class TestNewShop : public QObject {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <optional>
+#include "Namespaces.h"
 
 using testdb::TestShop;
 

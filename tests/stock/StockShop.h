@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include "Namespaces.h"
 
 namespace stockshop {
 

@@ -10,6 +10,7 @@
 #include "stock/CustomerReturns.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace stock;
 using namespace stockshop;

@@ -19,6 +19,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include "Namespaces.h"
 
 using namespace stock;
 using namespace stockshop;

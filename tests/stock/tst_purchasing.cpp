@@ -11,6 +11,7 @@
 #include "stock/Purchasing.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace stock;
 using namespace stockshop;

@@ -7,6 +7,7 @@
 #include "stock/StockTransfer.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace stock;
 using namespace stockshop;

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace stock;
 using namespace stockshop;

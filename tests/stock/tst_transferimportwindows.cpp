@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <xlsxwriter.h>
+#include "Namespaces.h"
 
 using namespace stockshop;
 using testdb::TestShop;

@@ -18,6 +18,7 @@
 #include <latch>
 #include <mutex>
 #include <thread>
+#include "Namespaces.h"
 
 using namespace stock;
 using namespace stockshop;

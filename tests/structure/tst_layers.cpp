@@ -25,7 +25,7 @@ QStringList layers()
     QFile f(QStringLiteral(LANXI_SOURCE_DIR "/CMakeLists.txt"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QRegularExpression set(QStringLiteral(R"(set\(LANXI_LAYERS ([a-z ]+)\))"));
+    const QRegularExpression set(QStringLiteral("set\\(LANXI_LAYERS ([a-z ]+)\\)"));
     return set.match(QString::fromUtf8(f.readAll())).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
@@ -57,7 +57,7 @@ QStringList widgetUses(const Source &s)
 {
     static const QDir widgets(QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets"));
     static const QRegularExpression qtInclude(QStringLiteral("#include <(?:QtWidgets/)?(Q[A-Za-z]+)>"));
-    static const QRegularExpression prompts(QStringLiteral(R"(#include "ui/(Prompts|ShowError)\.h"|\bPrompts::)"));
+    static const QRegularExpression prompts(QStringLiteral("#include \"ui/(Prompts|ShowError)\\.h\"|\\bPrompts::"));
     QStringList uses;
     for (auto m = qtInclude.globalMatch(s.text); m.hasNext();) {
         const QString header = m.next().captured(1);
@@ -73,7 +73,7 @@ QStringList widgetUses(const Source &s)
 QString sqlIn(const Source &s)
 {
     static const QRegularExpression sql(
-        QStringLiteral(R"re((?:R"\(|")\s*(select\s+[^"]*\s+from\b|insert\s+into\s|update\s+"|delete\s+from\s))re"),
+        QStringLiteral("(?:R\"\\(|\")\\s*(select\\s+[^\"]*\\s+from\\b|insert\\s+into\\s|update\\s+\"|delete\\s+from\\s)"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = sql.match(s.text);
     return m.hasMatch() ? m.captured(1).simplified().left(40) : QString();
@@ -99,7 +99,7 @@ private slots:
     // A relative include would reach past the layer's include root.
     void noRelativeInclude()
     {
-        const QRegularExpression relative(QStringLiteral(R"(#include\s+"(\.\./|\./)[^"]*")"));
+        const QRegularExpression relative(QStringLiteral("#include\\s+\"(\\.\\./|\\./)[^\"]*\""));
         QStringList faults;
         for (const Source &s : sources())
             if (const auto m = relative.match(s.text); m.hasMatch())

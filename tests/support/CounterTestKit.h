@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
+#include "Namespaces.h"
 
 namespace testdb {
 

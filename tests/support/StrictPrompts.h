@@ -6,6 +6,7 @@
 #include "ui/Prompts.h"
 
 #include <QTest>
+#include "Namespaces.h"
 
 namespace testdb {
 

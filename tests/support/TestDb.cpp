@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTest>
+#include "Namespaces.h"
 
 namespace testdb {
 

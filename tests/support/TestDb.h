@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include "Namespaces.h"
 
 namespace testdb {
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include "Namespaces.h"
 
 namespace testdb {
 

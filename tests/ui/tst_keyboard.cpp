@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include "Namespaces.h"
 
 using testdb::show;
 

@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include "Namespaces.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include "Namespaces.h"
 
 namespace {
 

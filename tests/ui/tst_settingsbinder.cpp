@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include "Namespaces.h"
 
 namespace {
 

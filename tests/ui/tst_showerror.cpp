@@ -13,6 +13,7 @@
 
 #include <new>
 #include <stdexcept>
+#include "Namespaces.h"
 
 using ui::PromptKind;
 

@@ -18,6 +18,7 @@
 
 #include <minizip/unzip.h>
 #include <sys/stat.h>
+#include "Namespaces.h"
 
 namespace {
 

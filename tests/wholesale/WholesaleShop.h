@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include "Namespaces.h"
 
 namespace wholesaleshop {
 

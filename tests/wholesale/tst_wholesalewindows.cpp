@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include "Namespaces.h"
 
 using namespace wholesaleshop;
 using testdb::StrictPrompts;
