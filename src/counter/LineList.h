@@ -67,6 +67,13 @@ public:
         return total;
     }
 
+    // How many lines `keep` keeps (&Line::ticked, say).
+    template <class Keep>
+    int count(Keep keep) const
+    {
+        return int(std::count_if(m_lines.begin(), m_lines.end(), [&](const Line &line) { return std::invoke(keep, line); }));
+    }
+
 private:
     QList<Line> m_lines;
 };

@@ -85,14 +85,6 @@ QStringList ReturnLine::cells() const
             QString::number(mainid)};
 }
 
-int ReturnBasket::tickedCount() const
-{
-    int n = 0;
-    for (const ReturnLine &l : *this)
-        n += l.ticked ? 1 : 0;
-    return n;
-}
-
 bool ReturnBasket::containsLoan(int mainid) const
 {
     return any([mainid](const ReturnLine &l) { return l.mainid == mainid; });

@@ -66,7 +66,7 @@ public:
     {
         return sum([](const ReturnLine &l) { return l.charge.rent + l.charge.overdue; }, &ReturnLine::ticked);
     }
-    int tickedCount() const;
+    int tickedCount() const { return count(&ReturnLine::ticked); }
     bool containsLoan(int mainid) const;
     void tickAll(bool on);
 };

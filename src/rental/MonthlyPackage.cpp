@@ -103,14 +103,6 @@ QStringList PackageReturnLine::cells() const
             overdueText};
 }
 
-int PackageReturnBasket::tickedCount() const
-{
-    int n = 0;
-    for (const PackageReturnLine &l : *this)
-        n += l.ticked ? 1 : 0;
-    return n;
-}
-
 MonthlyPackage::MonthlyPackage(Db &db) : m_db(db)
 {
 }

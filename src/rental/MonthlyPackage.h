@@ -97,7 +97,7 @@ class PackageReturnBasket : public counter::LineList<PackageReturnLine> {
 public:
     // Over the ticked lines.
     Money overdueTotal() const { return sum(&PackageReturnLine::overdue, &PackageReturnLine::ticked); }
-    int tickedCount() const;
+    int tickedCount() const { return count(&PackageReturnLine::ticked); }
 };
 
 class MonthlyPackage {

@@ -56,14 +56,6 @@ QStringList WalkInLoan::cells() const
             deposit.plainText()};
 }
 
-int WalkInReturnBasket::tickedCount() const
-{
-    int n = 0;
-    for (const WalkInLoan &l : *this)
-        n += l.ticked ? 1 : 0;
-    return n;
-}
-
 bool WalkInReturnBasket::containsLoan(int mainid) const
 {
     return any([mainid](const WalkInLoan &l) { return l.mainid == mainid; });

@@ -51,7 +51,7 @@ public:
     // Over the ticked lines.
     Money rentTotal() const { return sum(&WalkInLoan::rent, &WalkInLoan::ticked); }
     Money depositTotal() const { return sum(&WalkInLoan::deposit, &WalkInLoan::ticked); }
-    int tickedCount() const;
+    int tickedCount() const { return count(&WalkInLoan::ticked); }
     bool containsLoan(int mainid) const;
     void tickAll(bool on);
 
