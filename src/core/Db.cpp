@@ -479,6 +479,19 @@ QVector<QVariantMap> Db::rows(const QString &sql, const QVariantList &params)
     return result;
 }
 
+void Db::select(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &read)
+{
+    std::optional<QSqlQuery> fresh;
+    QSqlQuery &q = run(sql, params, fresh, true);
+    try {
+        read(q);
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    q.finish();
+}
+
 void Db::begin()
 {
     if (m_depth == 0) {

@@ -70,10 +70,14 @@ public:
     std::optional<QVariantMap> row(const QString &sql, const QVariantList &params = {});
     // All rows by column name.
     QVector<QVariantMap> rows(const QString &sql, const QVariantList &params = {});
+    // Runs a select from the prepared statements and hands its query to `read`, which reads
+    // as many rows as it wants; the statement is finished when `read` returns or throws, so
+    // the query never leaves this call (grid pages, export chunks).
+    void select(const QString &sql, const QVariantList &params, const std::function<void(QSqlQuery &)> &read);
 
     // Statements are prepared once per connection and kept by their SQL text (at most
     // statementCacheSize of them, the least recently used dropped first): those with bound
-    // values, and the selects read through scalar, row and rows. Rows handed out by exec()
+    // values, and the selects read through scalar, row, rows and select. Rows handed out by exec()
     // (a select, insert ... returning) come in a query of the caller's own, as the caller may
     // stop reading halfway; a statement whose earlier result is still being read gets a fresh
     // query too.

@@ -341,6 +341,13 @@ QString Dialect::sortIndexKey(const QString &quotedColumn) const
     return quotedColumn;
 }
 
+QString Dialect::orderIndexKey(const QStringList &quotedColumns) const
+{
+    if (m_engine == Engine::Sqlite)
+        return quotedColumns.join(QStringLiteral(", "));
+    return quotedColumns.join(QStringLiteral(" nulls first, ")) + QStringLiteral(" nulls first");
+}
+
 SqlCondition Dialect::contains(const QString &table, const QString &rowExpr, const QString &column,
                                const QString &columnExpr, const QString &text) const
 {

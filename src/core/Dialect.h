@@ -71,6 +71,9 @@ public:
     // The key of the index behind a grid sorted by the quoted column: NULLs first, then "id", as
     // SqlGridModel orders (read backwards for the descending sort).
     QString sortIndexKey(const QString &quotedColumn) const;
+    // The key of an index in a grid's order over several columns, each ascending with NULLs
+    // first (the row's own key, rowid or ctid, ends the order; SQLite's indexes end in it).
+    QString orderIndexKey(const QStringList &quotedColumns) const;
     // SQLite: the unquoted name of the table's FTS5 search table (whose columns are the searched
     // ones) and the statements that remove it with its triggers. PostgreSQL keeps one index per
     // column instead: an empty name and no statements.

@@ -2,8 +2,13 @@
 // Plain descriptions of a query and of the columns that show its result: what logic classes
 // hand to grids, exports and reports.
 
+#include "core/Dialect.h"
+
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <QVector>
 
 namespace lanxi { inline namespace core {
 
@@ -13,11 +18,53 @@ struct GridQuery {
     QVariantList params;  // values for the placeholders, in order
     QString orderBy;      // the default order (SQL text after "order by"); may be empty
     QString tieBreak;     // appended to every order so that pages never overlap (a key, e.g. "id")
+    int keyFields = 0;    // the last fields of the result only make the tie-break a key (a row
+                          // address): grids and exports read them but never show them
 
     // The order actually used: `order` (or orderBy) followed by the tie-break.
     QString orderClause(const QString &order = {}) const;
     // sql with its order: what an export or a report reads, row by row.
     QString orderedSql(const QString &order = {}) const;
+};
+
+// An order clause as terms over the fields of a result, for reading it page after page by key:
+// each page starts after the last row read, so that any page costs what the first does.
+class KeyOrder {
+public:
+    KeyOrder() = default;
+    // `order` must end in `tieBreak` (a key of the rows) and name plain fields of the result;
+    // otherwise the order is invalid and pages go by offset.
+    KeyOrder(const QString &order, const QString &tieBreak, const QStringList &fields, const Dialect &dialect);
+    bool isValid() const { return !m_terms.isEmpty(); }
+
+    // The order as SQL over the columns of `alias` (none when empty), every direction and
+    // NULLs placement spelled out as the engine takes it.
+    QString sql(const QString &alias = {}) const;
+    // The conditions (over the columns of `alias`) whose rows, each read in this order and
+    // one after the other, are the rows after `last` (a row of the result). Runs of terms in one
+    // direction become a row comparison that an index in the same order serves; a NULL in
+    // `last`, or a term whose NULLs come after its values, adds a condition.
+    QVector<SqlCondition> after(const QVector<QVariant> &last, const QString &alias) const;
+
+    // Reads up to `limit` rows of `query` (a select without order) in this order: from the
+    // first when `last` is null, else after it; `record` gets the result's fields when given.
+    QVector<QVector<QVariant>> read(Db &db, const GridQuery &query, const QVector<QVariant> *last, qint64 limit,
+                                    QSqlRecord *record = nullptr) const;
+
+    // The clause with every term turned round (ascending NULLs first becomes descending NULLs
+    // last): the tie-break of a descending sort, so that one index read backwards serves it.
+    static QString reversed(const QString &clause, const Dialect &dialect);
+
+private:
+    struct Term {
+        int field = -1;
+        QString name;
+        bool descending = false;
+        bool nullsLast = false;
+    };
+    void segments(int from, const QStringList &prefix, const QVariantList &prefixParams, const QVector<QVariant> &last,
+                  const QString &alias, QVector<SqlCondition> &out) const;
+    QVector<Term> m_terms;
 };
 
 enum class FooterKind {

@@ -81,6 +81,12 @@ QStringList indexes(const Dialect &d, const TableDef &t, bool ifNotExists,
         out << create.arg(QString(), indexName("sx_", t, {c}), q(t.name), d.sortIndexKey(q(c)));
     for (const auto &columns : t.compound)
         out << create.arg(QString(), indexName("ix_", t, columns), q(t.name), columnList(columns));
+    for (const auto &columns : t.ordered) {
+        QStringList quoted;
+        for (const char *c : columns)
+            quoted << q(c);
+        out << create.arg(QString(), indexName("ox_", t, columns), q(t.name), d.orderIndexKey(quoted));
+    }
     return out;
 }
 
@@ -221,8 +227,8 @@ void migrate(Db &db)
         for (const TableDef &t : schemaTables())
             for (const QString &statement : d.searchIndex(t))
                 db.exec(statement);
-    if (from < 6)
-        addDeclared(db); // also what versions 5 and 6 declare
+    if (from < 7)
+        addDeclared(db); // also what versions 5 to 7 declare
     db.exec(d.writeVersionSql(currentVersion));
     tx.commit();
     db.clearStatements();

@@ -41,6 +41,9 @@ struct TableDef {
     std::vector<std::vector<const char *>> compound;   // plain indexes over several columns, in order
     std::vector<const char *> suffixed;                // searched codes whose trigrams repeat across most
                                                        // rows: PostgreSQL also indexes every suffix
+    std::vector<std::vector<const char *>> ordered;    // the orders of the query grids over the table
+                                                       // (their date columns among them), indexed with
+                                                       // NULLs first as the grids order them
 };
 
 // All tables of the shop, in the order of the schema description.
@@ -54,7 +57,8 @@ namespace Schema {
 // 4: every declared table, column and index that a shop lacks is added (sort indexes first).
 // 5: the same again for what the reports, the book, the transfer and the import declare.
 // 6: suffix tables behind the suffixed columns on PostgreSQL.
-constexpr int currentVersion = 6;
+// 7: indexes in the orders of the transaction query grids.
+constexpr int currentVersion = 7;
 
 // True when the database holds none of the shop's tables.
 bool isEmpty(Db &db);

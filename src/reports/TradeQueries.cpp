@@ -25,7 +25,11 @@ struct Shape {
     const char *order;
     const char *tieBreak;   // makes the order unique, so that pages never overlap
     QVector<const char *> sums; // the day's figures after the row count
+    bool rowKey = false;    // a table without a key: the row's address ends the tie-break
 };
+
+// The field that carries a keyless row's address (rowid, ctid): read for paging, never shown.
+const char rowKeyField[] = "lanxi_row";
 
 const Shape &shapeOf(Trade trade)
 {
@@ -41,13 +45,17 @@ const Shape &shapeOf(Trade trade)
         R"(t."会员卡号", m."会员姓名", t."商品编号", g."商品名称", t."租出日期", t."时间", t."应还日期", t."押金",
            t."租金", t."付款方式", t."操作员")",
         {F::Card, F::GoodsNumber, F::MemberName, F::GoodsName, F::Operator, F::Date},
-        R"("会员卡号")", R"("商品编号", "租出日期", "时间", "应还日期", "操作员")", {"押金"}};
+        R"("会员卡号" nulls first)",
+        R"("商品编号" nulls first, "租出日期" nulls first, "时间" nulls first, "应还日期" nulls first, "操作员" nulls first, "lanxi_row")",
+        {"押金"}, true};
     static const Shape memberReturn{
         "会员归还", "租赁商品", true, "归还日期",
         R"(t."会员卡号", m."会员姓名", t."商品编号", g."商品名称", t."应收租金", t."退还押金", t."租出日期",
            t."归还日期", t."时间", t."付款方式", t."操作员")",
         {F::Card, F::GoodsNumber, F::MemberName, F::GoodsName, F::Payment, F::Operator, F::Date},
-        R"("会员卡号")", R"("商品编号", "归还日期", "时间", "租出日期", "操作员")", {"应收租金"}};
+        R"("会员卡号" nulls first)",
+        R"("商品编号" nulls first, "归还日期" nulls first, "时间" nulls first, "租出日期" nulls first, "操作员" nulls first, "lanxi_row")",
+        {"应收租金"}, true};
     static const Shape walkInSale{
         "顾客零售", "销售商品", false, "销售日期",
         R"(t."id", t."商品编号", g."商品名称", t."定价", t."数量", t."折扣", t."合计", t."销售日期", t."时间",
@@ -59,13 +67,16 @@ const Shape &shapeOf(Trade trade)
         R"(t."商品编号", g."商品名称", t."顾客姓名", t."租出日期", t."时间", t."押金", t."证件", t."随机号",
            t."操作员")",
         {F::CustomerName, F::GoodsNumber, F::GoodsName, F::Operator, F::Date},
-        R"("商品编号")", R"("随机号", "租出日期", "时间", "顾客姓名")", {"押金"}};
+        R"("商品编号" nulls first)",
+        R"("随机号" nulls first, "租出日期" nulls first, "时间" nulls first, "顾客姓名" nulls first, "lanxi_row")", {"押金"}, true};
     static const Shape walkInReturn{
         "零租归还", "租赁商品", false, "归还日期",
         R"(t."商品编号", g."商品名称", t."租出日期", t."归还日期", t."时间", t."租借天数", t."应收租金", t."退还押金",
            t."操作员")",
         {F::GoodsNumber, F::GoodsName, F::Operator, F::Date},
-        R"("商品编号")", R"("归还日期", "时间", "租出日期", "操作员")", {"应收租金"}};
+        R"("商品编号" nulls first)",
+        R"("归还日期" nulls first, "时间" nulls first, "租出日期" nulls first, "操作员" nulls first, "lanxi_row")",
+        {"应收租金"}, true};
     // In the order of Trade.
     static const Shape *const all[] = {&memberSale, &memberRental, &memberReturn, &walkInSale, &walkInRental, &walkInReturn};
     return *all[int(trade)];
@@ -132,8 +143,11 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
             break;
         }
     }
+    QString columns = S(shape.select);
+    if (shape.rowKey)
+        columns += QStringLiteral(", t.%1 as %2").arg(dialect.rowAddress(), Dialect::quote(S(rowKeyField)));
     QString join = QStringLiteral("select %1 from %2 t join %3 g on t.\"mainid\" = g.\"id\"")
-                       .arg(S(shape.select), Dialect::quote(S(shape.table)), Dialect::quote(S(shape.goods)));
+                       .arg(columns, Dialect::quote(S(shape.table)), Dialect::quote(S(shape.goods)));
     if (shape.member)
         join += QStringLiteral(R"( join "会员管理" m on t."会员卡号" = m."会员卡号")");
     if (!terms.isEmpty())
@@ -144,6 +158,7 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
     q.params = params;
     q.orderBy = S(shape.order);
     q.tieBreak = S(shape.tieBreak);
+    q.keyFields = shape.rowKey ? 1 : 0;
     return q;
 }
 

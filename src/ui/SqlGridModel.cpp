@@ -5,7 +5,6 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QRegularExpression>
 #include <QSqlField>
 #include <QTime>
 #include <QtGlobal>
@@ -32,68 +31,6 @@ bool isNumeric(const QSqlRecord &record, int column)
     default:
         return false;
     }
-}
-
-// One term of an order clause: an expression, its direction and where NULLs go (-1 when the
-// clause leaves that to the engine).
-struct OrderTerm {
-    QString expression;
-    bool descending = false;
-    int nullsLast = -1;
-};
-
-// Splits an order clause at its top-level commas; false when a term is not understood.
-bool parseOrder(const QString &clause, QVector<OrderTerm> &terms)
-{
-    QStringList parts;
-    QString part;
-    QChar quote;
-    int depth = 0;
-    for (const QChar c : clause) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (c == u',' && depth == 0) {
-            parts << part;
-            part.clear();
-            continue;
-        }
-        part += c;
-    }
-    parts << part;
-    static const QRegularExpression termRe(
-        QStringLiteral(R"(^\s*(.+?)(?:\s+(asc|desc))?(?:\s+nulls\s+(first|last))?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    for (const QString &p : std::as_const(parts)) {
-        const QRegularExpressionMatch m = termRe.match(p);
-        if (!m.hasMatch())
-            return false;
-        OrderTerm t;
-        t.expression = m.captured(1);
-        t.descending = m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
-        if (m.capturedLength(3) > 0)
-            t.nullsLast = m.captured(3).compare(QLatin1String("last"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-        terms << t;
-    }
-    return !terms.isEmpty();
-}
-
-// The field a plain (quoted or bare) column name stands for; empty for any other expression.
-QString plainName(const QString &expression)
-{
-    static const QRegularExpression quoted(QStringLiteral(R"re(^"((?:[^"]|"")+)"$)re"));
-    static const QRegularExpression bare(QStringLiteral(R"(^\w+$)"), QRegularExpression::UseUnicodePropertiesOption);
-    if (const QRegularExpressionMatch m = quoted.match(expression); m.hasMatch())
-        return m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    if (bare.match(expression).hasMatch())
-        return expression;
-    return {};
 }
 
 } // namespace
@@ -126,7 +63,7 @@ void SqlGridModel::setQuery(const GridQuery &query)
     m_query = query;
     m_sortColumn = -1;
     m_sortOrder = Qt::AscendingOrder;
-    run(m_query.orderClause(), true);
+    run(m_query.orderBy, m_query.tieBreak, true);
 }
 
 void SqlGridModel::setRows(const RowSet &set)
@@ -135,10 +72,12 @@ void SqlGridModel::setRows(const RowSet &set)
     m_query = GridQuery{};
     m_held = true;
     m_order.clear();
-    m_keys.clear();
+    m_head.clear();
+    m_tie.clear();
+    m_keys = KeyOrder();
     m_sortColumn = -1;
     m_sortOrder = Qt::AscendingOrder;
-    takeRecord(set.record);
+    takeRecord(set.record, 0);
     m_rows = set.rows;
     m_total = int(m_rows.size());
     m_atEnd = true;
@@ -148,12 +87,15 @@ void SqlGridModel::setRows(const RowSet &set)
     emit resultChanged();
 }
 
-void SqlGridModel::takeRecord(const QSqlRecord &record)
+void SqlGridModel::takeRecord(const QSqlRecord &record, int keyFields)
 {
     m_record = record;
     m_fields.clear();
     m_fieldIndex.clear();
-    for (int i = 0; i < m_record.count(); ++i) {
+    m_allFields.clear();
+    for (int i = 0; i < m_record.count(); ++i)
+        m_allFields << m_record.fieldName(i);
+    for (int i = 0; i < m_record.count() - qBound(0, keyFields, int(m_record.count())); ++i) {
         m_fields << m_record.fieldName(i);
         if (!m_fieldIndex.contains(m_record.fieldName(i)))
             m_fieldIndex.insert(m_record.fieldName(i), i);
@@ -224,7 +166,7 @@ void SqlGridModel::refresh()
 {
     if (!m_active || m_held)
         return;
-    run(m_order, true);
+    run(m_head, m_tie, true);
 }
 
 void SqlGridModel::clear()
@@ -240,7 +182,7 @@ void SqlGridModel::clear()
     emit resultChanged();
 }
 
-void SqlGridModel::run(const QString &order, bool withTotals)
+void SqlGridModel::run(const QString &head, const QString &tie, bool withTotals)
 {
     beginResetModel();
     m_rows.clear();
@@ -251,10 +193,15 @@ void SqlGridModel::run(const QString &order, bool withTotals)
     m_atEnd = true;
     m_active = false;
     try {
-        m_order = order;
+        m_head = head;
+        m_tie = tie;
+        m_order = head;
+        if (!tie.isEmpty() && head.trimmed() != tie.trimmed())
+            m_order = head.isEmpty() ? tie : head + QStringLiteral(", ") + tie;
+        m_keys = KeyOrder();
         m_rows = readPage(m_pageSize, 0);
         m_atEnd = m_rows.size() < m_pageSize;
-        findKeys();
+        m_keys = KeyOrder(m_order, m_tie, m_allFields, m_db.dialect());
         if (withTotals)
             computeTotals();
         m_active = true;
@@ -272,133 +219,25 @@ void SqlGridModel::run(const QString &order, bool withTotals)
 }
 
 // Reads up to `limit` rows from `offset` in the current order; the first page also gives the
-// field names.
+// fields. Later pages go by key when the order ends in the tie-break (KeyOrder).
 QVector<QVector<QVariant>> SqlGridModel::readPage(qint64 limit, qint64 offset)
 {
     const QString sql = (m_order.isEmpty() ? m_query.sql : m_query.sql + QStringLiteral(" order by ") + m_order)
                         + QStringLiteral(" limit ? offset ?");
     QVariantList params = m_query.params;
     params << QVariant(limit) << QVariant(offset);
-    QSqlQuery q = m_db.exec(sql, params);
-    if (offset == 0)
-        takeRecord(q.record());
-    return readRows(q);
-}
-
-QVector<QVector<QVariant>> SqlGridModel::readRows(QSqlQuery &q) const
-{
-    const int columns = int(m_fields.size());
     QVector<QVector<QVariant>> rows;
-    while (q.next()) {
-        QVector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = q.value(c);
-        rows.append(std::move(row));
-    }
-    return rows;
-}
-
-// Pages after the first start after the last row loaded, found by its key, so that any page
-// costs what the first does. Needs an order made of result fields ending in the tie-break.
-void SqlGridModel::findKeys()
-{
-    m_keys.clear();
-    if (m_query.tieBreak.trimmed().isEmpty())
-        return;
-    QVector<OrderTerm> terms;
-    QVector<OrderTerm> tie;
-    if (!parseOrder(m_order, terms) || !parseOrder(m_query.tieBreak, tie) || terms.size() < tie.size())
-        return;
-    for (int i = 0; i < tie.size(); ++i) {
-        const OrderTerm &a = terms[terms.size() - tie.size() + i];
-        if (plainName(a.expression) != plainName(tie[i].expression) || plainName(a.expression).isEmpty())
-            return;
-    }
-    const Dialect &dialect = m_db.dialect();
-    QVector<KeyTerm> keys;
-    for (const OrderTerm &t : std::as_const(terms)) {
-        const QString name = plainName(t.expression);
-        if (name.isEmpty() || m_fields.count(name) != 1)
-            return;
-        KeyTerm k;
-        k.field = int(m_fields.indexOf(name));
-        k.descending = t.descending;
-        k.nullsLast = t.nullsLast >= 0 ? t.nullsLast == 1 : dialect.nullsLast(t.descending);
-        keys << k;
-    }
-    m_keys = keys;
-}
-
-// The rows after `last` in the key order: a range on the first key (so an index on it is
-// sought, not scanned), then the usual row comparison term by term, NULLs where the order puts
-// them. With NULLs last and a non-null first key, the non-null rows are read first and the
-// NULL rows after them, each part with its own range.
-QVector<QVector<QVariant>> SqlGridModel::readAfter(const QVector<QVariant> &last, qint64 limit)
-{
-    const auto column = [&](const KeyTerm &k) { return QStringLiteral("lanxi_grid.") + Dialect::quote(m_fields[k.field]); };
-    QStringList order;
-    for (const KeyTerm &k : std::as_const(m_keys))
-        order << column(k) + (k.descending ? QStringLiteral(" desc") : QStringLiteral(" asc"))
-                     + (k.nullsLast ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first"));
-    const auto select = [&](const QString &where, const QVariantList &whereParams, qint64 rows) {
-        QVariantList params = m_query.params;
-        params += whereParams;
-        params << QVariant(rows);
-        QSqlQuery q = m_db.exec(QStringLiteral("select * from (%1) as lanxi_grid where %2 order by %3 limit ?")
-                                    .arg(m_query.sql, where, order.join(QStringLiteral(", "))),
-                                params);
-        return readRows(q);
-    };
-
-    const KeyTerm &first = m_keys.first();
-    const QVariant &firstValue = last[first.field];
-    const bool nullsAfter = first.nullsLast && !firstValue.isNull();
-    QVariantList params;
-    QString range;
-    if (!firstValue.isNull()) {
-        range = column(first) + (first.descending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
-        params << firstValue;
-    } else if (first.nullsLast) {
-        range = column(first) + QStringLiteral(" is null");
-    }
-    QStringList alternatives;
-    QStringList equal;
-    QVariantList equalParams;
-    for (int i = 0; i < m_keys.size(); ++i) {
-        const KeyTerm &k = m_keys[i];
-        const QVariant &v = last[k.field];
-        QString after;
-        QVariantList afterParams;
-        if (v.isNull()) {
-            if (!k.nullsLast)
-                after = column(k) + QStringLiteral(" is not null");
-        } else {
-            after = column(k) + (k.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
-            afterParams << v;
-            if (k.nullsLast && i > 0)
-                after = QStringLiteral("(%1 or %2 is null)").arg(after, column(k));
+    m_db.select(sql, params, [&](QSqlQuery &q) {
+        if (offset == 0)
+            takeRecord(q.record(), m_query.keyFields);
+        const int columns = int(m_record.count());
+        while (q.next()) {
+            QVector<QVariant> row(columns);
+            for (int c = 0; c < columns; ++c)
+                row[c] = q.value(c);
+            rows.append(std::move(row));
         }
-        if (!after.isEmpty()) {
-            alternatives << QStringLiteral("(%1)").arg(QStringList(equal + QStringList{after}).join(QStringLiteral(" and ")));
-            params += equalParams;
-            params += afterParams;
-        }
-        if (v.isNull()) {
-            equal << column(k) + QStringLiteral(" is null");
-        } else {
-            equal << column(k) + QStringLiteral(" = ?");
-            equalParams << v;
-        }
-    }
-    QVector<QVector<QVariant>> rows;
-    if (!alternatives.isEmpty()) {
-        QString where = QStringLiteral("(%1)").arg(alternatives.join(QStringLiteral(" or ")));
-        if (!range.isEmpty())
-            where = range + QStringLiteral(" and ") + where;
-        rows = select(where, params, limit);
-    }
-    if (nullsAfter && rows.size() < limit)
-        rows += select(column(first) + QStringLiteral(" is null"), {}, limit - rows.size());
+    });
     return rows;
 }
 
@@ -406,7 +245,8 @@ void SqlGridModel::append(qint64 limit)
 {
     QVector<QVector<QVariant>> more;
     try {
-        more = m_keys.isEmpty() || m_rows.isEmpty() ? readPage(limit, m_rows.size()) : readAfter(m_rows.back(), limit);
+        more = !m_keys.isValid() || m_rows.isEmpty() ? readPage(limit, m_rows.size())
+                                                     : m_keys.read(m_db, m_query, &m_rows.back(), limit);
     } catch (const DbError &e) {
         // Called by the view while scrolling: stop loading instead of throwing into Qt.
         qWarning("grid: %s", qPrintable(e.message()));
@@ -433,16 +273,17 @@ void SqlGridModel::computeTotals()
             sumColumns << c;
         }
     }
-    const QSqlQuery q = [&] {
-        QSqlQuery r = m_db.exec(QStringLiteral("select %1 from (%2) as lanxi_grid").arg(parts.join(QStringLiteral(", ")), m_query.sql),
-                                m_query.params);
-        r.next();
-        return r;
-    }();
-    m_total = q.value(0).toInt();
+    QVariantList values;
+    m_db.select(QStringLiteral("select %1 from (%2) as lanxi_grid").arg(parts.join(QStringLiteral(", ")), m_query.sql),
+                m_query.params, [&](QSqlQuery &q) {
+                    q.next();
+                    for (int i = 0; i <= sumColumns.size(); ++i)
+                        values << q.value(i);
+                });
+    m_total = values.value(0).toInt();
     for (int i = 0; i < sumColumns.size(); ++i) {
         const GridColumn *d = describe(sumColumns[i]);
-        const Money sum = Money::fromVariant(q.value(i + 1));
+        const Money sum = Money::fromVariant(values.value(i + 1));
         m_footers.insert(sumColumns[i], d->decimals >= 0
                                             ? sum.toString(d->decimals)
                                             : cellText(sum.toString(4), QMetaType::fromType<double>()));
@@ -466,15 +307,18 @@ void SqlGridModel::sortByField(int column, Qt::SortOrder order)
         sortHeld(column, order);
         return;
     }
-    // The field comes from the result itself, so quoting it is enough.
+    // The field comes from the result itself, so quoting it is enough. Going down, the
+    // tie-break turns round too: the index that serves the way up serves it read backwards.
     const QString byField = Dialect::quote(m_fields[column])
                             + (order == Qt::AscendingOrder ? QStringLiteral(" asc nulls first")
                                                            : QStringLiteral(" desc nulls last"));
-    const QString previous = m_order;
+    const QString tie = order == Qt::AscendingOrder ? m_query.tieBreak : KeyOrder::reversed(m_query.tieBreak, m_db.dialect());
+    const QString previousHead = m_head;
+    const QString previousTie = m_tie;
     try {
-        run(m_query.orderClause(byField), false); // same rows: the totals stay
+        run(byField, tie, false); // same rows: the totals stay
     } catch (const DbError &) {
-        run(previous, true);
+        run(previousHead, previousTie, true);
         throw;
     }
     m_sortColumn = column;
@@ -489,8 +333,8 @@ QString SqlGridModel::currentOrder() const
 GridQuery SqlGridModel::currentQuery() const
 {
     GridQuery q = m_query;
-    q.orderBy = m_order;
-    q.tieBreak.clear();
+    q.orderBy = m_head;
+    q.tieBreak = m_tie;
     return q;
 }
 

@@ -57,7 +57,8 @@ public:
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // The current order as SQL (after "order by"), the tie-break included.
     QString currentOrder() const;
-    // The query with the current order, for exports and reports of the whole result.
+    // The query with the current order (orderClause() gives it), for exports and reports of
+    // the whole result.
     GridQuery currentQuery() const;
 
     // Rows of the whole result (count(*)), whether loaded or not.
@@ -110,20 +111,11 @@ signals:
     void resultChanged();
 
 private:
-    struct KeyTerm {
-        int field = -1;
-        bool descending = false;
-        bool nullsLast = false;
-    };
-
-    void run(const QString &order, bool withTotals);
+    void run(const QString &head, const QString &tie, bool withTotals);
     QVector<QVector<QVariant>> readPage(qint64 limit, qint64 offset);
-    QVector<QVector<QVariant>> readRows(QSqlQuery &q) const;
-    void findKeys();
-    QVector<QVector<QVariant>> readAfter(const QVector<QVariant> &last, qint64 limit);
     void append(qint64 limit);
     void computeTotals();
-    void takeRecord(const QSqlRecord &record);
+    void takeRecord(const QSqlRecord &record, int keyFields);
     void footersFromRows();
     void sortHeld(int column, Qt::SortOrder order);
 
@@ -134,11 +126,14 @@ private:
     bool m_active = false;
     bool m_held = false;        // rows given whole by setRows
     QString m_order;            // the order of the rows loaded (SQL), tie-break included
-    QVector<KeyTerm> m_keys;    // m_order as result fields; empty: pages by offset
+    QString m_head;             // m_order without its tie-break
+    QString m_tie;              // the tie-break of m_order (turned round going down)
+    KeyOrder m_keys;            // m_order as result fields; invalid: pages by offset
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QSqlRecord m_record;
-    QStringList m_fields;
+    QStringList m_fields;       // the fields shown: the result's without its key fields
+    QStringList m_allFields;    // every field of the result
     QHash<QString, int> m_fieldIndex;
     QVector<QVector<QVariant>> m_rows;
     int m_total = 0;

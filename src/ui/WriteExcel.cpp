@@ -100,31 +100,54 @@ QueryExportSource::QueryExportSource(Db &db, const GridQuery &query, const QVect
 {
 }
 
+// The first chunk in the query's order; the next ones after the last row read, by key, when
+// the order ends in the query's tie-break (otherwise by offset).
 void QueryExportSource::readChunk()
 {
-    QVariantList params = m_query.params;
-    params << QVariant(qint64(m_chunkRows)) << QVariant(m_offset);
-    QSqlQuery q = m_db.exec(m_query.orderedSql() + QStringLiteral(" limit ? offset ?"), params);
-    const QSqlRecord record = q.record();
-    QVector<const GridColumn *> describe;
-    for (int i = 0; i < record.count(); ++i) {
-        const GridColumn *d = nullptr;
-        for (const GridColumn &c : m_columns)
-            if (c.field == record.fieldName(i))
-                d = &c;
-        describe << d;
-        if (!m_started)
-            m_fields << record.fieldName(i);
+    QVector<QVector<QVariant>> rows;
+    QSqlRecord record;
+    if (m_started && m_keys.isValid()) {
+        rows = m_keys.read(m_db, m_query, &m_last, m_chunkRows);
+    } else {
+        QVariantList params = m_query.params;
+        params << QVariant(qint64(m_chunkRows)) << QVariant(m_offset);
+        m_db.select(m_query.orderedSql() + QStringLiteral(" limit ? offset ?"), params, [&](QSqlQuery &q) {
+            record = q.record();
+            const int columns = record.count();
+            while (q.next()) {
+                QVector<QVariant> row(columns);
+                for (int c = 0; c < columns; ++c)
+                    row[c] = q.value(c);
+                rows.append(std::move(row));
+            }
+        });
     }
-    m_started = true;
+    if (!m_started) {
+        m_record = record;
+        QStringList all;
+        for (int i = 0; i < record.count(); ++i)
+            all << record.fieldName(i);
+        m_fields = all.mid(0, qMax(0, int(all.size()) - m_query.keyFields));
+        for (const QString &field : std::as_const(m_fields)) {
+            const GridColumn *d = nullptr;
+            for (const GridColumn &c : m_columns)
+                if (c.field == field)
+                    d = &c;
+            m_describe << d;
+        }
+        m_keys = KeyOrder(m_query.orderClause(), m_query.tieBreak, all, m_db.dialect());
+        m_started = true;
+    }
     m_buffer.clear();
     m_next = 0;
-    while (q.next()) {
+    for (const QVector<QVariant> &row : std::as_const(rows)) {
         QStringList cells;
-        for (int i = 0; i < record.count(); ++i)
-            cells << ui::SqlGridModel::displayText(q.value(i), record.field(i).metaType(), describe[i]);
+        for (int i = 0; i < m_fields.size(); ++i)
+            cells << ui::SqlGridModel::displayText(row[i], m_record.field(i).metaType(), m_describe[i]);
         m_buffer.append(cells);
     }
+    if (!rows.isEmpty())
+        m_last = rows.back();
     m_offset += m_buffer.size();
     m_atEnd = m_buffer.size() < m_chunkRows;
 }
@@ -459,6 +482,7 @@ bool WriteExcel(QWidget *parent, const ShopFolder &folder, const ui::DataGrid &g
         return WriteExcel(parent, folder, held, title);
     }
     QueryExportSource source(model.db(), model.currentQuery(), model.columns());
+    source.setRowCount(model.totalRows());
     return WriteExcel(parent, folder, source, title);
 }
 

@@ -37,7 +37,9 @@ public:
 
 // A query's whole result in its order (a grid's current query; give it an order that makes
 // the rows unique, such as one ending in the key). Read in chunks, each a complete statement,
-// so that other statements on the connection meanwhile cannot cut the export short. Cells
+// so that other statements on the connection meanwhile cannot cut the export short; a chunk
+// starts after the last row read when the order ends in the query's tie-break. Key fields
+// (GridQuery::keyFields) are not written. Cells
 // are written as the grid shows them where `columns` describes the field.
 class QueryExportSource : public ExportSource {
 public:
@@ -46,6 +48,8 @@ public:
     QStringList fieldNames() override;
     qint64 rowCount() override;
     bool next(QStringList &cells) override;
+    // The number of rows when the caller knows it already (a grid's count): not counted again.
+    void setRowCount(qint64 rows) { m_count = rows; }
 
 private:
     void readChunk();
@@ -58,6 +62,10 @@ private:
     qint64 m_offset = 0;
     qint64 m_count = -1;
     QStringList m_fields;
+    QSqlRecord m_record;
+    QVector<const GridColumn *> m_describe;
+    KeyOrder m_keys;
+    QVector<QVariant> m_last;
     QVector<QStringList> m_buffer;
     int m_next = 0;
 };
