@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "core/Schema.h"
 #include "ui/DataGrid.h"
+#include "ui/WriteExcel.h"
 #include "ui/GridPrint.h"
 #include "ui/ModalRunner.h"
 
@@ -181,6 +182,11 @@ private slots:
                 << QString() << 0;
             QTest::newRow(e + " equal dates, key down") << engine << all << QVariantList{} << R"("商品编号")"
                                                       << R"("id" desc)" << "进货日期" << int(Qt::DescendingOrder);
+            QTest::newRow(e + " NULLs inside a run of terms") << engine << all << QVariantList{}
+                                                            << R"("库存总量", "商品名称" nulls first)" << R"("id")" << QString() << 0;
+            QTest::newRow(e + " NULLs after the values inside a run, down")
+                << engine << all << QVariantList{} << R"("库存总量" desc nulls last, "商品名称" desc nulls last)"
+                << R"("id" desc)" << QString() << 0;
         }
     }
     void keyedPagesMatchOneOrderedRead()
@@ -213,6 +219,45 @@ private slots:
             paged << grid.model()->value(r, "id").toInt();
         QVERIFY(expected.size() > 200);
         QCOMPARE(paged, expected);
+    }
+
+    // A keyless result paged by the row's address: the address field is neither shown nor
+    // exported, and pages and export chunks give the rows of one ordered read.
+    void hiddenRowKey_data() { testdb::addEngineRows(); }
+    void hiddenRowKey()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        addGoods(db, 120);
+        GridQuery q{QStringLiteral(R"(select "商品名称", "库存总量", %1 as "k" from "销售商品")").arg(db.dialect().rowAddress()),
+                    {}, R"("库存总量" nulls first)", R"("商品名称" nulls first, "k")"};
+        q.keyFields = 1;
+        QStringList expected;
+        for (const QVariantMap &row : db.rows(q.orderedSql()))
+            expected << row.value("商品名称").toString() + "/" + row.value("库存总量").toString();
+
+        ui::DataGrid grid(db);
+        grid.model()->setPageSize(7);
+        grid.setQuery(q);
+        grid.model()->fetchAll();
+        QCOMPARE(grid.model()->fieldNames(), (QStringList{"商品名称", "库存总量"}));
+        QCOMPARE(grid.model()->columnCount(), 2);
+        QStringList paged;
+        for (int r = 0; r < grid.model()->rowCount(); ++r)
+            paged << grid.model()->value(r, "商品名称").toString() + "/" + grid.model()->value(r, "库存总量").toString();
+        QCOMPARE(paged, expected);
+
+        ui::QueryExportSource source(db, grid.model()->currentQuery(), {}, 9);
+        QCOMPARE(source.fieldNames(), (QStringList{"商品名称", "库存总量"}));
+        QStringList exported;
+        QStringList cells;
+        while (source.next(cells)) {
+            QCOMPARE(cells.size(), 2);
+            exported << cells.join("/");
+        }
+        QCOMPARE(exported, expected);
     }
 
     // Count and sums belong to the query: a sort reuses them, a refresh reads them again.
