@@ -1,6 +1,6 @@
 // The fund summary and the profit analysis on the generated shop: a month's summary through the
-// logic and through the window (opened for the month), and a month's profit lines through the work table, each
-// alternating with the bare SQL computing the same figures or rows on the same database.
+// logic and through the window (opened for the month), and the profit analysis window run for a month
+// and a year, each alternating with the bare SQL computing the same figures or rows on the same database.
 // Usage: bench_fund [--postgres]   (the shop from the cache folder; --postgres loads it into the
 // server the PG* variables name). Run with QT_QPA_PLATFORM=offscreen.
 
@@ -10,7 +10,8 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "reports/FundSummary.h"
-#include "reports/ProfitTable.h"
+#include "reports/TfrmIiRun.h"
+#include "ui/DataGrid.h"
 #include "reports/TfrmMoneyTotal.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include "Namespaces.h"
@@ -54,17 +56,38 @@ const char *bareSummary = R"(select * from
  (select count(*) memberloans from "会员租赁" where "租出日期" between ?1 and ?2) o,
  (select count(*) walkinloans from "顾客零租" where "租出日期" between ?1 and ?2) p)";
 
-// The profit lines of a period: the bare work-table run.
-QStringList bareProfitFill()
+// The profit analysis's result in one select: every sold line of the period with its kind,
+// in the order the window lists them; the figures are the sums of the lines per kind.
+const char *bareProfitLines = R"(select 0 k, s."id" n, s."商品编号",g."商品名称",s."定价",s."数量",s."折扣",s."合计",
+        s."数量"*g."采购价格" c, s."合计"-s."数量"*g."采购价格" p
+   from "销售商品" g join "顾客零售" s on g."id"=s."mainid" where s."销售日期" between ? and ?
+ union all select 1, s."id", s."商品编号",g."商品名称",s."定价",s."数量",s."折扣",s."合计",
+        s."数量"*g."采购价格", s."合计"-s."数量"*g."采购价格"
+   from "销售商品" g join "会员销售" s on g."id"=s."mainid" where s."销售日期" between ? and ?
+ union all select 2, s."id", s."商品编号",g."商品名称",s."定价",s."数量",s."折扣",s."合计",
+        s."数量"*g."采购价格", s."合计"-s."数量"*g."采购价格"
+   from "销售商品" g join "批发销售" s on g."id"=s."mainid" where s."销售日期" between ? and ?
+ order by 3, 1, 2)";
+
+// Reads the bare profit lines whole and adds up each kind's takings, cost and profit.
+int bareProfit(QSqlQuery &q, Db &db, const QDate &from, const QDate &to)
 {
-    QStringList inserts;
-    for (const char *table : {"顾客零售", "会员销售", "批发销售"})
-        inserts << QStringLiteral(R"(insert into "利润分析"("商品编号","商品名称","定价","数量","折扣","合计","成本","利润")
-            select s."商品编号",g."商品名称",s."定价",s."数量",s."折扣",s."合计",s."数量"*g."采购价格",
-                   s."合计"-s."数量"*g."采购价格"
-            from "销售商品" g join "%1" s on g."id"=s."mainid" where s."销售日期" between ? and ? order by s."id")")
-                       .arg(QString::fromUtf8(table));
-    return inserts;
+    bench::run(q, db, {from, to, from, to, from, to});
+    const int columns = q.record().count();
+    QVector<QVector<QVariant>> rows;
+    Money sums[3][3];
+    while (q.next()) {
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = q.value(c);
+        Money *kind = sums[row[0].toInt()];
+        kind[0] += Money::fromVariant(row[7]);
+        kind[1] += Money::fromVariant(row[8]);
+        kind[2] += Money::fromVariant(row[9]);
+        rows.append(std::move(row));
+    }
+    q.finish();
+    return int(rows.size());
 }
 
 } // namespace
@@ -132,25 +155,28 @@ int main(int argc, char **argv)
         [&](int i) { bareRun(month(i).first, month(i).second); }, app2, bare2);
     bench::report(out, QStringLiteral("fund summary window, a month"), engine, app2, bare2);
 
-    const QStringList fills = bareProfitFill();
-    bench::Times app3, bare3;
-    bench::alternate(
-        2, 10, [&](int i) { ProfitTable::run(db, month(i).first, month(i).second); },
-        [&](int i) {
-            Transaction tx(db);
-            if (!db.isEmbedded())
-                db.exec(QStringLiteral(R"(lock table "利润分析" in exclusive mode)"));
-            db.exec(QStringLiteral(R"(delete from "利润分析")"));
-            for (const QString &fill : fills)
-                db.exec(fill, {month(i).first, month(i).second});
-            QSqlQuery q = db.exec(QStringLiteral(R"(select * from "利润分析" order by "商品编号", "id")"));
-            int n = 0;
-            while (q.next())
-                ++n;
-            q.finish();
-            tx.commit();
-        },
-        app3, bare3);
-    bench::report(out, QStringLiteral("profit analysis, a month"), engine, app3, bare3);
+    // The profit analysis as the window runs it (its figures, the work table filled, the lines
+    // shown with their footers) against one select of the same lines with their sums.
+    TfrmIiRun profit(ctx);
+    QSqlQuery bareLines = prepared(db, QString::fromUtf8(bareProfitLines));
+    const auto profitMeasure = [&](const QString &measure, int pairs, const std::function<QPair<QDate, QDate>(int)> &period) {
+        bench::Times app, bare;
+        int appRows = 0, bareRows = 0;
+        bench::alternate(
+            2, pairs,
+            [&](int i) {
+                profit.analyse(period(i).first, period(i).second);
+                appRows = profit.DBGrid1->model()->rowCount();
+            },
+            [&](int i) { bareRows = bareProfit(bareLines, db, period(i).first, period(i).second); }, app, bare);
+        if (appRows != bareRows)
+            out << "rows differ: app " << appRows << ", bare " << bareRows << Qt::endl;
+        bench::report(out, measure, engine, app, bare);
+    };
+    profitMeasure(QStringLiteral("profit analysis, a month"), 10, month);
+    profitMeasure(QStringLiteral("profit analysis, a year"), 4, [&](int i) {
+        const int year = today.year() - 1 - i % 3;
+        return qMakePair(QDate(year, 1, 1), QDate(year, 12, 31));
+    });
     return 0;
 }

@@ -33,9 +33,11 @@ RowSet read(Db &db, const GridQuery &query)
     return read(db, query.orderedSql(), query.params);
 }
 
-RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill, const GridQuery &result)
+namespace {
+
+// Opens the exclusive transaction, empties the tables and fills them; the caller commits.
+void emptyAndFill(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill)
 {
-    Transaction tx(db);
     QStringList quoted;
     for (const QString &t : tables)
         quoted << Dialect::quote(t);
@@ -46,9 +48,24 @@ RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &f
         db.exec(QStringLiteral("delete from %1").arg(Dialect::quote(t)));
     if (fill)
         fill(db);
+}
+
+} // namespace
+
+RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill, const GridQuery &result)
+{
+    Transaction tx(db);
+    emptyAndFill(db, tables, fill);
     RowSet set = read(db, result);
     tx.commit();
     return set;
+}
+
+void run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill)
+{
+    Transaction tx(db);
+    emptyAndFill(db, tables, fill);
+    tx.commit();
 }
 
 } // namespace WorkTable

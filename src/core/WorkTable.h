@@ -37,6 +37,8 @@ RowSet read(Db &db, const GridQuery &query);
 // keep the last run's rows. Throws DbError (and whatever `fill` throws), leaving the tables
 // as they were.
 RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill, const GridQuery &result);
+// The same without reading the tables back: `fill` keeps what it needs (insert ... returning).
+void run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill);
 
 } // namespace WorkTable
 

@@ -5,11 +5,9 @@ namespace lanxi::reports {
 
 RowSet combinedSales(Db &db, const QDate &from, const QDate &to)
 {
-    GridQuery shown;
-    shown.sql = QStringLiteral(R"(select "id", "商品编号", "商品名称", "定价", "数量", "折扣", "合计" from "利润分析")");
-    shown.tieBreak = QStringLiteral(R"("id")");
-    return WorkTable::run(
-        db, {QStringLiteral("利润分析")}, [&](Db &d) { ProfitTable::fill(d, from, to); }, shown);
+    return ProfitTable::run(db, from, to, ProfitTable::Order::ByRow,
+                            {QStringLiteral("id"), QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                             QStringLiteral("定价"), QStringLiteral("数量"), QStringLiteral("折扣"), QStringLiteral("合计")});
 }
 
 } // namespace lanxi::reports

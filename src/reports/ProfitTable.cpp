@@ -2,6 +2,9 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace lanxi::reports {
 
 namespace ProfitTable {
@@ -47,47 +50,158 @@ Figures &Figures::operator+=(const Figures &other)
     return *this;
 }
 
-Figures figures(Db &db, Sale sale, const QDate &from, const QDate &to)
+namespace {
+
+const QStringList workColumns{QStringLiteral("id"),   QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                              QStringLiteral("定价"), QStringLiteral("数量"),     QStringLiteral("折扣"),
+                              QStringLiteral("合计"), QStringLiteral("成本"),     QStringLiteral("利润")};
+
+// Fills the work table with the lines of one kind and returns the rows written. Cost and profit
+// go in rounded to the four decimals the table keeps, so the rows returned are the rows stored.
+RowSet fillReturning(Db &db, Sale sale, const QDate &from, const QDate &to, const QStringList &columns)
 {
-    const auto row = db.row(QStringLiteral("select sum(s.\"合计\") as t,sum(s.\"数量\"*g.\"采购价格\") as c,"
-                                           "sum(s.\"合计\"-s.\"数量\"*g.\"采购价格\") as p")
-                                + linesFrom(sale),
-                            {from, to});
+    QStringList returned;
+    for (const QString &c : columns)
+        returned << Dialect::quote(c);
+    return WorkTable::read(
+        db,
+        QStringLiteral("insert into \"利润分析\"(\"商品编号\",\"商品名称\",\"定价\",\"数量\",\"折扣\",\"合计\",\"成本\",\"利润\") "
+                       "select s.\"商品编号\",g.\"商品名称\",s.\"定价\",s.\"数量\",s.\"折扣\",s.\"合计\","
+                       "round(s.\"数量\"*g.\"采购价格\",4),round(s.\"合计\"-s.\"数量\"*g.\"采购价格\",4)")
+            + linesFrom(sale) + QStringLiteral(" order by s.\"id\" returning ") + returned.join(QLatin1Char(',')),
+        {from, to});
+}
+
+void append(RowSet &into, RowSet &&part)
+{
+    if (into.record.isEmpty())
+        into.record = part.record;
+    into.rows.reserve(into.rows.size() + part.rows.size());
+    for (auto &row : part.rows)
+        into.rows.append(std::move(row));
+}
+
+// Takings, cost and profit of the rows, added as the database adds them.
+Figures sumOf(const RowSet &rows)
+{
+    const int t = rows.fieldIndex(QStringLiteral("合计"));
+    const int c = rows.fieldIndex(QStringLiteral("成本"));
+    const int p = rows.fieldIndex(QStringLiteral("利润"));
     Figures f;
-    if (row) {
-        f.takings = Money::fromVariant(row->value(QStringLiteral("t")));
-        f.cost = Money::fromVariant(row->value(QStringLiteral("c")));
-        f.profit = Money::fromVariant(row->value(QStringLiteral("p")));
+    for (const auto &row : rows.rows) {
+        f.takings += Money::fromVariant(row[t]);
+        f.cost += Money::fromVariant(row[c]);
+        f.profit += Money::fromVariant(row[p]);
     }
     return f;
 }
 
-GridQuery lines(Sale sale, const QDate &from, const QDate &to)
+// Puts the rows in the order of the work table's listing: by 商品编号 (text in code point order,
+// empty ones first) or not at all, then by id.
+void sortRows(RowSet &rows, Order order)
 {
-    GridQuery q;
-    q.sql = QStringLiteral("select ") + lineColumns + linesFrom(sale);
-    q.params = {from, to};
-    q.orderBy = QStringLiteral("s.\"id\"");
-    return q;
+    const int idField = rows.fieldIndex(QStringLiteral("id"));
+    const int goodsField = order == Order::ByGoods ? rows.fieldIndex(QStringLiteral("商品编号")) : -1;
+    struct Key {
+        bool hasGoods;
+        QString goods;
+        qint64 id;
+        int row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rows.rows.size());
+    for (int r = 0; r < rows.rows.size(); ++r) {
+        const auto &row = rows.rows[r];
+        const bool hasGoods = goodsField >= 0 && !row[goodsField].isNull();
+        keys.push_back({hasGoods, hasGoods ? row[goodsField].toString() : QString(),
+                        idField >= 0 ? row[idField].toLongLong() : r, r});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.hasGoods != b.hasGoods)
+            return !a.hasGoods;
+        if (const int c = QString::compare(a.goods, b.goods); c != 0)
+            return c < 0;
+        return a.id < b.id;
+    });
+    QVector<QVector<QVariant>> sorted;
+    sorted.reserve(rows.rows.size());
+    for (const Key &k : keys)
+        sorted.append(std::move(rows.rows[k.row]));
+    rows.rows = std::move(sorted);
 }
 
-void fill(Db &db, const QDate &from, const QDate &to)
+// The lines of one kind, in the order of its sale lines, and the figures of the other kinds, in
+// one statement: the lines carry the marker 0 and their id, each other kind one row of sums
+// with its marker (1 + its place in allSales).
+Analysis analyseOne(Db &db, const QDate &from, const QDate &to, Sale shown)
 {
-    for (Sale sale : allSales)
-        db.exec(QStringLiteral("insert into \"利润分析\"(\"商品编号\",\"商品名称\",\"定价\",\"数量\",\"折扣\",\"合计\","
-                               "\"成本\",\"利润\") select ")
-                    + lineColumns + linesFrom(sale) + QStringLiteral(" order by s.\"id\""),
-                {from, to});
+    // The lines come first: the result's names are those of the first branch.
+    QStringList branches{QStringLiteral("select 0 as \"k\",s.\"id\" as \"n\",") + lineColumns + linesFrom(shown)};
+    QVariantList params{from, to};
+    for (int i = 0; i < int(allSales.size()); ++i) {
+        if (allSales[i] == shown)
+            continue;
+        branches << QStringLiteral("select %1,null,null,null,null,null,null,sum(s.\"合计\"),sum(s.\"数量\"*g.\"采购价格\"),"
+                                   "sum(s.\"合计\"-s.\"数量\"*g.\"采购价格\")")
+                            .arg(i + 1)
+                        + linesFrom(allSales[i]);
+        params << from << to;
+    }
+    RowSet all = WorkTable::read(db, branches.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1,2"), params);
+    Analysis a;
+    a.lines.record = all.record;
+    a.lines.record.remove(0);
+    a.lines.record.remove(0);
+    const int t = all.fieldIndex(QStringLiteral("合计"));
+    for (auto &row : all.rows) {
+        const int marker = row[0].toInt();
+        if (marker > 0) {
+            Figures &f = a.perSale[marker - 1];
+            f.takings = Money::fromVariant(row[t]);
+            f.cost = Money::fromVariant(row[t + 1]);
+            f.profit = Money::fromVariant(row[t + 2]);
+        } else {
+            row.remove(0, 2);
+            a.lines.rows.append(std::move(row));
+        }
+    }
+    for (int i = 0; i < int(allSales.size()); ++i)
+        if (allSales[i] == shown)
+            a.perSale[i] = sumOf(a.lines);
+    return a;
 }
 
-RowSet run(Db &db, const QDate &from, const QDate &to, Order order)
+} // namespace
+
+RowSet run(Db &db, const QDate &from, const QDate &to, Order order, const QStringList &columns)
 {
-    GridQuery result;
-    result.sql = QStringLiteral("select * from \"利润分析\"");
-    result.orderBy = order == Order::ByGoods ? QStringLiteral("\"商品编号\"") : QString();
-    result.tieBreak = QStringLiteral("\"id\"");
-    return WorkTable::run(
-        db, {workTable}, [&](Db &d) { fill(d, from, to); }, result);
+    RowSet set;
+    WorkTable::run(db, {workTable}, [&](Db &d) {
+        for (Sale sale : allSales)
+            append(set, fillReturning(d, sale, from, to, columns.isEmpty() ? workColumns : columns));
+    });
+    sortRows(set, order);
+    return set;
+}
+
+Analysis analyse(Db &db, const QDate &from, const QDate &to, std::optional<Sale> shown)
+{
+    Analysis a;
+    if (shown) {
+        a = analyseOne(db, from, to, *shown);
+    } else {
+        WorkTable::run(db, {workTable}, [&](Db &d) {
+            for (int i = 0; i < int(allSales.size()); ++i) {
+                RowSet part = fillReturning(d, allSales[i], from, to, workColumns);
+                a.perSale[i] = sumOf(part);
+                append(a.lines, std::move(part));
+            }
+        });
+        sortRows(a.lines, Order::ByGoods);
+    }
+    for (const Figures &f : a.perSale)
+        a.all += f;
+    return a;
 }
 
 } // namespace ProfitTable

@@ -3,13 +3,14 @@
 // Cost is the quantity times the item's current purchase price; lines whose goods are no longer
 // in 销售商品 drop out.
 
-#include "core/GridQuery.h"
 #include "core/Money.h"
 #include "core/WorkTable.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 
 namespace lanxi { inline namespace core { class Db; } }
 
@@ -33,26 +34,27 @@ struct Figures {
     bool operator==(const Figures &other) const = default;
 };
 
-// The figures of one kind of sale over the days from..to (both included).
-Figures figures(Db &db, Sale sale, const QDate &from, const QDate &to);
-
-// The sold lines of one kind over the days, with 商品编号, 商品名称, 定价, 数量, 折扣, 合计,
-// 成本 and 利润, in the order of the sale lines.
-GridQuery lines(Sale sale, const QDate &from, const QDate &to);
-
-// Inserts the lines of the days into 利润分析: retail, then member, then wholesale lines, each
-// in the order of its sale lines. Call it as the fill of WorkTable::run.
-void fill(Db &db, const QDate &from, const QDate &to);
-
-// How run reads the work table back.
+// How run lists the lines of the work table.
 enum class Order {
-    ByGoods, // by 商品编号 (the profit analysis)
+    ByGoods, // by 商品编号, then as filled (the profit analysis)
     ByRow,   // by id, as filled (the combined sales query)
 };
 
-// One run over the work table: emptied, filled with the lines of the days and read whole, in one
-// exclusive transaction, so that two counters running at once each get their own period's rows.
-RowSet run(Db &db, const QDate &from, const QDate &to, Order order = Order::ByGoods);
+// One run over the work table: in one exclusive transaction 利润分析 is emptied and filled with
+// the lines of the days (retail, then member, then wholesale lines, each in the order of its sale
+// lines); the rows come back from the inserts themselves, never read again. `columns` are the
+// work table's columns returned (id and all when empty). The table keeps the run's lines.
+RowSet run(Db &db, const QDate &from, const QDate &to, Order order = Order::ByGoods, const QStringList &columns = {});
+
+// One profit analysis: the figures of each kind and their total, and the lines shown: all kinds
+// through the work table (by goods number) when `shown` is empty, else the lines of that kind
+// alone, in the order of its sale lines. Each sale table is read once.
+struct Analysis {
+    std::array<Figures, 3> perSale{}; // in the order of allSales
+    Figures all;
+    RowSet lines;
+};
+Analysis analyse(Db &db, const QDate &from, const QDate &to, std::optional<Sale> shown = {});
 
 } // namespace ProfitTable
 

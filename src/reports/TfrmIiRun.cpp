@@ -1,6 +1,5 @@
 #include "reports/TfrmIiRun.h"
 #include "core/AppContext.h"
-#include "core/Db.h"
 #include "reports/ProfitTable.h"
 #include "ui/DataGrid.h"
 #include "reports/DateField.h"
@@ -105,21 +104,17 @@ void TfrmIiRun::run()
     const QDate from = DateTimePicker1->date();
     const QDate to = DateTimePicker2->date();
     const bool ok = ui::guarded(this, [&] {
-        Db &db = m_ctx.db();
-        ProfitTable::Figures all;
-        for (int r = 0; r < 3; ++r) {
-            const ProfitTable::Figures f = ProfitTable::figures(db, ProfitTable::allSales[r], from, to);
-            all += f;
+        const int tab = TabControl1->currentIndex();
+        const ProfitTable::Analysis a =
+            tab <= 0 ? ProfitTable::analyse(m_ctx.db(), from, to)
+                     : ProfitTable::analyse(m_ctx.db(), from, to, ProfitTable::allSales[tab - 1]);
+        for (int r = 0; r < 4; ++r) {
+            const ProfitTable::Figures &f = r < 3 ? a.perSale[r] : a.all;
             figures[r][0]->setText(f.takings.toString(2));
             figures[r][1]->setText(f.cost.toString(2));
             figures[r][2]->setText(f.profit.toString(2));
         }
-        figures[3][0]->setText(all.takings.toString(2));
-        figures[3][1]->setText(all.cost.toString(2));
-        figures[3][2]->setText(all.profit.toString(2));
-        const int tab = TabControl1->currentIndex();
-        DBGrid1->setRows(tab <= 0 ? ProfitTable::run(db, from, to, ProfitTable::Order::ByGoods)
-                                  : WorkTable::read(db, ProfitTable::lines(ProfitTable::allSales[tab - 1], from, to)));
+        DBGrid1->setRows(a.lines);
     });
     if (!ok)
         DBGrid1->clear();

@@ -71,16 +71,17 @@ class TestProfitAnalysis : public QObject {
 
 private slots:
     // Per kind of sale: takings, cost at today's purchase price, profit; deleted goods drop out.
+    // The same figures whichever lines are listed with them (all kinds, or one kind's tab).
     void figuresPerKindOfSale_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QDate>("from");
-        QTest::addColumn<QStringList>("expected"); // retail, member, wholesale
+        QTest::addColumn<QStringList>("expected"); // retail, member, wholesale, all
         for (const QString &engine : testdb::engines()) {
             QTest::newRow(qPrintable(engine + ": day")) << engine << day
-                << QStringList{"35.00|27.50|7.50", "42.50|34.50|8.00", "110.00|95.00|15.00"};
+                << QStringList{"35.00|27.50|7.50", "42.50|34.50|8.00", "110.00|95.00|15.00", "187.50|157.00|30.50"};
             QTest::newRow(qPrintable(engine + ": month")) << engine << firstOfMonth
-                << QStringList{"55.00|39.50|15.50", "42.50|34.50|8.00", "110.00|95.00|15.00"};
+                << QStringList{"55.00|39.50|15.50", "42.50|34.50|8.00", "110.00|95.00|15.00", "207.50|169.00|38.50"};
         }
     }
     void figuresPerKindOfSale()
@@ -91,10 +92,16 @@ private slots:
         testdb::Fresh fresh(engine);
         Schema::create(fresh.db());
         fundfixture::fill(fresh.db());
-        QStringList actual;
-        for (ProfitTable::Sale sale : ProfitTable::allSales)
-            actual << figure(ProfitTable::figures(fresh.db(), sale, from, day));
-        QCOMPARE(actual, expected);
+        const std::optional<ProfitTable::Sale> shown[] = {std::nullopt, ProfitTable::Sale::Retail,
+                                                          ProfitTable::Sale::Member, ProfitTable::Sale::Wholesale};
+        for (const auto &lines : shown) {
+            const ProfitTable::Analysis a = ProfitTable::analyse(fresh.db(), from, day, lines);
+            QStringList actual;
+            for (const ProfitTable::Figures &f : a.perSale)
+                actual << figure(f);
+            actual << figure(a.all);
+            QCOMPARE(actual, expected);
+        }
     }
 
     // The work table holds the period's lines: by goods number for the analysis, as filled
@@ -111,8 +118,9 @@ private slots:
         QCOMPARE(lines(ProfitTable::run(db, day, day, ProfitTable::Order::ByRow)), dayAsFilled);
         QCOMPARE(lines(ProfitTable::run(db, earlier, earlier)), earlierLines);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from \"利润分析\"")).toInt(), 1); // the last run stays
-        QCOMPARE(lines(WorkTable::read(db, ProfitTable::lines(ProfitTable::Sale::Member, day, day))),
+        QCOMPARE(lines(ProfitTable::analyse(db, day, day, ProfitTable::Sale::Member).lines),
                  QStringList({"A001|1|16.00|12.00|4.00", "B002|3|12.00|10.50|1.50", "A001|1|14.50|12.00|2.50"}));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from \"利润分析\"")).toInt(), 1); // one kind's tab leaves it
         QVERIFY(ProfitTable::run(db, QDate(2025, 1, 1), QDate(2025, 1, 2)).rows.isEmpty());
     }
 
