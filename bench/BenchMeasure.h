@@ -64,6 +64,26 @@ inline void alternate(int warmup, int runs, const std::function<void(int)> &app,
     }
 }
 
+// The fastest of `ways` ways of doing the same work, for the bare side: way w runs once untimed,
+// then `trials` times (op(w, trial)); the lowest total wins.
+inline int fastest(int ways, int trials, const std::function<void(int, int)> &op)
+{
+    int best = 0;
+    double bestMs = -1;
+    for (int w = 0; w < ways; ++w) {
+        op(w, 0);
+        const double ms = timed([&] {
+            for (int t = 0; t < trials; ++t)
+                op(w, t);
+        });
+        if (bestMs < 0 || ms < bestMs) {
+            best = w;
+            bestMs = ms;
+        }
+    }
+    return best;
+}
+
 // "<measure> (<engine>): app <ms> ms, bare <ms> ms, ratio <r>" on medians, then the 95th percentiles.
 inline void report(QTextStream &out, const QString &measure, const QString &engine, const Times &app, const Times &bare)
 {

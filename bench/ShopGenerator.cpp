@@ -9,6 +9,9 @@
 #include <QSqlField>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -416,17 +419,28 @@ void copyShop(const QString &sqliteFile, Db &target)
             flags << (targetRecord.field(record.fieldName(c)).metaType().id() == QMetaType::Bool);
             marks << QStringLiteral("?");
         }
-        BulkInsert insert(target, QStringLiteral("insert into %1 (%2) values (%3)")
-                                      .arg(Dialect::quote(table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        int n = 0;
+        // Up to 200 rows to a statement, under either engine's limit of bound values.
+        const int batch = std::clamp(30000 / int(record.count()), 1, 200);
+        const QString head = QStringLiteral("insert into %1 (%2) values ")
+                                 .arg(Dialect::quote(table), columns.join(QLatin1Char(',')));
+        const QString oneRow = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        const auto statement = [&](int rows) { return head + QStringList(rows, oneRow).join(QLatin1Char(',')); };
+        BulkInsert full(target, statement(batch));
+        QVariantList values;
+        int n = 0, pending = 0;
         do {
-            QVariantList values;
             for (int c = 0; c < record.count(); ++c)
                 values << (flags[c] && !read.value(c).isNull() ? QVariant(read.value(c).toBool()) : read.value(c));
-            insert.row(values);
+            if (++pending == batch) {
+                full.row(values);
+                values.clear();
+                pending = 0;
+            }
             if (++n % 50000 == 0)
                 std::fprintf(stderr, "\r%s %d", qPrintable(table), n);
         } while (read.next());
+        if (pending > 0)
+            BulkInsert(target, statement(pending)).row(values);
         if (postgres && record.indexOf(QStringLiteral("id")) >= 0)
             target.exec(QStringLiteral("select setval(pg_get_serial_sequence(?, 'id'), (select max(\"id\") from %1))")
                             .arg(Dialect::quote(table)),
@@ -451,32 +465,173 @@ std::unique_ptr<Db> serverFromEnvironment()
     return Db::openPostgres(p);
 }
 
-std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool postgres)
+namespace {
+
+// A statement that takes no values and may not run in a transaction (create/drop database, vacuum).
+void command(Db &db, const QString &sql)
 {
-    const QString shop = placeShop(root, today);
-    if (!postgres)
-        return Db::openSqlite(ShopFolder(root).databaseFile());
+    QSqlQuery q(db.connection());
+    if (!q.exec(sql))
+        throw DbError(q.lastError().text(), sql);
+}
+
+// Database names and the template's key are made here of letters, digits, '_', '-' and '.' only.
+QString checkedName(const QString &name)
+{
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('-')
+            && c != QLatin1Char('.'))
+            throw DbError(QStringLiteral("unexpected character in ") + name);
+    return name;
+}
+
+std::unique_ptr<Db> openDatabase(const Db &server, const QString &database)
+{
+    PostgresParams p = server.postgresParams();
+    p.database = database;
+    return Db::openPostgres(p);
+}
+
+// The shop file's name (generator and schema versions, sizes, day) with a digest of the
+// PostgreSQL tables and indexes: a template made by other code is loaded anew.
+QString templateKey(const Db &server, const QString &sqliteShop)
+{
+    const QByteArray ddl = Schema::ddl(server).join(QLatin1Char('\n')).toUtf8();
+    return checkedName(QFileInfo(sqliteShop).completeBaseName() + QLatin1Char('.')
+                       + QString::fromLatin1(QCryptographicHash::hash(ddl, QCryptographicHash::Sha1).toHex().left(12)));
+}
+
+// Loaders and copiers of the template on one server take turns (an advisory lock, which a
+// session may take again).
+class TemplateTurn {
+public:
+    explicit TemplateTurn(Db &server) : m_server(server)
+    {
+        m_server.exec(QStringLiteral("select pg_advisory_lock(?)"), {lockKey});
+    }
+    ~TemplateTurn()
+    {
+        try {
+            m_server.exec(QStringLiteral("select pg_advisory_unlock(?)"), {lockKey});
+        } catch (const DbError &) {
+            // the lock ends with the session
+        }
+    }
+    TemplateTurn(const TemplateTurn &) = delete;
+    TemplateTurn &operator=(const TemplateTurn &) = delete;
+
+private:
+    static constexpr qint64 lockKey = 7461938;
+    Db &m_server;
+};
+
+} // namespace
+
+void ensureTemplate(Db &server, const QString &sqliteShop)
+{
+    const QString name = QString::fromLatin1(templateDatabase);
+    const QString key = templateKey(server, sqliteShop);
+    const TemplateTurn turn(server);
+    // The comment is written last, once the shop is loaded and vacuumed.
+    const QVariant held = server.scalar(
+        QStringLiteral("select shobj_description(oid, 'pg_database') from pg_database where datname = ?"), {name});
+    if (held.toString() == key)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    std::fprintf(stderr, "loading the shop into the PostgreSQL database %s\n", templateDatabase);
+    if (held.isValid()) {
+        command(server, QStringLiteral("alter database %1 is_template false").arg(name));
+        command(server, QStringLiteral("drop database %1 with (force)").arg(name));
+    }
+    command(server, QStringLiteral("create database %1").arg(name));
+    {
+        std::unique_ptr<Db> shop = openDatabase(server, name);
+        Schema::create(*shop);
+        copyShop(sqliteShop, *shop);
+        // Copies start with every row frozen and visible and the planner's figures in place.
+        command(*shop, QStringLiteral("vacuum (freeze, analyze)"));
+    }
+    command(server, QStringLiteral("alter database %1 is_template true").arg(name));
+    command(server, QStringLiteral("comment on database %1 is '%2'").arg(name, key));
+    std::fprintf(stderr, "loaded in %.0f s\n", double(timer.elapsed()) / 1000.0);
+}
+
+std::unique_ptr<Db> openServerCopy(const QString &sqliteShop)
+{
     std::unique_ptr<Db> server = serverFromEnvironment();
     if (!server)
         return nullptr;
-    // LANXI_BENCH_PG_REUSE=1: the server already holds the shop from an earlier run (for trying
-    // changes without loading it again; the earlier run's bookings stay in it).
-    if (qEnvironmentVariable("LANXI_BENCH_PG_REUSE") == QLatin1String("1")) {
-        Schema::migrate(*server);
-        return server;
+    static int made = 0;
+    const QString name = checkedName(
+        QStringLiteral("lanxi_bench_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch()).arg(made++));
+    if (sqliteShop.isEmpty()) {
+        command(*server, QStringLiteral("create database %1").arg(name));
+        std::unique_ptr<Db> db = openDatabase(*server, name);
+        Schema::create(*db);
+        return db;
     }
-    Schema::create(*server);
-    copyShop(shop, *server);
-    return server;
+    const TemplateTurn turn(*server);
+    ensureTemplate(*server, sqliteShop);
+    // From version 15 on, a copy of the template's files (one checkpoint) rather than every page
+    // written to the WAL.
+    const bool fileCopy = server->scalar(QStringLiteral("select current_setting('server_version_num')")).toInt() >= 150000;
+    command(*server, QStringLiteral("create database %1 template %2%3")
+                         .arg(name, QLatin1String(templateDatabase),
+                              fileCopy ? QStringLiteral(" strategy file_copy") : QString()));
+    return openDatabase(*server, name);
 }
 
-PlacedShop::PlacedShop(const QDate &today, QTextStream &out)
+void dropServerCopy(const QString &database)
+{
+    std::unique_ptr<Db> server = serverFromEnvironment();
+    if (server)
+        command(*server, QStringLiteral("drop database if exists %1 with (force)").arg(checkedName(database)));
+}
+
+std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool postgres)
+{
+    if (!postgres) {
+        placeShop(root, today);
+        return Db::openSqlite(ShopFolder(root).databaseFile());
+    }
+    // On PostgreSQL the folder keeps the settings only; the shop is the server's copy.
+    if (!ShopFolder(root).ensure())
+        throw DbError(QStringLiteral("cannot make the shop folder ") + root);
+    return openServerCopy(cachedShop(cacheFolder(), sizesFromEnvironment(), today));
+}
+
+PlacedShop::PlacedShop(const QDate &today, QTextStream &out, Contents contents)
     : postgres(QCoreApplication::arguments().contains(QStringLiteral("--postgres"))),
       engine(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"))
 {
-    db = openPlacedShop(home.path(), today, postgres);
+    if (contents == Contents::Generated) {
+        db = openPlacedShop(home.path(), today, postgres);
+    } else if (postgres) {
+        ShopFolder(home.path()).ensure();
+        db = openServerCopy({});
+    } else {
+        const ShopFolder folder(home.path());
+        folder.ensure();
+        db = Db::openSqlite(folder.databaseFile());
+        Schema::create(*db);
+    }
     if (!db)
         out << "no PostgreSQL server named by PG*" << Qt::endl;
+    else if (postgres)
+        serverDatabase = db->postgresParams().database;
+}
+
+PlacedShop::~PlacedShop()
+{
+    db.reset();
+    if (serverDatabase.isEmpty())
+        return;
+    try {
+        dropServerCopy(serverDatabase);
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "could not drop the database %s: %s\n", qPrintable(serverDatabase), qPrintable(e.message()));
+    }
 }
 
 ProgramShop::ProgramShop(const QString &root, std::unique_ptr<Db> db) : folder(root), dm(folder)

@@ -74,22 +74,45 @@ QString placeShop(const QString &root, const QDate &today);
 Sizes sizesFromEnvironment();
 // The cache folder: LANXI_BENCH_SHOP, else bench-shop beside the working directory.
 QString cacheFolder();
-// Copies every table of a shop file into an empty database whose tables are created.
+// Copies every table of a shop file into an empty database whose tables are created, many rows
+// to an insert.
 void copyShop(const QString &sqliteFile, Db &target);
-// The PostgreSQL server the PG* variables name, or null.
+// A connection to the PostgreSQL server the PG* variables name (its PGDATABASE), or null.
 std::unique_ptr<Db> serverFromEnvironment();
-// The shop placed in `root` (placeShop), opened on SQLite, or with `postgres` loaded into the
-// server the PG* variables name (null when they name none).
+
+// ---- PostgreSQL: the shop loaded once, a database of its own for every benchmark -------------
+// The database on the server holding the generated shop, the template of every benchmark's copy.
+inline constexpr const char *templateDatabase = "lanxi_bench_shop";
+// Loads the shop file into templateDatabase on `server` unless it already holds that file's shop
+// under the same PostgreSQL tables and indexes (the database's comment records which). Loaders
+// on one server take turns.
+void ensureTemplate(Db &server, const QString &sqliteShop);
+// A new database of its own on the server, a copy of templateDatabase (loaded first when needed)
+// or, with `sqliteShop` empty, with the shop's tables created and empty; opened.
+std::unique_ptr<Db> openServerCopy(const QString &sqliteShop);
+// Drops a database that openServerCopy made (its connections closed first).
+void dropServerCopy(const QString &database);
+
+// The shop placed in `root` (placeShop), opened on SQLite, or with `postgres` a copy of the
+// template database on the server the PG* variables name (null when they name none).
 std::unique_ptr<Db> openPlacedShop(const QString &root, const QDate &today, bool postgres);
 // A benchmark's own copy of the shop (placeShop in a temporary folder), opened as
 // openPlacedShop opens it, on PostgreSQL when --postgres is among the program's arguments.
-// `db` is null, and the reason written to `out`, when the PG* variables name no server.
+// With Contents::Empty the shop's tables are created and left empty (a new SQLite file, or a new
+// database on the server). `db` is null, and the reason written to `out`, when the PG* variables
+// name no server. The database made on the server is dropped with the PlacedShop (declare the
+// PlacedShop before whatever takes its `db`).
+enum class Contents { Generated, Empty };
 struct PlacedShop {
-    PlacedShop(const QDate &today, QTextStream &out);
+    PlacedShop(const QDate &today, QTextStream &out, Contents contents = Contents::Generated);
+    ~PlacedShop();
+    PlacedShop(const PlacedShop &) = delete;
+    PlacedShop &operator=(const PlacedShop &) = delete;
     bool postgres;
     QString engine; // "SQLite" or "PostgreSQL", as the report lines name it
     QTemporaryDir home;
     std::unique_ptr<Db> db;
+    QString serverDatabase; // the database made on the server, empty on SQLite
 };
 // An opened shop in the folder `root` as the program holds it: its data module and the
 // operator "bench", for benchmarks that drive windows.

@@ -1,14 +1,12 @@
 // Clearing old rows: one month of member sale lines deleted through DataClearing::clear (its
 // range check, transaction and log row) against the bare delete of another month of the same
 // size in a transaction, on a table of two years of lines made here.
-// Usage: bench_clearing [--postgres]   (240,000 lines; --postgres uses the server the PG*
-// variables name). Nothing is measured for initialisation: it is the
-// same deletes over whole tables.
+// Usage: bench_clearing [--postgres]   (240,000 lines in an empty shop of its own: a temporary
+// SQLite file, or a new database on the server the PG* variables name).
 
 #include "BenchMeasure.h"
 #include "ShopGenerator.h"
 #include "core/Db.h"
-#include "core/Schema.h"
 #include "maintenance/DataClearing.h"
 
 #include <QCoreApplication>
@@ -41,21 +39,16 @@ void fill(Db &db, int lines)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const bool postgres = QCoreApplication::arguments().contains(QStringLiteral("--postgres"));
-    const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    QTextStream out(stdout);
     constexpr int lines = 240000;
-    QTemporaryDir dir;
-    std::unique_ptr<Db> db = postgres ? ShopGenerator::serverFromEnvironment()
-                                      : Db::openSqlite(dir.filePath(QStringLiteral("clearing.db")));
-    if (!db) {
-        std::fprintf(stderr, "no server named by the PG* variables\n");
+    // A shop of its own with empty tables: a new SQLite file, or a new database on the server.
+    ShopGenerator::PlacedShop placed(firstDay, out, ShopGenerator::Contents::Empty);
+    if (!placed.db)
         return 1;
-    }
-    if (Schema::isEmpty(*db))
-        Schema::create(*db);
-    db->exec(QStringLiteral(R"(delete from "会员销售")"));
+    const QString &engine = placed.engine;
+    Db *db = placed.db.get();
     fill(*db, lines);
-    if (postgres)
+    if (placed.postgres)
         db->exec(QStringLiteral("analyze"));
 
     const auto month = [](int i) { return std::pair{firstDay.addMonths(i), firstDay.addMonths(i + 1).addDays(-1)}; };
@@ -74,7 +67,6 @@ int main(int argc, char **argv)
                          tx.commit();
                      },
                      appTimes, bareTimes);
-    QTextStream out(stdout);
     bench::report(out, QStringLiteral("clear one month of %1 member sale lines").arg(lines), engine, appTimes, bareTimes);
     return 0;
 }

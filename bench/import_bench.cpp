@@ -1,15 +1,14 @@
 // Spreadsheet import: 100,000 sale goods rows written to an .xlsx with libxlsxwriter, then read
 // and stored by the import (reading, converting per column kind, one transaction, the progress
-// steps) against a plain bound-insert loop of the same rows in one transaction. A second line
-// times the reading of the file alone.
-// Usage: bench_import [--postgres] [rows]   (a fresh database: a temporary SQLite file, or the
-// server the PG* variables name). Run with QT_QPA_PLATFORM=offscreen.
+// steps) against the same rows bound into multi-row inserts in one transaction (of the batch size
+// that is fastest here). A second line times the reading of the file alone.
+// Usage: bench_import [--postgres] [rows]   (an empty shop of its own: a temporary SQLite file,
+// or a new database on the server the PG* variables name). Run with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchMeasure.h"
 #include "ShopGenerator.h"
 #include "core/Db.h"
 #include "core/Money.h"
-#include "core/Schema.h"
 #include "stock/DataImport.h"
 #include "stock/SpreadsheetReader.h"
 
@@ -68,22 +67,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
-    const bool postgres = args.contains(QStringLiteral("--postgres"));
     int rows = 100000;
     for (const QString &a : args.mid(1))
         if (a.toInt() > 0)
             rows = a.toInt();
-    const QString engine = postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-    QTemporaryDir dir;
-    std::unique_ptr<Db> opened = postgres ? ShopGenerator::serverFromEnvironment()
-                                          : Db::openSqlite(dir.filePath(QStringLiteral("shop.db")));
-    if (!opened) {
-        out << "no PostgreSQL server named by PG*" << Qt::endl;
+    // A shop of its own with empty tables: a new SQLite file, or a new database on the server.
+    ShopGenerator::PlacedShop placed(QDate(2026, 12, 13), out, ShopGenerator::Contents::Empty);
+    if (!placed.db)
         return 1;
-    }
-    Db &db = *opened;
-    if (Schema::isEmpty(db))
-        Schema::create(db);
+    const QString &engine = placed.engine;
+    Db &db = *placed.db;
+    QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("goods.xlsx"));
     writeSheet(file, rows);
 
@@ -94,8 +88,8 @@ int main(int argc, char **argv)
     QStringList columns;
     for (const char *h : heads)
         columns << Dialect::quote(QString::fromUtf8(h));
-    const QString insert = QStringLiteral("insert into \"销售商品\" (%1) values (%2)")
-                               .arg(columns.join(QStringLiteral(", ")), QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QString head = QStringLiteral("insert into \"销售商品\" (%1) values ").arg(columns.join(QStringLiteral(", ")));
+    const QString oneRow = QStringLiteral("(%1)").arg(QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")));
     const auto empty = [&] { db.exec(QStringLiteral("delete from \"销售商品\"")); };
 
     const auto importFile = [&] {
@@ -104,13 +98,39 @@ int main(int argc, char **argv)
         if (stored != rows)
             qFatal("the import stored %d rows", stored.value_or(-1));
     };
-    const auto bareLoop = [&] {
+    // The bare side: the rows bound into multi-row inserts of `batch` rows each (one prepared
+    // statement for the full batches), in one transaction.
+    const auto bareLoop = [&](int batch) {
         Transaction tx(db);
-        QSqlQuery q = bench::prepared(db, insert);
-        for (const QVariantList &v : values)
-            bench::run(q, db, v);
+        QSqlQuery full = bench::prepared(db, head + QStringList(batch, oneRow).join(QStringLiteral(", ")));
+        QVariantList bound;
+        for (int i = 0; i < rows; i += batch) {
+            const int n = std::min(batch, rows - i);
+            bound.clear();
+            for (int k = 0; k < n; ++k)
+                bound << values[i + k];
+            if (n == batch) {
+                bench::run(full, db, bound);
+            } else {
+                QSqlQuery last = bench::prepared(db, head + QStringList(n, oneRow).join(QStringLiteral(", ")));
+                bench::run(last, db, bound);
+            }
+        }
         tx.commit();
     };
+    // The bare batch is whichever of these sizes stores the rows fastest here.
+    int bareBatch = 0;
+    {
+        double bestMs = -1;
+        for (const int batch : {50, 250, 1000}) {
+            empty();
+            const double ms = bench::timed([&] { bareLoop(batch); });
+            if (bestMs < 0 || ms < bestMs) {
+                bareBatch = batch;
+                bestMs = ms;
+            }
+        }
+    }
     // The sides alternate which goes first; each starts on an empty table.
     bench::Times appTimes, bareTimes, readTimes;
     const int warmup = 1;
@@ -122,7 +142,7 @@ int main(int argc, char **argv)
             if ((side == 0) == (i % 2 == 0))
                 a = bench::timed(importFile);
             else
-                b = bench::timed(bareLoop);
+                b = bench::timed([&] { bareLoop(bareBatch); });
         }
         if (i >= warmup) {
             appTimes.ms << a;
@@ -133,6 +153,7 @@ int main(int argc, char **argv)
         readTimes.ms << bench::timed([&] { stock::SpreadsheetReader::read(file); });
     empty();
     bench::report(out, QStringLiteral("import %1 goods rows from .xlsx").arg(rows), engine, appTimes, bareTimes);
+    out << QString::asprintf("  bare inserts of %d rows each (%s)", bareBatch, qPrintable(engine)) << Qt::endl;
     const double ratio = bareTimes.median() > 0 ? readTimes.median() / bareTimes.median() : 0;
     out << QString::asprintf("  reading the .xlsx alone (%s): %.3f ms (%.2f of bare)", qPrintable(engine), readTimes.median(), ratio)
         << Qt::endl;

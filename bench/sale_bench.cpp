@@ -45,6 +45,7 @@ int main(int argc, char **argv)
     ShopGenerator::PlacedShop placed(today, out);
     if (!placed.db)
         return 1;
+    const bool postgres = placed.postgres;
     const QString &engine = placed.engine;
     ShopGenerator::ProgramShop program(placed.home.path(), std::move(placed.db));
     Db &db = *program.dm.db();
@@ -59,17 +60,32 @@ int main(int argc, char **argv)
     const QList<int> goods = bench::distinctIndexes(rng, 8 * n, ShopGenerator::saleGoodsCount);
     const auto number = [](int i) { return ShopGenerator::saleNumber(i); };
 
-    // The bare side of a scan: the ids on the number's index (or a plain like over the name
-    // codes), then the article's row.
+    // The bare side of a scan: the ids on the number's index, or those whose name code contains
+    // the typed letters, then the article's row.
     QSqlQuery bareExact = prepared(db, QStringLiteral(R"(select "id" from "销售商品" where "商品编号" = ?
                                                          order by "商品编号", "id" limit 2)"));
-    QSqlQuery barePartial = prepared(db, QStringLiteral(R"(select "id" from "销售商品" where "名称拼音" %1 ?
-                                                           order by "商品编号", "id" limit 2)")
-                                             .arg(db.dialect().likeOperator()));
+    // The name code: the trigram search (SQLite's trigram table with the column's like deciding,
+    // PostgreSQL's trigram index for ilike, taken first) or the like in the order of the
+    // number's index, its limit written or bound; the bare side takes the fastest here.
+    const QString codeLike = QStringLiteral(R"("名称拼音" %1 ?)").arg(db.dialect().likeOperator());
+    QList<QSqlQuery> codeWays;
+    codeWays << prepared(db, postgres ? QStringLiteral(R"(with m as materialized (select "id", "商品编号" from "销售商品" where %1)
+                                                          select "id" from m order by "商品编号", "id" limit 2)")
+                                                .arg(codeLike)
+                                      : QStringLiteral(R"(select "id" from "销售商品" where "id" in
+                                                          (select rowid from "检索_销售商品" where "名称拼音" like ?) and %1
+                                                          order by "商品编号", "id" limit 2)")
+                                                .arg(codeLike))
+             << prepared(db, QStringLiteral(R"(select "id" from "销售商品" where %1 order by "商品编号", "id" limit 2)").arg(codeLike))
+             // The limit bound: PostgreSQL's plan for the statement then does not count on two
+             // rows turning up early in the number's order.
+             << prepared(db, QStringLiteral(R"(select "id" from "销售商品" where %1 order by "商品编号", "id" limit ?)").arg(codeLike));
+    const QStringList codeWayNames{QStringLiteral("trigram search"), QStringLiteral("like in number order"),
+                                   QStringLiteral("like with the limit bound")};
     QSqlQuery bareArticle = prepared(db, QStringLiteral(R"(select "id", "商品编号", "商品名称", "商品类型", "库存总量", "销售价格",
                                                            "会员售价", "销售折扣" from "销售商品" where "id" = ?)"));
-    const auto bareScan = [&](QSqlQuery &find, const QVariant &key) {
-        run(find, db, {key});
+    const auto bareScan = [&](QSqlQuery &find, const QVariantList &key) {
+        run(find, db, key);
         const int id = find.next() ? find.value(0).toInt() : 0;
         find.finish();
         run(bareArticle, db, {id});
@@ -84,7 +100,7 @@ int main(int argc, char **argv)
         bench::Times app, bare;
         bench::alternate(
             warmup, runs, [&](int i) { appScan(sales::GoodsWay::ByNumber, number(goods[i])); },
-            [&](int i) { bareScan(bareExact, number(goods[n + i])); }, app, bare);
+            [&](int i) { bareScan(bareExact, {number(goods[n + i])}); }, app, bare);
         bench::report(out, QStringLiteral("sale goods scan, whole number"), engine, app, bare);
     }
     {
@@ -99,11 +115,25 @@ int main(int argc, char **argv)
             appCodes << code(goods[2 * n + i]);
             bareCodes << code(goods[3 * n + i]);
         }
+        // The trigram table needs three letters; a shorter code has only the like (on SQLite).
+        const auto bareCode = [&](int way, const QString &c) {
+            const QString pattern = QLatin1Char('%') + c + QLatin1Char('%');
+            if (way == 2)
+                bareScan(codeWays[2], {pattern, 2});
+            else if (way == 1 || postgres)
+                bareScan(codeWays[way], {pattern});
+            else if (c.size() < 3)
+                bareScan(codeWays[1], {pattern});
+            else
+                bareScan(codeWays[0], {pattern, pattern});
+        };
+        const int way = bench::fastest(int(codeWays.size()), warmup, [&](int w, int t) { bareCode(w, bareCodes[t]); });
         bench::Times app, bare;
         bench::alternate(
             warmup, runs, [&](int i) { appScan(sales::GoodsWay::ByNameCode, appCodes[i]); },
-            [&](int i) { bareScan(barePartial, QLatin1Char('%') + bareCodes[i] + QLatin1Char('%')); }, app, bare);
+            [&](int i) { bareCode(way, bareCodes[i]); }, app, bare);
         bench::report(out, QStringLiteral("sale goods scan, part of the name code"), engine, app, bare);
+        out << "  bare: " << codeWayNames[way] << Qt::endl;
     }
 
     // Through the member sale window: the goods number scanned, until the line shows.
@@ -121,7 +151,7 @@ int main(int argc, char **argv)
                     w.lookupGoods(sales::GoodsWay::ByNumber);
                     QApplication::processEvents();
                 },
-                [&](int i) { bareScan(bareExact, number(goods[5 * n + i])); }, app, bare);
+                [&](int i) { bareScan(bareExact, {number(goods[5 * n + i])}); }, app, bare);
             bench::report(out, QStringLiteral("sale goods scan in the member sale window"), engine, app, bare);
         }
         if (prompts.count() > 0)
