@@ -1,15 +1,19 @@
-// The rental catalogue on the generated shop (SQLite): the window's first rows with the count
-// and footers, later pages after a sort by name, and scrolling the sorted catalogue to its end,
-// each alternating with the bare SQL reading the same rows on the same database.
-// Usage: bench_catalogue   (sizes from LANXI_BENCH_*). Run with QT_QPA_PLATFORM=offscreen.
+// The rental catalogue on the generated shop: the window's first rows with the count and
+// footers, later pages after a sort by name (the next ones and those past row 190,000),
+// scrolling the sorted catalogue to its end and exporting it, each alternating with the bare
+// SQL reading the same rows on the same database.
+// Usage: bench_catalogue [--postgres]   (sizes from LANXI_BENCH_*; --postgres loads the shop into
+// the server the PG* variables name). Run with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchMeasure.h"
 #include "ShopGenerator.h"
 #include "core/AppContext.h"
 #include "goods/TfrmBorrow.h"
 #include "ui/Prompts.h"
+#include "ui/WriteExcel.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -37,16 +41,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ui::ScriptedPrompts prompts;
     QTextStream out(stdout);
-    const QString engine = QStringLiteral("SQLite");
-    QTemporaryDir home;
-    ShopGenerator::placeShop(home.path(), QDate(2026, 12, 13));
-    const ShopFolder folder(home.path());
-    TDataModule1 dm(folder);
-    dm.setDb(Db::openSqlite(folder.databaseFile()));
-    Db &db = *dm.db();
-    OperatorSession session;
-    session.operatorName = QStringLiteral("admin");
-    AppContext ctx{dm, session};
+    ShopGenerator::PlacedShop placed(QDate(2026, 12, 13), out);
+    if (!placed.db)
+        return 1;
+    const QString &engine = placed.engine;
+    ShopGenerator::ProgramShop program(placed.home.path(), std::move(placed.db));
+    Db &db = *program.dm.db();
+    AppContext &ctx = program.ctx;
 
     // The bare reads: count and sums, then the first page in the catalogue's order.
     const QString first = QStringLiteral(R"(select * from "租赁商品" order by "商品编号", "id" limit 256)");
@@ -83,6 +84,51 @@ int main(int argc, char **argv)
         bench::alternate(
             5, 40, [&](int) { model->fetchMore(); }, [&](int) { readAll(db, firstSorted); }, a, b);
         bench::report(out, QStringLiteral("catalogue later page after a sort by name %1").arg(name), engine, a, b);
+    }
+    {
+        // Pages past row 190,000 (on a smaller shop, its last pages) against the first page.
+        w.grid()->sortBy(QStringLiteral("商品名称"), Qt::AscendingOrder);
+        ui::SqlGridModel *model = w.grid()->model();
+        const int runs = 20;
+        const int past = std::max(0, std::min(190000, model->totalRows() - (runs + 6) * model->pageSize()));
+        while (model->loadedRows() < past && model->canFetchMore())
+            model->fetchMore();
+        const QString firstSorted = QStringLiteral(R"(select * from "租赁商品" order by "商品名称" asc nulls first, "id" limit 256)");
+        bench::Times a, b;
+        bench::alternate(
+            5, runs, [&](int) { model->fetchMore(); }, [&](int) { readAll(db, firstSorted); }, a, b);
+        bench::report(out, QStringLiteral("catalogue page past row 190,000 after a sort by name"), engine, a, b);
+        out << "  pages from row " << past << " of " << model->totalRows() << Qt::endl;
+    }
+    {
+        // The export of the sorted catalogue (every row as the sheet's texts) against one
+        // ordered read of the same rows.
+        w.grid()->sortBy(QStringLiteral("商品名称"), Qt::AscendingOrder);
+        const ui::SqlGridModel *model = w.grid()->model();
+        bench::Times a, b;
+        bench::alternate(
+            1, 5,
+            [&](int) {
+                ui::QueryExportSource source(db, model->currentQuery(), model->columns());
+                source.setRowCount(model->totalRows());
+                QStringList cells;
+                source.fieldNames();
+                while (source.next(cells)) {
+                }
+            },
+            [&](int) {
+                // The same rows as texts, each value as it converts plainly.
+                QSqlQuery q = db.exec(QStringLiteral(R"(select * from "租赁商品" order by "商品名称" asc nulls first, "id")"));
+                const int columns = q.record().count();
+                QStringList cells;
+                while (q.next()) {
+                    cells.clear();
+                    for (int c = 0; c < columns; ++c)
+                        cells << q.value(c).toString();
+                }
+            },
+            a, b);
+        bench::report(out, QStringLiteral("catalogue export after a sort by name"), engine, a, b);
     }
     {
         // Scrolling to the end: every page of the sorted catalogue, against one read of all rows.

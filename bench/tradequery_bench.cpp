@@ -1,7 +1,8 @@
 // The transaction queries on the generated shop: each condition query through its window (the
 // totals and the first page of rows, as "开始查询" shows them), a today window opened on a busy
-// day, and the combined sales run over a day, each alternating with the bare SQL that reads the
-// same page and totals (or fills and reads the work table) on the same database.
+// day, a year of member returns (first rows with totals, and a later page against the first),
+// and the combined sales run over a day, each alternating with the bare SQL that reads the same
+// page and totals (for the combined sales one select of the same lines) on the same database.
 // Usage: bench_tradequery [--postgres]   (the shop from the cache folder; --postgres loads it into
 // the server the PG* variables name). Run with QT_QPA_PLATFORM=offscreen.
 
@@ -10,6 +11,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Db.h"
+#include "core/Money.h"
 #include "reports/TfrmCusReturnQuery.h"
 #include "reports/TfrmCusSellQuery.h"
 #include "reports/TfrmLingQuery.h"
@@ -192,6 +194,39 @@ int main(int argc, char **argv)
         measureText(QStringLiteral("member return query, a card"), w, w.Edit1, byCard, card);
         Bare byMonth = bare(returnColumns, returnTotals, returnFrom, QStringLiteral(R"(t."归还日期" >= ? and t."归还日期" <= ?)"), returnOrder);
         measureMonths(QStringLiteral("member return query, a month"), w, byMonth);
+
+        // A year of returns. The bare page is the best one for the same rows: in the grid's
+        // order, ended by the row's address, which an index in that order serves.
+        const QString rowAddress = QStringLiteral("t.") + db.dialect().rowAddress();
+        const QString keyedOrder = QStringLiteral(
+            R"( order by t."会员卡号" nulls first, t."商品编号" nulls first, t."归还日期" nulls first, t."时间" nulls first,
+                t."租出日期" nulls first, t."操作员" nulls first, %1)").arg(rowAddress);
+        Bare byYear = bare(returnColumns, returnTotals, returnFrom, QStringLiteral(R"(t."归还日期" >= ? and t."归还日期" <= ?)"), keyedOrder);
+        const QDate lastReturn = db.scalar(QStringLiteral(R"(select max("归还日期") from "会员归还")")).toDate();
+        const auto yearTo = [&](int i) { return lastReturn.addDays(-7 * (i % 20)); };
+        const auto pickYear = [&](int i) {
+            w.DateTimePicker1->setDate(yearTo(i).addYears(-1).addDays(1));
+            w.DateTimePicker2->setDate(yearTo(i));
+        };
+        w.CheckBox1->setChecked(true);
+        measure(
+            QStringLiteral("member return query, a year, first rows and totals"),
+            [&](int i) {
+                pickYear(i);
+                query(w);
+            },
+            [&](int i) { runBare(byYear, {yearTo(n + i).addYears(-1).addDays(1), yearTo(n + i)}); });
+        // Later pages of one year's result against the bare first page.
+        pickYear(0);
+        query(w);
+        ui::SqlGridModel *model = w.grid()->model();
+        for (int i = 0; i < 10 && model->canFetchMore(); ++i)
+            model->fetchMore();
+        measure(
+            QStringLiteral("member return query, a year, a later page"), [&](int) { model->fetchMore(); },
+            [&](int i) { drain(byYear.page, db, {yearTo(n + i).addYears(-1).addDays(1), yearTo(n + i)}); });
+        out << "  rows loaded: " << model->loadedRows() << " of " << model->totalRows() << Qt::endl;
+        w.CheckBox1->setChecked(false);
     }
     {
         TfrmLingSellQuery w(ctx);
@@ -243,17 +278,19 @@ int main(int argc, char **argv)
         TfrmZhsell w(ctx);
         w.show();
         QApplication::processEvents();
-        const QString insert = QStringLiteral(
-            R"(insert into "利润分析" ("商品编号", "商品名称", "定价", "数量", "折扣", "合计", "成本", "利润")
-               select s."商品编号", g."商品名称", s."定价", s."数量", s."折扣", s."合计", s."数量" * g."采购价格",
-                      s."合计" - s."数量" * g."采购价格"
-               from "销售商品" g join %1 s on g."id" = s."mainid" where s."销售日期" between ? and ? order by s."id")");
-        QSqlQuery clear = prepared(db, QStringLiteral(R"(delete from "利润分析")"));
-        QList<QSqlQuery> fills;
+        // The bare side: one select of the same lines, retail, member and wholesale in that
+        // order, each kind by its line id; the footers' sums come from the rows read.
+        QStringList kinds;
+        int kind = 0;
         for (const char *table : {"顾客零售", "会员销售", "批发销售"})
-            fills << prepared(db, insert.arg(Dialect::quote(QString::fromUtf8(table))));
-        QSqlQuery read = prepared(db, QStringLiteral(R"(select "id", "商品编号", "商品名称", "定价", "数量", "折扣", "合计"
-                                                        from "利润分析" order by "id")"));
+            kinds << QStringLiteral(R"(select %1 as "种类", "id", "mainid", "商品编号", "定价", "数量", "折扣", "合计"
+                                       from %2 where "销售日期" between ? and ?)")
+                         .arg(++kind)
+                         .arg(Dialect::quote(QString::fromUtf8(table)));
+        QSqlQuery lines = prepared(db, QStringLiteral(R"(select s."商品编号", g."商品名称", s."定价", s."数量", s."折扣", s."合计"
+                                                         from (%1) s join "销售商品" g on g."id" = s."mainid"
+                                                         order by s."种类", s."id")")
+                                           .arg(kinds.join(QStringLiteral(" union all "))));
         const auto day = [&](int i) { return busy.addDays(-7 * i); };
         measure(
             QStringLiteral("combined sales query, a day"),
@@ -264,12 +301,17 @@ int main(int argc, char **argv)
                 QApplication::processEvents();
             },
             [&](int i) {
-                db.connection().transaction();
-                run(clear, db, {});
-                for (QSqlQuery &f : fills)
-                    run(f, db, {day(n + i), day(n + i)});
-                drain(read, db, {});
-                db.connection().commit();
+                const QDate d = day(n + i);
+                run(lines, db, {d, d, d, d, d, d});
+                qint64 quantity = 0;
+                Money amount;
+                while (lines.next()) {
+                    quantity += lines.value(3).toLongLong();
+                    amount += Money::fromVariant(lines.value(5));
+                }
+                lines.finish();
+                (void)quantity;
+                (void)amount;
             });
     }
     if (prompts.count() > 0)

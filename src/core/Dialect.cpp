@@ -390,6 +390,11 @@ NumberMatch wholeNumberFirst(Db &db, const QString &table, const QString &rowExp
     return {db.dialect().contains(table, rowExpr, column, columnExpr, text), false};
 }
 
+QString Dialect::withoutIndex(const QString &expression) const
+{
+    return m_engine == Engine::Sqlite ? QLatin1Char('+') + expression : expression;
+}
+
 QString Dialect::daysBetween(const QString &fromExpr, const QString &toExpr) const
 {
     if (m_engine == Engine::Postgres)

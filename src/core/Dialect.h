@@ -87,6 +87,10 @@ public:
     // the query names it.
     SqlCondition contains(const QString &table, const QString &rowExpr, const QString &column,
                           const QString &columnExpr, const QString &text) const;
+    // The expression in a condition that no index of its own should serve, so that the planner
+    // reads the index in the query's order instead (SQLite's unary +); as it is on PostgreSQL,
+    // whose planner weighs the order itself.
+    QString withoutIndex(const QString &expression) const;
     // Whole days from the date expression `from` to the date expression `to` (to - from).
     QString daysBetween(const QString &fromExpr, const QString &toExpr) const;
     // Month (1..12) and day of month of a date expression, as whole numbers.

@@ -18,6 +18,8 @@ struct GridQuery {
     QVariantList params;  // values for the placeholders, in order
     QString orderBy;      // the default order (SQL text after "order by"); may be empty
     QString tieBreak;     // appended to every order so that pages never overlap (a key, e.g. "id")
+    QString totalsSql;    // the same rows for the count and the footers' sums, when another form of
+                          // the select reads them faster (same params); empty: sql
     int keyFields = 0;    // the last fields of the result only make the tie-break a key (a row
                           // address): grids and exports read them but never show them
 

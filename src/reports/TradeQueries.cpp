@@ -99,6 +99,7 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
     const Shape &shape = shapeOf(trade);
     QStringList terms;
     QVariantList params;
+    QString dateTerm; // the date condition, also as the totals read it
     const auto like = [&](const char *column, const QString &typed) {
         const QString t = typed.trimmed();
         if (t.isEmpty())
@@ -136,8 +137,11 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
             break;
         case Field::Date:
             if (c.dated) {
+                // Rows of a keyless table come from the index in the grid's order, which holds
+                // the date too: a page reads on until it is full instead of sorting the period.
                 const QString column = QStringLiteral(R"(t.)") + Dialect::quote(S(shape.dateColumn));
-                terms << QStringLiteral("%1 >= ? and %1 <= ?").arg(column);
+                dateTerm = QStringLiteral("%1 >= ? and %1 <= ?").arg(column);
+                terms << QStringLiteral("%1 >= ? and %1 <= ?").arg(shape.rowKey ? dialect.withoutIndex(column) : column);
                 params << c.from << c.to;
             }
             break;
@@ -150,11 +154,20 @@ GridQuery tradeQuery(const Dialect &dialect, Trade trade, const TradeConditions 
                        .arg(columns, Dialect::quote(S(shape.table)), Dialect::quote(S(shape.goods)));
     if (shape.member)
         join += QStringLiteral(R"( join "会员管理" m on t."会员卡号" = m."会员卡号")");
+    const QString from = join;
     if (!terms.isEmpty())
         join += QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
     GridQuery q;
     // The join inside a select of its own, so that sorting and totals name the result's columns.
     q.sql = QStringLiteral("select * from (%1) as trades").arg(join);
+    if (shape.rowKey && !dateTerm.isEmpty()) {
+        // The totals read the period through the date's own index.
+        QStringList totalTerms = terms;
+        totalTerms.replace(totalTerms.indexOf(QStringLiteral("%1 >= ? and %1 <= ?")
+                                                  .arg(dialect.withoutIndex(QStringLiteral(R"(t.)") + Dialect::quote(S(shape.dateColumn))))),
+                           dateTerm);
+        q.totalsSql = QStringLiteral("select * from (%1 where %2) as trades").arg(from, totalTerms.join(QStringLiteral(" and ")));
+    }
     q.params = params;
     q.orderBy = S(shape.order);
     q.tieBreak = S(shape.tieBreak);

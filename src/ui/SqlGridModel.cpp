@@ -274,7 +274,8 @@ void SqlGridModel::computeTotals()
         }
     }
     QVariantList values;
-    m_db.select(QStringLiteral("select %1 from (%2) as lanxi_grid").arg(parts.join(QStringLiteral(", ")), m_query.sql),
+    const QString &rows = m_query.totalsSql.isEmpty() ? m_query.sql : m_query.totalsSql;
+    m_db.select(QStringLiteral("select %1 from (%2) as lanxi_grid").arg(parts.join(QStringLiteral(", ")), rows),
                 m_query.params, [&](QSqlQuery &q) {
                     q.next();
                     for (int i = 0; i <= sumColumns.size(); ++i)

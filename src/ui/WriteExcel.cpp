@@ -162,7 +162,9 @@ QStringList QueryExportSource::fieldNames()
 qint64 QueryExportSource::rowCount()
 {
     if (m_count < 0)
-        m_count = m_db.scalar(QStringLiteral("select count(*) from (%1) as lanxi_export").arg(m_query.sql), m_query.params)
+        m_count = m_db.scalar(QStringLiteral("select count(*) from (%1) as lanxi_export")
+                                  .arg(m_query.totalsSql.isEmpty() ? m_query.sql : m_query.totalsSql),
+                              m_query.params)
                       .toLongLong();
     return m_count;
 }
