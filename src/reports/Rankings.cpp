@@ -1,8 +1,13 @@
 #include "reports/Rankings.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/Money.h"
 
+#include <QSqlField>
+
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace lanxi::reports {
 
@@ -92,6 +97,54 @@ void appendRentals(Db &db, const RowSet &rows)
                  Money::fromVariant(rows.value(r, QStringLiteral("租金总额"))).toVariant()});
 }
 
+// What an insert into a ranking table returns: its own columns and, looked up by mainid, the
+// goods item's 商品编号, 商品名称 and 商品类型 and its id (null when the item was deleted).
+QString rankedReturning(const QString &table, const QString &goods, const QString &count)
+{
+    QStringList out{QStringLiteral(R"("mainid")"), Dialect::quote(count)};
+    for (const char *field : {"id", "商品编号", "商品名称", "商品类型"})
+        out << QStringLiteral(R"((select g.%1 from %2 g where g."id" = %3."mainid") as %4)")
+                   .arg(Dialect::quote(QString::fromUtf8(field)), Dialect::quote(goods), Dialect::quote(table),
+                        Dialect::quote(field == std::string_view("id") ? QStringLiteral("gid") : QString::fromUtf8(field)));
+    return QStringLiteral(" returning ") + out.join(QLatin1Char(','));
+}
+
+// The ranking shown from the rows an insert returned: 商品编号, 商品名称, 商品类型 and the count,
+// most first, ties by the catalogue's order; rows of deleted goods left out.
+RowSet ranked(const RowSet &returned, const QString &count)
+{
+    const QStringList fields{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品类型"), count};
+    RowSet out;
+    QVector<int> from;
+    for (const QString &f : fields) {
+        from << returned.fieldIndex(f);
+        out.record.append(returned.record.field(f));
+    }
+    const int gid = returned.fieldIndex(QStringLiteral("gid"));
+    const int n = returned.fieldIndex(count);
+    struct Key {
+        qint64 count;
+        qint64 id;
+        int row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(returned.rows.size());
+    for (int r = 0; r < returned.rows.size(); ++r)
+        if (!returned.rows[r][gid].isNull())
+            keys.push_back({returned.rows[r][n].toLongLong(), returned.rows[r][gid].toLongLong(), r});
+    std::sort(keys.begin(), keys.end(),
+              [](const Key &a, const Key &b) { return a.count != b.count ? a.count > b.count : a.id < b.id; });
+    out.rows.reserve(qsizetype(keys.size()));
+    for (const Key &k : keys) {
+        QVector<QVariant> row;
+        row.reserve(from.size());
+        for (int c : from)
+            row << returned.rows[k.row][c];
+        out.rows.append(std::move(row));
+    }
+    return out;
+}
+
 } // namespace
 
 Period periodOf(Span span, const QDate &today)
@@ -118,7 +171,8 @@ RowSet saleRanking(Db &db, Span span, const Period &period)
 {
     // One grouping over the three histories together: grouping each on its own walks its mainid
     // index row by row, which on a large history costs more than sorting all of them once.
-    // 销售排名 (per history) is emptied with the run; nothing reads it.
+    // 销售排名 (per history) is emptied with the run; nothing reads it. The list shown comes from
+    // the insert into 销售排名表 itself.
     const DayRange range = spanRange(span, period, QStringLiteral(R"("销售日期")"));
     QStringList branches;
     QVariantList params;
@@ -126,18 +180,17 @@ RowSet saleRanking(Db &db, Span span, const Period &period)
         branches << QStringLiteral(R"(select "mainid", "数量" from "%1")").arg(QString::fromUtf8(table)) + range.where;
         params += range.params;
     }
-    const auto fill = [&](Db &d) {
-        d.exec(QStringLiteral(R"(insert into "销售排名表" ("销售数量", "mainid") select sum("数量"), "mainid"
-                                 from (%1) u group by "mainid")")
-                   .arg(branches.join(QStringLiteral(" union all "))),
-               params);
-    };
-    return WorkTable::run(db, {QStringLiteral("销售排名"), QStringLiteral("销售排名表")}, fill,
-                          {R"(select g."商品编号", g."商品名称", g."商品类型", r."销售数量"
-                              from "销售排名表" r join "销售商品" g on r."mainid" = g."id")",
-                           {},
-                           R"(r."销售数量" desc)",
-                           R"(g."id")"});
+    RowSet returned;
+    WorkTable::run(db, {QStringLiteral("销售排名"), QStringLiteral("销售排名表")}, [&](Db &d) {
+        returned = WorkTable::read(d,
+                                   QStringLiteral(R"(insert into "销售排名表" ("销售数量", "mainid") select sum("数量"), "mainid"
+                                                     from (%1) u group by "mainid")")
+                                           .arg(branches.join(QStringLiteral(" union all ")))
+                                       + rankedReturning(QStringLiteral("销售排名表"), QStringLiteral("销售商品"),
+                                                         QStringLiteral("销售数量")),
+                                   params);
+    });
+    return ranked(returned, QStringLiteral("销售数量"));
 }
 
 RowSet rentalRanking(Db &db, Span span, const Period &period)
@@ -147,20 +200,18 @@ RowSet rentalRanking(Db &db, Span span, const Period &period)
                                     {},
                                     R"("租出次数" desc)",
                                     R"("id")"});
-    const auto fill = [&](Db &d) {
+    RowSet returned;
+    WorkTable::run(db, {QStringLiteral("租赁排名"), QStringLiteral("租赁排名表")}, [&](Db &d) {
         for (const char *table : {"会员归还", "零租归还"})
             d.exec(QStringLiteral(R"(insert into "租赁排名" ("mainid", "租出次数") select "mainid", count(*) from "%1"
                                      where "租出日期" between ? and ? group by "mainid")")
                        .arg(QString::fromUtf8(table)),
                    {period.from, period.to});
-        d.exec(R"(insert into "租赁排名表" ("mainid", "租出次数") select "mainid", sum("租出次数") from "租赁排名" group by "mainid")");
-    };
-    return WorkTable::run(db, {QStringLiteral("租赁排名"), QStringLiteral("租赁排名表")}, fill,
-                          {R"(select g."商品编号", g."商品名称", g."商品类型", r."租出次数"
-                              from "租赁排名表" r join "租赁商品" g on r."mainid" = g."id")",
-                           {},
-                           R"(r."租出次数" desc)",
-                           R"(g."id")"});
+        returned = WorkTable::read(
+            d, QStringLiteral(R"(insert into "租赁排名表" ("mainid", "租出次数") select "mainid", sum("租出次数") from "租赁排名" group by "mainid")")
+                   + rankedReturning(QStringLiteral("租赁排名表"), QStringLiteral("租赁商品"), QStringLiteral("租出次数")));
+    });
+    return ranked(returned, QStringLiteral("租出次数"));
 }
 
 RowSet memberSales(Db &db, const Period &period)
