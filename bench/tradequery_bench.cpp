@@ -201,7 +201,13 @@ int main(int argc, char **argv)
         const QString keyedOrder = QStringLiteral(
             R"( order by t."会员卡号" nulls first, t."商品编号" nulls first, t."归还日期" nulls first, t."时间" nulls first,
                 t."租出日期" nulls first, t."操作员" nulls first, %1)").arg(rowAddress);
-        Bare byYear = bare(returnColumns, returnTotals, returnFrom, QStringLiteral(R"(t."归还日期" >= ? and t."归还日期" <= ?)"), keyedOrder);
+        // SQLite reads the period through that index (not the date's, which would sort the
+        // whole year) and the totals through the date's index.
+        const QString byOrderIndex = db.dialect().withoutIndex(QStringLiteral(R"(t."归还日期")"));
+        Bare byYear{prepared(db, returnColumns + returnFrom
+                                     + QStringLiteral(" where %1 >= ? and %1 <= ?").arg(byOrderIndex) + keyedOrder
+                                     + QStringLiteral(" limit %1").arg(pageRows)),
+                    prepared(db, returnTotals + returnFrom + QStringLiteral(R"( where t."归还日期" >= ? and t."归还日期" <= ?)"))};
         const QDate lastReturn = db.scalar(QStringLiteral(R"(select max("归还日期") from "会员归还")")).toDate();
         const auto yearTo = [&](int i) { return lastReturn.addDays(-7 * (i % 20)); };
         const auto pickYear = [&](int i) {
