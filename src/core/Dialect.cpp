@@ -65,7 +65,7 @@ QString Dialect::autoNumberColumn(const QString &quotedName) const
 QStringList Dialect::decimalGuards(const TableDef &table) const
 {
     const QList<const ColumnDef *> columns = decimalColumns(table);
-    if (m_engine == Engine::Postgres || columns.isEmpty())
+    if (m_engine == Engine::Postgres || columns.isEmpty() || table.transient)
         return {};
     // A value needs work when it is a double off the four-decimal grid or beyond the column's
     // digits. The trigger's own update does not fire it again (recursive triggers are off, and
@@ -117,6 +117,26 @@ QStringList Dialect::decimalUpgrade(const TableDef &table) const
     return out;
 }
 
+QString Dialect::createTableStart(const TableDef &table) const
+{
+    return m_engine == Engine::Postgres && table.transient ? QStringLiteral("create unlogged table")
+                                                           : QStringLiteral("create table");
+}
+
+QStringList Dialect::transientUpgrade(const TableDef &table) const
+{
+    if (!table.transient)
+        return {};
+    const QString name = QString::fromUtf8(table.name);
+    if (m_engine == Engine::Postgres)
+        return {QStringLiteral("alter table %1 set unlogged").arg(quote(name))};
+    QStringList out;
+    for (const char *suffix : {"_insert", "_update"})
+        out << QStringLiteral("drop trigger if exists %1")
+                   .arg(quote(QStringLiteral("exact_") + name + QLatin1String(suffix)));
+    return out;
+}
+
 QString Dialect::boolLiteral(bool value) const
 {
     if (m_engine == Engine::Postgres)
@@ -141,6 +161,37 @@ QString Dialect::lockTables(const QStringList &quotedTables) const
     if (m_engine != Engine::Postgres || quotedTables.isEmpty())
         return {};
     return QStringLiteral("lock table %1 in exclusive mode").arg(quotedTables.join(QStringLiteral(", ")));
+}
+
+QStringList Dialect::emptyTables(const QStringList &quotedTables) const
+{
+    if (quotedTables.isEmpty())
+        return {};
+    if (m_engine == Engine::Postgres)
+        return {QStringLiteral("truncate ") + quotedTables.join(QStringLiteral(", "))};
+    QStringList out;
+    for (const QString &t : quotedTables)
+        out << QStringLiteral("delete from ") + t;
+    return out;
+}
+
+QString Dialect::insertReturningJoined(const QString &insert, const QString &table, const QStringList &columns,
+                                       const QString &key, const QString &other,
+                                       const QList<QPair<QString, QString>> &lookups) const
+{
+    QStringList out;
+    if (m_engine == Engine::Postgres) {
+        for (const QString &c : columns)
+            out << QStringLiteral("r.") + c;
+        for (const auto &[column, name] : lookups)
+            out << QStringLiteral("o.%1 as %2").arg(column, name);
+        return QStringLiteral("with r as (%1 returning %2) select %3 from r left join %4 o on o.\"id\" = r.%5")
+            .arg(insert, columns.join(QLatin1Char(',')), out.join(QLatin1Char(',')), other, key);
+    }
+    out = columns;
+    for (const auto &[column, name] : lookups)
+        out << QStringLiteral("(select o.%1 from %2 o where o.\"id\" = %3.%4) as %5").arg(column, other, table, key, name);
+    return insert + QStringLiteral(" returning ") + out.join(QLatin1Char(','));
 }
 
 bool Dialect::nullsLast(bool descending) const

@@ -2,6 +2,8 @@
 // The few places where SQLite and PostgreSQL differ. No other file asks which engine is in use.
 
 #include "core/Schema.h"
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,11 +32,19 @@ public:
     QString autoNumberColumn(const QString &quotedName) const;
     // Statements that keep the decimal columns of a table exact: on SQLite, triggers that round
     // every written value to four decimals and refuse one beyond the column's digits; none on
-    // PostgreSQL, whose numeric does both.
+    // PostgreSQL, whose numeric does both, nor for a transient table, whose statements write
+    // values already exact.
     QStringList decimalGuards(const TableDef &table) const;
     // Statements that bring the decimal columns of a table made by schema version 1 to the
     // present definition (before decimalGuards is added).
     QStringList decimalUpgrade(const TableDef &table) const;
+    // How a table's DDL begins: "create table", or "create unlogged table" for a transient table
+    // on PostgreSQL (no write-ahead log for rows a crash may lose).
+    QString createTableStart(const TableDef &table) const;
+    // Statements that bring a transient table made before schema version 8 to the present
+    // definition: unlogged on PostgreSQL; on SQLite without its decimal triggers (the statements
+    // that fill such a table write exact values). None for other tables.
+    QStringList transientUpgrade(const TableDef &table) const;
     // Literal of a boolean in DDL defaults.
     QString boolLiteral(bool value) const;
 
@@ -48,6 +58,19 @@ public:
     // of the transaction (plain reads go on): PostgreSQL's "lock table ... in exclusive mode";
     // empty on SQLite, whose write transaction holds the whole database.
     QString lockTables(const QStringList &quotedTables) const;
+    // Statements that empty the tables (quoted names) and hold them against every other reader
+    // and writer to the end of the transaction: one "truncate" on PostgreSQL, which locks the
+    // tables in the order given and leaves no dead rows; a "delete from" each on SQLite, under
+    // the write transaction's lock on the whole database.
+    QStringList emptyTables(const QStringList &quotedTables) const;
+    // An insert (without returning) into `table` whose rows come back with their `columns` and,
+    // from the row of `other` whose "id" is the inserted row's `key`, the `lookups` (column of
+    // `other` and its name in the result; null when no such row exists). PostgreSQL: the insert
+    // in a with clause, its rows left joined to `other`; SQLite, whose insert cannot stand in a
+    // with clause: one lookup per column in the returning list. All names quoted.
+    QString insertReturningJoined(const QString &insert, const QString &table, const QStringList &columns,
+                                  const QString &key, const QString &other,
+                                  const QList<QPair<QString, QString>> &lookups) const;
     // Where an order term that does not say puts NULLs: last when true. SQLite takes NULL as
     // the smallest value, PostgreSQL as the largest.
     bool nullsLast(bool descending) const;

@@ -45,7 +45,7 @@ QString createTable(const Dialect &d, const TableDef &t)
     QStringList cols;
     for (const ColumnDef &c : t.columns)
         cols << columnDefinition(d, c);
-    return QStringLiteral("create table %1 (\n  %2\n)").arg(q(t.name), cols.join(QStringLiteral(",\n  ")));
+    return QStringLiteral("%1 %2 (\n  %3\n)").arg(d.createTableStart(t), q(t.name), cols.join(QStringLiteral(",\n  ")));
 }
 
 QString indexName(const char *prefix, const TableDef &t, const std::vector<const char *> &columns)
@@ -229,6 +229,10 @@ void migrate(Db &db)
                 db.exec(statement);
     if (from < 7)
         addDeclared(db); // also what versions 5 to 7 declare
+    if (from < 8)
+        for (const TableDef &t : schemaTables())
+            for (const QString &statement : d.transientUpgrade(t))
+                db.exec(statement);
     db.exec(d.writeVersionSql(currentVersion));
     tx.commit();
     db.clearStatements();

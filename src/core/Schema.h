@@ -44,6 +44,7 @@ struct TableDef {
     std::vector<std::vector<const char *>> ordered;    // the orders of the query grids over the table
                                                        // (their date columns among them), indexed with
                                                        // NULLs first as the grids order them
+    bool transient = false;                            // a report work table: the last run's rows only
 };
 
 // All tables of the shop, in the order of the schema description.
@@ -58,7 +59,8 @@ namespace Schema {
 // 5: the same again for what the reports, the book, the transfer and the import declare.
 // 6: suffix tables behind the suffixed columns on PostgreSQL.
 // 7: indexes in the orders of the transaction query grids.
-constexpr int currentVersion = 7;
+// 8: report work tables unlogged on PostgreSQL and without decimal triggers on SQLite.
+constexpr int currentVersion = 8;
 
 // True when the database holds none of the shop's tables.
 bool isEmpty(Db &db);

@@ -2,7 +2,9 @@
 
 #include "core/Schema.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace lanxi { inline namespace core {
 
@@ -46,9 +48,14 @@ std::vector<ColumnDef> operatorColumns()
     return columns;
 }
 
+// Report work tables: each run replaces their rows, whose values come exact from their statements.
+constexpr std::array<std::string_view, 7> workTables = {
+    "销售排名", "销售排名表", "租赁排名", "租赁排名表", "销售分类统计", "租赁分类统计", "利润分析",
+};
+
 std::vector<TableDef> buildTables()
 {
-    return {
+    std::vector<TableDef> tables{
         // Goods and reference lists
         {"销售商品",
          {
@@ -711,6 +718,9 @@ std::vector<TableDef> buildTables()
          {},
          {}},
     };
+    for (TableDef &t : tables)
+        t.transient = std::find(workTables.begin(), workTables.end(), std::string_view(t.name)) != workTables.end();
+    return tables;
 }
 
 } // namespace

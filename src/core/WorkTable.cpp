@@ -38,14 +38,15 @@ namespace {
 // Opens the exclusive transaction, empties the tables and fills them; the caller commits.
 void emptyAndFill(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill)
 {
+    // Emptying takes the tables; in one order of names, so two runs over the same tables never
+    // hold one each.
+    QStringList names = tables;
+    names.sort();
     QStringList quoted;
-    for (const QString &t : tables)
+    for (const QString &t : names)
         quoted << Dialect::quote(t);
-    const QString lock = db.dialect().lockTables(quoted);
-    if (!lock.isEmpty())
-        db.exec(lock);
-    for (const QString &t : tables)
-        db.exec(QStringLiteral("delete from %1").arg(Dialect::quote(t)));
+    for (const QString &statement : db.dialect().emptyTables(quoted))
+        db.exec(statement);
     if (fill)
         fill(db);
 }

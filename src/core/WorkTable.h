@@ -31,9 +31,9 @@ RowSet read(Db &db, const QString &sql, const QVariantList &params = {});
 RowSet read(Db &db, const GridQuery &query);
 
 // One run of a report over shared work tables: in one transaction that holds the tables
-// exclusively (a table lock on PostgreSQL, the write lock of `begin immediate` on SQLite), the
-// tables are emptied, `fill` writes the run's rows and `result` is read whole before the
-// commit. Two counters running at once therefore each get exactly their own run; the tables
+// exclusively from the moment they are emptied (Dialect::emptyTables: truncate's lock on
+// PostgreSQL, the write lock of `begin immediate` on SQLite), `fill` writes the run's rows and
+// `result` is read whole before the commit. Two counters running at once therefore each get exactly their own run; the tables
 // keep the last run's rows. Throws DbError (and whatever `fill` throws), leaving the tables
 // as they were.
 RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill, const GridQuery &result);

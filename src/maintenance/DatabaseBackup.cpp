@@ -381,7 +381,7 @@ void readDumpSchema(const QByteArray &script, QSet<QString> &tables, int &versio
 {
     const QString text = QString::fromUtf8(script);
     static const QString name = QStringLiteral(R"re((?:"((?:[^"]|"")+)"|([^\s."(]+)))re");
-    static const QRegularExpression createTable(QStringLiteral(R"re(^CREATE TABLE (?:%1\.)?%1 \()re").arg(name),
+    static const QRegularExpression createTable(QStringLiteral(R"re(^CREATE (?:UNLOGGED )?TABLE (?:%1\.)?%1 \()re").arg(name),
                                                 QRegularExpression::MultilineOption);
     static const QRegularExpression comment(QStringLiteral(R"re(^COMMENT ON TABLE \S+ IS '((?:[^']|'')*)';)re"),
                                             QRegularExpression::MultilineOption);

@@ -268,6 +268,49 @@ private slots:
             QCOMPARE(db.rows(QStringLiteral(R"(select "商品编号" from "租赁商品" where )") + found.sql, found.params).size(), 1);
         }
     }
+
+    // Report work tables are unlogged on PostgreSQL and carry no decimal triggers on SQLite;
+    // booking tables keep both. A shop of version 7 gets there by its upgrade, rows kept.
+    void workTablesAreTransient_data() { testdb::addEngineRows(); }
+    void workTablesAreTransient()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        const auto transient = [&db](const char *table) {
+            const QString name = QString::fromUtf8(table);
+            if (db.isEmbedded())
+                return db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger' and tbl_name = ?"), {name})
+                           .toInt() == 0;
+            return db.scalar(QStringLiteral("select cast(relpersistence as text) from pg_class where oid = to_regclass(?)"),
+                             {Dialect::quote(name)})
+                       .toString() == QLatin1String("u");
+        };
+        QVERIFY(!transient("会员销售"));
+        for (const TableDef &t : schemaTables())
+            QCOMPARE(transient(t.name), t.transient || (db.isEmbedded() && db.dialect().decimalGuards(t).isEmpty()));
+
+        // The work tables as version 7 made them.
+        for (const TableDef &t : schemaTables()) {
+            if (!t.transient)
+                continue;
+            TableDef logged = t;
+            logged.transient = false;
+            for (const QString &statement : db.isEmbedded() ? db.dialect().decimalGuards(logged)
+                                                            : QStringList{QStringLiteral("alter table %1 set logged").arg(Dialect::quote(QString::fromUtf8(t.name)))})
+                db.exec(statement);
+        }
+        QVERIFY(!transient("利润分析"));
+        db.exec(R"(insert into "利润分析" ("商品编号", "成本") values (?, ?))", {"A1", Money::parse("1.5")->toVariant()});
+        db.exec(db.dialect().writeVersionSql(7));
+        Schema::migrate(db);
+        QCOMPARE(Schema::version(db), Schema::currentVersion);
+        for (const TableDef &t : schemaTables())
+            if (t.transient)
+                QVERIFY2(transient(t.name), t.name);
+        QCOMPARE(db.scalar(R"(select count(*) from "利润分析")").toInt(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -124,6 +124,24 @@ private slots:
         QVERIFY(ProfitTable::run(db, QDate(2025, 1, 1), QDate(2025, 1, 2)).rows.isEmpty());
     }
 
+    // The work table holds exactly what PostgreSQL's numeric would: a cost of 3 × 0.1 is 0.3.
+    void workTableAmountsAreExact_data() { testdb::addEngineRows(); }
+    void workTableAmountsAreExact()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        const auto money = [](const char *text) { return Money::parse(QString::fromLatin1(text))->toVariant(); };
+        db.exec(R"(insert into "销售商品" ("id", "商品编号", "采购价格") values (?, ?, ?))", {1, "C003", money("0.1")});
+        db.exec(R"(insert into "顾客零售" ("商品编号", "mainid", "数量", "合计", "销售日期") values (?, ?, ?, ?, ?))",
+                {"C003", 1, 3, money("1"), day});
+        ProfitTable::run(db, day, day);
+        QCOMPARE(db.scalar(R"(select count(*) from "利润分析" where "成本" = ? and "利润" = ?)", {money("0.3"), money("0.7")})
+                     .toInt(),
+                 1);
+    }
+
     // Two counters analysing different periods at the same time each get exactly their own lines.
     void concurrentRunsKeepTheirPeriods_data() { testdb::addEngineRows(); }
     void concurrentRunsKeepTheirPeriods()
