@@ -6,7 +6,6 @@
 #include <QSqlField>
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 namespace lanxi::reports {
@@ -97,16 +96,17 @@ void appendRentals(Db &db, const RowSet &rows)
                  Money::fromVariant(rows.value(r, QStringLiteral("租金总额"))).toVariant()});
 }
 
-// What an insert into a ranking table returns: its own columns and, looked up by mainid, the
-// goods item's 商品编号, 商品名称 and 商品类型 and its id (null when the item was deleted).
-QString rankedReturning(const QString &table, const QString &goods, const QString &count)
+// An insert into a ranking table with what it returns: its own columns and, from the goods
+// item its mainid names, 商品编号, 商品名称 and 商品类型 and its id as gid (null when the item
+// was deleted).
+QString rankedInsert(Db &db, const QString &insert, const QString &table, const QString &goods, const QString &count)
 {
-    QStringList out{QStringLiteral(R"("mainid")"), Dialect::quote(count)};
-    for (const char *field : {"id", "商品编号", "商品名称", "商品类型"})
-        out << QStringLiteral(R"((select g.%1 from %2 g where g."id" = %3."mainid") as %4)")
-                   .arg(Dialect::quote(QString::fromUtf8(field)), Dialect::quote(goods), Dialect::quote(table),
-                        Dialect::quote(field == std::string_view("id") ? QStringLiteral("gid") : QString::fromUtf8(field)));
-    return QStringLiteral(" returning ") + out.join(QLatin1Char(','));
+    QList<QPair<QString, QString>> lookups{{Dialect::quote(QStringLiteral("id")), Dialect::quote(QStringLiteral("gid"))}};
+    for (const char *field : {"商品编号", "商品名称", "商品类型"})
+        lookups.append({Dialect::quote(QString::fromUtf8(field)), Dialect::quote(QString::fromUtf8(field))});
+    return db.dialect().insertReturningJoined(insert, Dialect::quote(table),
+                                              {Dialect::quote(QStringLiteral("mainid")), Dialect::quote(count)},
+                                              Dialect::quote(QStringLiteral("mainid")), Dialect::quote(goods), lookups);
 }
 
 // The ranking shown from the rows an insert returned: 商品编号, 商品名称, 商品类型 and the count,
@@ -183,11 +183,11 @@ RowSet saleRanking(Db &db, Span span, const Period &period)
     RowSet returned;
     WorkTable::run(db, {QStringLiteral("销售排名"), QStringLiteral("销售排名表")}, [&](Db &d) {
         returned = WorkTable::read(d,
-                                   QStringLiteral(R"(insert into "销售排名表" ("销售数量", "mainid") select sum("数量"), "mainid"
-                                                     from (%1) u group by "mainid")")
-                                           .arg(branches.join(QStringLiteral(" union all ")))
-                                       + rankedReturning(QStringLiteral("销售排名表"), QStringLiteral("销售商品"),
-                                                         QStringLiteral("销售数量")),
+                                   rankedInsert(d,
+                                                QStringLiteral(R"(insert into "销售排名表" ("销售数量", "mainid") select sum("数量"), "mainid"
+                                                                  from (%1) u group by "mainid")")
+                                                    .arg(branches.join(QStringLiteral(" union all "))),
+                                                QStringLiteral("销售排名表"), QStringLiteral("销售商品"), QStringLiteral("销售数量")),
                                    params);
     });
     return ranked(returned, QStringLiteral("销售数量"));
@@ -202,14 +202,15 @@ RowSet rentalRanking(Db &db, Span span, const Period &period)
                                     R"("id")"});
     RowSet returned;
     WorkTable::run(db, {QStringLiteral("租赁排名"), QStringLiteral("租赁排名表")}, [&](Db &d) {
-        for (const char *table : {"会员归还", "零租归还"})
-            d.exec(QStringLiteral(R"(insert into "租赁排名" ("mainid", "租出次数") select "mainid", count(*) from "%1"
-                                     where "租出日期" between ? and ? group by "mainid")")
-                       .arg(QString::fromUtf8(table)),
-                   {period.from, period.to});
+        // 租赁排名: one row per history and item.
+        d.exec(QStringLiteral(R"(insert into "租赁排名" ("mainid", "租出次数")
+                                 select "mainid", count(*) from "会员归还" where "租出日期" between ? and ? group by "mainid"
+                                 union all
+                                 select "mainid", count(*) from "零租归还" where "租出日期" between ? and ? group by "mainid")"),
+               {period.from, period.to, period.from, period.to});
         returned = WorkTable::read(
-            d, QStringLiteral(R"(insert into "租赁排名表" ("mainid", "租出次数") select "mainid", sum("租出次数") from "租赁排名" group by "mainid")")
-                   + rankedReturning(QStringLiteral("租赁排名表"), QStringLiteral("租赁商品"), QStringLiteral("租出次数")));
+            d, rankedInsert(d, QStringLiteral(R"(insert into "租赁排名表" ("mainid", "租出次数") select "mainid", sum("租出次数") from "租赁排名" group by "mainid")"),
+                            QStringLiteral("租赁排名表"), QStringLiteral("租赁商品"), QStringLiteral("租出次数")));
     });
     return ranked(returned, QStringLiteral("租出次数"));
 }
@@ -260,6 +261,7 @@ RowSet saleHistory(Db &db, SaleChannel channel, const Period &period)
         return sorted(WorkTable::read(db, channelSalesSelect(channelTable(channel)) + range.where + salesGroup,
                                       range.params),
                       QStringLiteral("商品类型"));
+    // The sums are on the four-decimal grid already (Db's exact sum on SQLite).
     const auto fill = [&](Db &d) {
         for (SaleChannel c : {SaleChannel::Retail, SaleChannel::Member, SaleChannel::Wholesale})
             d.exec(QStringLiteral(R"(insert into "销售分类统计" ("商品类型", "销售数量", "销售合计", "销售成本", "销售利润") )") +
