@@ -2,7 +2,6 @@
 #include "core/Money.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QDateTime>
 #include <QTime>
 
@@ -27,14 +26,39 @@ bool isNumberType(int id)
     }
 }
 
-// "12.5000" -> "12.5", "3.000" -> "3"; other texts unchanged.
+bool asciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// "12.5000" -> "12.5", "3.000" -> "3"; other texts unchanged (also those with more than four
+// decimals once the trailing zeros go). Called for every numeric cell of grids and exports.
 QString trimDecimal(const QString &text)
 {
-    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+\\.[0-9]{1,4}(0*)$"));
-    const QRegularExpressionMatch match = decimal.match(text);
-    if (!match.hasMatch())
+    const qsizetype n = text.size();
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype wholeStart = i;
+    while (i < n && asciiDigit(text[i]))
+        ++i;
+    const qsizetype dot = i;
+    if (dot == wholeStart || dot + 1 >= n || text[dot] != u'.')
         return text;
-    const auto amount = Money::parse(text.left(text.size() - match.capturedLength(1)));
+    for (i = dot + 1; i < n; ++i)
+        if (!asciiDigit(text[i]))
+            return text;
+    qsizetype end = n;
+    while (end > dot + 1 && text[end - 1] == u'0')
+        --end;
+    if (end - dot - 1 > 4)
+        return text;
+    // A plain whole part within any amount's range: the text without its trailing zeros is
+    // already the amount's plain text.
+    const qsizetype wholeDigits = dot - wholeStart;
+    if (wholeDigits <= 11 && (wholeDigits == 1 || text[wholeStart] != u'0')) {
+        QString out = text.left(end == dot + 1 ? dot : end);
+        return out == QLatin1String("-0") ? QStringLiteral("0") : out;
+    }
+    const auto amount = Money::parse(text.left(end));
     return amount ? amount->plainText() : text;
 }
 
