@@ -156,13 +156,6 @@ QString Dialect::lockRows(const QString &alias) const
     return QStringLiteral(" for no key update of ") + alias;
 }
 
-QString Dialect::lockTables(const QStringList &quotedTables) const
-{
-    if (m_engine != Engine::Postgres || quotedTables.isEmpty())
-        return {};
-    return QStringLiteral("lock table %1 in exclusive mode").arg(quotedTables.join(QStringLiteral(", ")));
-}
-
 QStringList Dialect::emptyTables(const QStringList &quotedTables) const
 {
     if (quotedTables.isEmpty())

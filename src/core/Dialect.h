@@ -54,10 +54,6 @@ public:
     // update would (PostgreSQL's "for no key update of"); empty on SQLite, whose transactions
     // hold the whole database.
     QString lockRows(const QString &alias) const;
-    // A statement that holds the tables (quoted names) against every other writer to the end
-    // of the transaction (plain reads go on): PostgreSQL's "lock table ... in exclusive mode";
-    // empty on SQLite, whose write transaction holds the whole database.
-    QString lockTables(const QStringList &quotedTables) const;
     // Statements that empty the tables (quoted names) and hold them against every other reader
     // and writer to the end of the transaction: one "truncate" on PostgreSQL, which locks the
     // tables in the order given and leaves no dead rows; a "delete from" each on SQLite, under
