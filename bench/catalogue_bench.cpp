@@ -1,5 +1,5 @@
 // The rental catalogue on the generated shop: the window's first rows with the count and
-// footers, later pages after a sort by name (the next ones and those past row 190,000),
+// footers (the whole window, and the grid's reads alone), later pages after a sort by name (the next ones and those past row 190,000),
 // scrolling the sorted catalogue to its end and exporting it, each alternating with the bare
 // SQL reading the same rows on the same database.
 // Usage: bench_catalogue [--postgres]   (sizes from LANXI_BENCH_*; --postgres loads the shop into
@@ -67,6 +67,24 @@ int main(int argc, char **argv)
             },
             a, b);
         bench::report(out, QStringLiteral("catalogue first rows and totals"), engine, a, b);
+    }
+    {
+        // The grid's own reads of the same result (count, footers, first page) against the same
+        // bare: the measure above adds the window's construction, column fitting and painting.
+        TfrmBorrow w(ctx);
+        w.show();
+        QApplication::processEvents();
+        ui::SqlGridModel *model = w.grid()->model();
+        const GridQuery query = model->query();
+        bench::Times a, b;
+        bench::alternate(
+            2, 20, [&](int) { model->setQuery(query); },
+            [&](int) {
+                readAll(db, totals);
+                readAll(db, first);
+            },
+            a, b);
+        bench::report(out, QStringLiteral("catalogue first rows and totals, the grid's reads"), engine, a, b);
     }
 
     TfrmBorrow w(ctx);

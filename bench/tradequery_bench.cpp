@@ -3,6 +3,7 @@
 // day, a year of member returns (first rows with totals, and a later page against the first),
 // and the combined sales run over a day, each alternating with the bare SQL that reads the same
 // page and totals (for the combined sales one select of the same lines) on the same database.
+// For the card and name conditions, the grid's reads alone are measured too.
 // Usage: bench_tradequery [--postgres]   (the shop from the cache folder; --postgres loads it into
 // the server the PG* variables name). Run with QT_QPA_PLATFORM=offscreen.
 
@@ -18,6 +19,7 @@
 #include "reports/TfrmLingSellQuery.h"
 #include "reports/TfrmTodayCusSell.h"
 #include "reports/TfrmZhsell.h"
+#include "reports/TradeQueries.h"
 #include "ui/DataGrid.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -143,6 +145,21 @@ int main(int argc, char **argv)
             [&](int i) { runBare(b, pattern(text(n + i))); });
         box->clear();
     };
+    // The grid's own reads of a condition's result (totals and first page, as the window builds
+    // its query) against the same bare: what the window adds is its column fitting and painting.
+    const auto measureReads = [&](const QString &name, reports::TradeQueryWindow &w, reports::Trade trade, Bare &b,
+                                  QString reports::TradeConditions::*field, const std::function<QString(int)> &text) {
+        ui::SqlGridModel *model = w.grid()->model();
+        measure(
+            name + QStringLiteral(", the grid's reads"),
+            [&](int i) {
+                reports::TradeConditions c;
+                c.*field = text(i);
+                model->setQuery(reports::tradeQuery(db.dialect(), trade, c));
+            },
+            [&](int i) { runBare(b, pattern(text(n + i))); });
+        w.grid()->clear();
+    };
     // Months chosen in the date condition.
     const auto measureMonths = [&](const QString &name, reports::TradeQueryWindow &w, Bare &b,
                                    const QVariantList &before = {}) {
@@ -171,12 +188,16 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         Bare byCard = bare(saleColumns, saleTotals, saleFrom, containsOn("m.rowid", "会员管理", "会员卡号", R"(m."会员卡号")"), saleOrder);
         measureText(QStringLiteral("member sale query, a card"), w, w.Edit1, byCard, card);
+        measureReads(QStringLiteral("member sale query, a card"), w, reports::Trade::MemberSale, byCard,
+                     &reports::TradeConditions::card, card);
         QStringList names;
         for (int i = 0; i < 2 * n; ++i)
             names << db.scalar(QStringLiteral(R"(select "会员姓名" from "会员管理" where "会员卡号" = ?)"), {card(2 * n + i)})
                          .toString();
         Bare byName = bare(saleColumns, saleTotals, saleFrom, containsOn("m.rowid", "会员管理", "会员姓名", R"(m."会员姓名")"), saleOrder);
         measureText(QStringLiteral("member sale query, a member name"), w, w.Edit3, byName, [&](int i) { return names[i]; });
+        measureReads(QStringLiteral("member sale query, a member name"), w, reports::Trade::MemberSale, byName,
+                     &reports::TradeConditions::memberName, [&](int i) { return names[i]; });
         Bare byGoods = bare(saleColumns, saleTotals, saleFrom, containsOn("t.rowid", "会员销售", "商品编号", R"(t."商品编号")"), saleOrder);
         measureText(QStringLiteral("member sale query, a goods number"), w, w.Edit2, byGoods,
                     [&](int i) { return ShopGenerator::saleNumber(goods[i]); });
@@ -192,6 +213,8 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         Bare byCard = bare(returnColumns, returnTotals, returnFrom, containsOn("m.rowid", "会员管理", "会员卡号", R"(m."会员卡号")"), returnOrder);
         measureText(QStringLiteral("member return query, a card"), w, w.Edit1, byCard, card);
+        measureReads(QStringLiteral("member return query, a card"), w, reports::Trade::MemberReturn, byCard,
+                     &reports::TradeConditions::card, card);
         Bare byMonth = bare(returnColumns, returnTotals, returnFrom, QStringLiteral(R"(t."归还日期" >= ? and t."归还日期" <= ?)"), returnOrder);
         measureMonths(QStringLiteral("member return query, a month"), w, byMonth);
 
