@@ -70,10 +70,10 @@ QString cellText(const QVariant &value, QMetaType fieldType, int decimals)
         return {};
     const int id = value.metaType().id();
     switch (id) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDate: // ISO: yyyy-MM-dd, without parsing a format for every cell
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime: // ISO: hh:mm:ss
+        return value.toTime().toString(Qt::ISODate);
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     case QMetaType::Bool:
@@ -83,8 +83,8 @@ QString cellText(const QVariant &value, QMetaType fieldType, int decimals)
     }
     const bool numeric = isNumberType(id) || isNumberType(fieldType.id());
     if (numeric && decimals >= 0) {
-        if (Money::parse(value.toString()))
-            return Money::fromVariant(value).toString(decimals);
+        if (const auto amount = Money::parse(value.toString()))
+            return (id == QMetaType::QString ? *amount : Money::fromVariant(value)).toString(decimals);
     }
     if (id == QMetaType::Double || id == QMetaType::Float) {
         QString text = QString::number(value.toDouble(), 'f', 4);

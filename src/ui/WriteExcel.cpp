@@ -123,7 +123,6 @@ void QueryExportSource::readChunk()
         });
     }
     if (!m_started) {
-        m_record = record;
         QStringList all;
         for (int i = 0; i < record.count(); ++i)
             all << record.fieldName(i);
@@ -134,17 +133,21 @@ void QueryExportSource::readChunk()
                 if (c.field == field)
                     d = &c;
             m_describe << d;
+            m_types << record.field(field).metaType();
         }
         m_keys = KeyOrder(m_query.orderClause(), m_query.tieBreak, all, m_db.dialect());
         m_started = true;
     }
     m_buffer.clear();
     m_next = 0;
+    const int fields = int(m_fields.size());
+    m_buffer.reserve(rows.size());
     for (const QVector<QVariant> &row : std::as_const(rows)) {
         QStringList cells;
-        for (int i = 0; i < m_fields.size(); ++i)
-            cells << ui::SqlGridModel::displayText(row[i], m_record.field(i).metaType(), m_describe[i]);
-        m_buffer.append(cells);
+        cells.reserve(fields);
+        for (int i = 0; i < fields; ++i)
+            cells << ui::SqlGridModel::displayText(row[i], m_types[i], m_describe[i]);
+        m_buffer.append(std::move(cells));
     }
     if (!rows.isEmpty())
         m_last = rows.back();

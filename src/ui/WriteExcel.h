@@ -62,8 +62,8 @@ private:
     qint64 m_offset = 0;
     qint64 m_count = -1;
     QStringList m_fields;
-    QSqlRecord m_record;
     QVector<const GridColumn *> m_describe;
+    QVector<QMetaType> m_types; // of m_fields, read once
     KeyOrder m_keys;
     QVector<QVariant> m_last;
     QVector<QStringList> m_buffer;

@@ -44,6 +44,13 @@ private slots:
         QCOMPARE(ui::cellText(value, QMetaType::fromType<double>(), decimals), text);
     }
 
+    void datesAndTimes()
+    {
+        QCOMPARE(ui::cellText(QDate(2026, 1, 2)), QStringLiteral("2026-01-02"));
+        QCOMPARE(ui::cellText(QTime(9, 5, 7, 123)), QStringLiteral("09:05:07"));
+        QCOMPARE(ui::cellText(QDateTime(QDate(2026, 1, 2), QTime(9, 5, 7))), QStringLiteral("2026-01-02 09:05:07"));
+    }
+
     void textColumnsAsStored()
     {
         QCOMPARE(ui::cellText(QStringLiteral("12.5000"), QMetaType::fromType<QString>()), QStringLiteral("12.5000"));
