@@ -191,6 +191,17 @@ void KeyOrder::segments(int from, const QStringList &prefix, const QVariantList 
         add(QStringLiteral("(%1)%2(%3)").arg(columns.join(QStringLiteral(", ")), after, marks.join(QStringLiteral(", "))), values);
 }
 
+void readRows(QSqlQuery &query, QVector<QVector<QVariant>> &rows)
+{
+    const int columns = query.record().count();
+    while (query.next()) {
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = query.value(c);
+        rows.append(std::move(row));
+    }
+}
+
 QVector<QVector<QVariant>> KeyOrder::read(Db &db, const GridQuery &query, const QVector<QVariant> *last, qint64 limit,
                                          QSqlRecord *record) const
 {
@@ -200,15 +211,9 @@ QVector<QVector<QVariant>> KeyOrder::read(Db &db, const GridQuery &query, const 
         all += params;
         all << QVariant(rowsWanted);
         db.select(sql, all, [&](QSqlQuery &q) {
-            const int columns = q.record().count();
             if (record)
                 *record = q.record();
-            while (q.next()) {
-                QVector<QVariant> row(columns);
-                for (int c = 0; c < columns; ++c)
-                    row[c] = q.value(c);
-                rows.append(std::move(row));
-            }
+            readRows(q, rows);
         });
     };
     if (!last) {

@@ -4,6 +4,7 @@
 
 #include "core/Dialect.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ struct GridQuery {
     // sql with its order: what an export or a report reads, row by row.
     QString orderedSql(const QString &order = {}) const;
 };
+
+// Appends every row the query has left to read, all its fields in result order.
+void readRows(QSqlQuery &query, QVector<QVector<QVariant>> &rows);
 
 // An order clause as terms over the fields of a result, for reading it page after page by key:
 // each page starts after the last row read, so that any page costs what the first does.

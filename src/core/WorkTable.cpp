@@ -18,13 +18,7 @@ RowSet read(Db &db, const QString &sql, const QVariantList &params)
     QSqlQuery q = db.exec(sql, params);
     RowSet set;
     set.record = q.record();
-    const int columns = set.record.count();
-    while (q.next()) {
-        QVector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = q.value(c);
-        set.rows.append(std::move(row));
-    }
+    readRows(q, set.rows);
     return set;
 }
 

@@ -113,13 +113,7 @@ void QueryExportSource::readChunk()
         params << QVariant(qint64(m_chunkRows)) << QVariant(m_offset);
         m_db.select(m_query.orderedSql() + QStringLiteral(" limit ? offset ?"), params, [&](QSqlQuery &q) {
             record = q.record();
-            const int columns = record.count();
-            while (q.next()) {
-                QVector<QVariant> row(columns);
-                for (int c = 0; c < columns; ++c)
-                    row[c] = q.value(c);
-                rows.append(std::move(row));
-            }
+            readRows(q, rows);
         });
     }
     if (!m_started) {
