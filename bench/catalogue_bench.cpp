@@ -49,6 +49,18 @@ int main(int argc, char **argv)
     Db &db = *program.dm.db();
     AppContext &ctx = program.ctx;
 
+    // Both sides read from a warm cache: the bare reads its first page again and again, while
+    // later pages reach rows (scattered over the table in name order) read for the first time.
+    // A sequential scan does not keep a large table in PostgreSQL's buffers, so it is prewarmed.
+    if (placed.postgres) {
+        db.exec(QStringLiteral("create extension if not exists pg_prewarm"));
+        db.exec(QStringLiteral(R"(select pg_prewarm(c.oid) from pg_class c
+                                  where c.oid = '"租赁商品"'::regclass
+                                     or c.oid in (select indexrelid from pg_index where indrelid = '"租赁商品"'::regclass))"));
+    } else {
+        readAll(db, QStringLiteral(R"(select * from "租赁商品" order by "商品名称", "id")"));
+    }
+
     // The bare reads: count and sums, then the first page in the catalogue's order.
     const QString first = QStringLiteral(R"(select * from "租赁商品" order by "商品编号", "id" limit 256)");
     const QString totals = QStringLiteral(R"(select count(*), sum("商品价格"), sum("租出次数") from "租赁商品")");
