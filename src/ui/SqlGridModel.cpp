@@ -230,13 +230,7 @@ QVector<QVector<QVariant>> SqlGridModel::readPage(qint64 limit, qint64 offset)
     m_db.select(sql, params, [&](QSqlQuery &q) {
         if (offset == 0)
             takeRecord(q.record(), m_query.keyFields);
-        const int columns = int(m_record.count());
-        while (q.next()) {
-            QVector<QVariant> row(columns);
-            for (int c = 0; c < columns; ++c)
-                row[c] = q.value(c);
-            rows.append(std::move(row));
-        }
+        readRows(q, rows);
     });
     return rows;
 }
