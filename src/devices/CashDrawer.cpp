@@ -28,7 +28,12 @@ bool openCashDrawer(const QString &printPost, const Profile &initIni, QString *e
             *error = out.errorString();
         return false;
     }
-    out.close();
+    // A printer queue takes its job only now.
+    if (!out.finish()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
     return true;
 }
 

@@ -1,12 +1,20 @@
 #include "devices/PortOutput.h"
 
+#include "devices/PrinterQueues.h"
+
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace lanxi::devices {
 
@@ -19,6 +27,67 @@ PortOutput::PortOutput() = default;
 PortOutput::~PortOutput()
 {
     close();
+}
+
+QString PortOutput::queueOf(const QString &name)
+{
+    const QString prefix = QStringLiteral("cups:");
+    return name.startsWith(prefix, Qt::CaseInsensitive) ? name.mid(prefix.size()).trimmed() : QString();
+}
+
+bool PortOutput::openQueue(const QString &queue, Open mode)
+{
+    QString error;
+    const QStringList queues = PrinterQueues::names(&error);
+    if (!queues.contains(queue)) {
+        m_error = error.isEmpty() ? QStringLiteral("打印队列 %1 不存在").arg(queue) : error;
+        return false;
+    }
+    if (mode != Open::Probe)
+        m_queue = queue;
+    return true;
+}
+
+bool PortOutput::openDevice(Open mode)
+{
+    // Without O_NONBLOCK a printer that is off or out of paper can hold open() and write().
+    const QByteArray native = QFile::encodeName(m_path);
+    const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(native.constData(), flags);
+    if (fd < 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (mode == Open::Probe) {
+        ::close(fd);
+        return true;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool PortOutput::writeFd(const QByteArray &bytes)
+{
+    QDeadlineTimer deadline(writeTimeoutMs);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        pollfd p {m_fd, POLLOUT, 0};
+        const int left = int(deadline.remainingTime());
+        if (left <= 0 || ::poll(&p, 1, left) == 0) {
+            m_error = QStringLiteral("设备 %1 秒内没有接收数据").arg(writeTimeoutMs / 1000);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PortOutput::isTerminal(const QString &path)
@@ -39,9 +108,13 @@ bool PortOutput::open(const QString &name, const PortSettings &ports, Open mode)
 {
     close();
     m_error.clear();
+    if (const QString queue = queueOf(name); !queue.isEmpty()) {
+        m_path = name;
+        return openQueue(queue, mode);
+    }
     m_path = ports.devicePath(name);
     if (m_path.isEmpty()) {
-        m_error = QStringLiteral("no port given");
+        m_error = QStringLiteral("没有设置端口");
         return false;
     }
 
@@ -61,6 +134,10 @@ bool PortOutput::open(const QString &name, const PortSettings &ports, Open mode)
         m_device = std::move(port);
         return true;
     }
+
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return openDevice(mode);
 
     auto file = std::make_unique<QFile>(m_path);
     QIODevice::OpenMode flags = QIODevice::WriteOnly | QIODevice::Unbuffered;
@@ -84,8 +161,14 @@ bool PortOutput::open(const QString &name, const PortSettings &ports, Open mode)
 
 bool PortOutput::write(const QByteArray &bytes)
 {
+    if (!m_queue.isEmpty()) {
+        m_job += bytes;
+        return true;
+    }
+    if (m_fd >= 0)
+        return writeFd(bytes);
     if (!m_device) {
-        m_error = QStringLiteral("port not open");
+        m_error = QStringLiteral("端口没有打开");
         return false;
     }
     if (m_device->write(bytes) != bytes.size()) {
@@ -103,11 +186,24 @@ bool PortOutput::write(const QByteArray &bytes)
     return true;
 }
 
-void PortOutput::close()
+bool PortOutput::finish()
 {
+    bool ok = true;
     if (m_device)
         m_device->close();
     m_device.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_queue.isEmpty()) {
+        const QString queue = std::exchange(m_queue, QString());
+        const QByteArray job = std::exchange(m_job, QByteArray());
+        QString error;
+        ok = job.isEmpty() || PrinterQueues::send(queue, job, &error);
+        if (!ok)
+            m_error = error;
+    }
+    return ok;
 }
 
 } // namespace lanxi::devices

@@ -1,8 +1,12 @@
 #include "devices/PortSettings.h"
 #include "core/SettingKeys.h"
+#include "devices/PortOutput.h"
+#include "devices/PrinterQueues.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace lanxi::devices {
 
@@ -92,6 +96,46 @@ SerialFraming PortSettings::serialFraming() const
     const int baud = SettingKeys::portBaud.read(m_profile).toInt();
     f.baud = baud > 0 ? baud : SettingKeys::portBaud.def.toInt();
     return f;
+}
+
+QList<PortChoice> PortSettings::availablePorts(bool withQueues, const QString &root) const
+{
+    QList<PortChoice> list;
+    QStringList seen;
+    for (const QString &name : portNames()) {
+        const QString device = devicePath(name);
+        list << PortChoice{name, device, QFileInfo::exists(device)};
+    }
+    const QDir base(root);
+    const struct {
+        const char *folder;
+        const char *pattern;
+        bool needsSysDevice;
+    } kinds[] = {
+        {"dev/usb", "lp*", false}, {"dev", "lp*", false}, {"dev", "ttyUSB*", false},
+        {"dev", "ttyACM*", false}, {"dev", "ttyS*", true},
+    };
+    for (const auto &kind : kinds) {
+        QDir dir(base.filePath(QString::fromLatin1(kind.folder)));
+        QStringList names = dir.entryList({QString::fromLatin1(kind.pattern)}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+        // ttyS10 after ttyS9.
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        for (const QString &name : names) {
+            if (kind.needsSysDevice && !QFileInfo::exists(base.filePath(QStringLiteral("sys/class/tty/%1/device").arg(name))))
+                continue;
+            const QString path = QDir::cleanPath(dir.filePath(name));
+            if (!seen.contains(path)) {
+                seen << path;
+                list << PortChoice{path, path, true};
+            }
+        }
+    }
+    if (withQueues)
+        for (const QString &queue : PrinterQueues::names())
+            list << PortChoice{PortOutput::queuePort(queue), queue, true};
+    return list;
 }
 
 bool PortSettings::setDevice(const QString &portName, const QString &device)

@@ -27,6 +27,14 @@ struct SerialFraming {
     QString framingText() const;
 };
 
+// A port the settings windows offer: the value stored (a port name, a device path or
+// "cups:<queue>") and what it reaches.
+struct PortChoice {
+    QString port;
+    QString device; // the device path; for a queue its name; empty when a port name maps to none
+    bool exists = false;
+};
+
 class PortSettings {
 public:
     // The main profile file; relative port paths are taken from the shop folder that holds
@@ -43,6 +51,12 @@ public:
 
     // Baud rate and framing of serial ports; a value that cannot be read gives 9600 8N1.
     SerialFraming serialFraming() const;
+
+    // The ports of this machine: COM1..COM4 and LPT1, LPT2 with their devices, then the devices
+    // that exist under root (/dev/usb/lp*, /dev/lp*, /dev/ttyUSB*, /dev/ttyACM*, and the
+    // /dev/ttyS* that have a device behind them in /sys/class/tty), then, withQueues, the
+    // printer queues.
+    QList<PortChoice> availablePorts(bool withQueues, const QString &root = QStringLiteral("/")) const;
 
     bool setDevice(const QString &portName, const QString &device);
     bool setSerialFraming(const SerialFraming &framing);

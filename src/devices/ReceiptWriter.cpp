@@ -38,9 +38,12 @@ bool ReceiptWriter::lineBytes(const QByteArray &bytes)
     return true;
 }
 
-void ReceiptWriter::end()
+bool ReceiptWriter::end()
 {
-    m_out.close();
+    if (m_out.finish())
+        return true;
+    m_error = m_out.errorString();
+    return false;
 }
 
 bool ReceiptWriter::write(const Receipt &receipt)
@@ -53,8 +56,7 @@ bool ReceiptWriter::write(const Receipt &receipt)
             return false;
         }
     }
-    end();
-    return true;
+    return end();
 }
 
 } // namespace lanxi::devices

@@ -23,7 +23,8 @@ public:
     bool line(const QString &text);
     // One line of bytes (a printer command or an encoded receipt line), then CR LF.
     bool lineBytes(const QByteArray &bytes);
-    void end();
+    // Closes the output; false when a printer queue did not take the receipt.
+    bool end();
 
     // begin, every line of the receipt, end. Stops at the first write that fails.
     bool write(const Receipt &receipt);

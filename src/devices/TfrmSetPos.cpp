@@ -1,10 +1,14 @@
 #include "devices/TfrmSetPos.h"
 #include "core/InitSettings.h"
 #include "devices/PortSettings.h"
-#include "devices/ReceiptWriter.h"
+#include "devices/PortOutput.h"
+#include "devices/Receipt.h"
 #include "ui/Prompts.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -14,14 +18,8 @@
 
 namespace lanxi::devices {
 
-namespace {
-// Contact lines of the test page; the shop fills in nothing here.
-const QString testPagePhone;
-const QString testPageFax;
-const QString testPageWeb;
-} // namespace
-
-TfrmSetPos::TfrmSetPos(InitSettings &init, QWidget *parent) : QDialog(parent), m_init(init)
+TfrmSetPos::TfrmSetPos(InitSettings &init, QWidget *parent, const QString &root)
+    : QDialog(parent), m_init(init), m_root(root)
 {
     setObjectName(QStringLiteral("frmSetPos"));
     setWindowTitle(QStringLiteral("POS机设置"));
@@ -36,7 +34,25 @@ TfrmSetPos::TfrmSetPos(InitSettings &init, QWidget *parent) : QDialog(parent), m
         b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         ports << b;
         grid->addWidget(b, i / 2, i % 2);
+        connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
+            if (on && ComboBox1->currentText() != b->text())
+                ComboBox1->setCurrentText(b->text());
+        });
     }
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setMinimumContentsLength(24);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    auto *portLabel = new QLabel(QStringLiteral("端口："), this);
+    portLabel->setBuddy(ComboBox1);
+    auto *portRow = new QHBoxLayout;
+    portRow->addWidget(portLabel);
+    portRow->addWidget(ComboBox1, 1);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TfrmSetPos::portTyped);
 
     Button1 = new QPushButton(QStringLiteral("打印测试"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -52,6 +68,8 @@ TfrmSetPos::TfrmSetPos(InitSettings &init, QWidget *parent) : QDialog(parent), m
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addLayout(portRow);
+    layout->addWidget(Label1);
     layout->addLayout(buttons);
 
     connect(Button1, &QPushButton::clicked, this, &TfrmSetPos::Button1Click);
@@ -62,45 +80,79 @@ TfrmSetPos::TfrmSetPos(InitSettings &init, QWidget *parent) : QDialog(parent), m
 void TfrmSetPos::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        ports[4]->setChecked(true); // LPT1
+    if (event->spontaneous())
+        return;
+    listPorts();
+    ports[4]->setChecked(true); // LPT1
+    ComboBox1->setCurrentText(ports[4]->text());
+}
+
+void TfrmSetPos::listPorts()
+{
+    const QString typed = ComboBox1->currentText();
+    ComboBox1->clear();
+    for (const PortChoice &c : PortSettings(m_init.profile()).availablePorts(true, m_root)) {
+        ComboBox1->addItem(c.port);
+        const QString tip = c.device.isEmpty() || c.device == c.port ? QString() : c.device;
+        ComboBox1->setItemData(ComboBox1->count() - 1, tip, Qt::ToolTipRole);
+    }
+    ComboBox1->setCurrentText(typed);
+}
+
+void TfrmSetPos::portTyped(const QString &text)
+{
+    const QString port = text.trimmed();
+    // The port name's button, when the text is one.
+    for (QRadioButton *b : ports) {
+        if (b->text().compare(port, Qt::CaseInsensitive) == 0) {
+            b->setChecked(true);
+        } else if (b->isChecked()) {
+            b->setAutoExclusive(false);
+            b->setChecked(false);
+            b->setAutoExclusive(true);
+        }
+    }
+    const QString queue = PortOutput::queueOf(port);
+    const QString device = queue.isEmpty() ? PortSettings(m_init.profile()).devicePath(port) : QString();
+    if (port.isEmpty())
+        Label1->clear();
+    else if (!queue.isEmpty())
+        Label1->setText(QStringLiteral("打印队列：") + queue);
+    else
+        Label1->setText(QStringLiteral("设备：") + device + (QFileInfo::exists(device) ? QString() : QStringLiteral("（不存在）")));
 }
 
 QString TfrmSetPos::selectedPort() const
 {
-    for (QRadioButton *b : ports)
-        if (b->isChecked())
-            return b->text();
-    return {};
+    return ComboBox1->currentText().trimmed();
 }
 
-bool TfrmSetPos::writeTestPage(devices::ReceiptWriter &writer)
+QByteArray TfrmSetPos::testPage(const QString &title)
 {
-    const QStringList lines = {
-        QStringLiteral("          小票打印测试页"),
-        QStringLiteral("      北京朗岫软件开发有限公司"),
-        QStringLiteral("        电话:") + testPagePhone,
-        QStringLiteral("        传真:") + testPageFax,
-        QStringLiteral("        网站:") + testPageWeb,
-        QStringLiteral("        ----------------------"),
-        QStringLiteral("        测试通过，请保存退出！"),
-    };
     devices::Receipt page;
-    for (const QString &l : lines)
-        page.text(l);
-    page.feed(3);
-    return writer.write(page);
+    page.text(QStringLiteral("          小票打印测试页"))
+        .text(QStringLiteral("      ") + title)
+        .text(QStringLiteral("        ----------------------"))
+        .text(QStringLiteral("        测试通过，请保存退出！"))
+        .feed(3);
+    return page.bytes();
 }
 
 void TfrmSetPos::Button1Click()
 {
     const QString port = selectedPort();
-    devices::ReceiptWriter writer(port, devices::PortSettings(m_init.profile()));
-    if (!writer.isReady() || !writeTestPage(writer)) {
-        ui::Prompts::warning(this, QStringLiteral("此端口不能进行打印！"));
+    PortOutput out;
+    // As the receipts: the port must exist; a file's content is replaced.
+    const bool written = out.open(port, PortSettings(m_init.profile()), PortOutput::Open::Existing)
+                         && out.write(testPage(m_init.printTitle())) && out.finish();
+    const QString where = PortOutput::queueOf(port).isEmpty() ? out.devicePath() : port;
+    if (!written) {
+        ui::Prompts::warning(this, QStringLiteral("此端口不能进行打印！\n%1：%2")
+                                       .arg(where.isEmpty() ? QStringLiteral("（没有端口）") : where, out.errorString()));
         return;
     }
     m_testedPort = port;
+    ui::Prompts::information(this, QStringLiteral("测试页已送到 %1。").arg(where));
 }
 
 void TfrmSetPos::Button2Click()
