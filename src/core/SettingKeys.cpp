@@ -99,6 +99,12 @@ const SettingKey pcscOffset = text("OpenCard", "PcscOffset");
 const SettingKey pcscPin = text("OpenCard", "PcscPin");
 const SettingKey dk = text("OpenCard", "dk", "COM1");
 const SettingKey btl = text("OpenCard", "btl", "2400");
+const SettingKey displayType = text("OpenCard", "DisplayType", "none");
+
+const SettingKey receiptFeedLines = {SettingFile::Print, S("ReceiptEnd"), S("FeedLines"), SettingType::Integer, 0, 0,
+                                     maxReceiptFeedLines};
+const SettingKey receiptCut = flag("ReceiptEnd", "Cut", false, SettingFile::Print);
+const SettingKey receiptChinese = flag("ReceiptEnd", "ChineseMode", false, SettingFile::Print);
 
 const SettingKey cardmoney = money("setcard", "cardmoney", Money());
 
@@ -177,9 +183,10 @@ const QList<const SettingKey *> &all()
             &net, &sn, &sa, &pw, &dn, &isServer, &serverConn, &oemName, &oemNet, &oemPhone,
             &userName, &manager, &sell, &lend, &checkYes, &checkNo, &listNum,
             &printTitle, &printEnd1, &printEnd2, &printPost, &pathstr,
-            &isOpenCard, &cardReader, &cardFile, &pcscReader, &pcscCard, &pcscFile, &pcscOffset, &pcscPin, &dk, &btl,
+            &isOpenCard, &cardReader, &cardFile, &pcscReader, &pcscCard, &pcscFile, &pcscOffset, &pcscPin, &dk, &btl, &displayType,
             &cardmoney, &perMoney, &perFen, &cusPrice, &cusZhekou, &lingZhekou,
             &backupOn, &backupTime, &backupKeep, &portBaud, &portFraming,
+            &receiptFeedLines, &receiptCut, &receiptChinese,
         };
         l << ports();
         for (const SettingKey &k : rentModeKeys)

@@ -65,8 +65,9 @@ extern const SettingKey pathstr;
 // [OpenCard]: card reader at login and its backend (Reader: simulated, pcsc, anything else
 // none; CardFile: the simulated card; PcscReader: a part of the PC/SC reader's name, empty the
 // first reader; PcscCard, PcscFile, PcscOffset, PcscPin: the PC/SC card's layout); customer
-// display port and baud rate (stored and shown).
-extern const SettingKey isOpenCard, cardReader, cardFile, pcscReader, pcscCard, pcscFile, pcscOffset, pcscPin, dk, btl;
+// display port and baud rate; DisplayType: the display's command set (none, escpos, cd5220).
+extern const SettingKey isOpenCard, cardReader, cardFile, pcscReader, pcscCard, pcscFile, pcscOffset, pcscPin, dk, btl,
+    displayType;
 // [setcard] cardmoney: the lowest balance a member card must keep.
 extern const SettingKey cardmoney;
 // [SetMoney]: points rule, whole numbers not below zero.
@@ -83,6 +84,11 @@ const QList<const SettingKey *> &ports();
 
 // [RadioButton1]..[RadioButton4] Checked: the rent modes, n = 1..4.
 const SettingKey &rentMode(int n);
+
+// print_ini.ini [ReceiptEnd]: lines fed (ESC d n) and a paper cut (GS V) after every receipt,
+// Chinese mode (FS &) before it; all off by default.
+extern const SettingKey receiptFeedLines, receiptCut, receiptChinese;
+inline constexpr int maxReceiptFeedLines = 255;
 
 // print_ini.ini, one section per counter operation: 打印小票 and 弹出钱箱, default no.
 QStringList receiptSections();

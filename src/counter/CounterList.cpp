@@ -1,5 +1,7 @@
 #include "counter/CounterList.h"
 
+#include <utility>
+
 #include <QHeaderView>
 
 namespace lanxi::counter {
@@ -49,6 +51,27 @@ void CounterList::showLines(const QList<QStringList> &lines, const QList<bool> &
     addTopLevelItems(items);
     m_filling = false;
     setCurrentItem(nullptr);
+    // A line added or changed: the one line that was not shown before. Lists filled at once
+    // (a member's loans) are no such line.
+    QList<QStringList> before = std::exchange(m_shown, lines);
+    if (lines.size() > before.size() + 1 || lines.size() < before.size())
+        return;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!before.removeOne(lines[i])) {
+            emit lineAdded(i);
+            break;
+        }
+    }
+}
+
+QString CounterList::cellTitled(int line, const QStringList &titles) const
+{
+    QTreeWidgetItem *head = headerItem();
+    for (const QString &title : titles)
+        for (int c = 0; c < columnCount(); ++c)
+            if (head->text(c) == title)
+                return cell(line, c);
+    return {};
 }
 
 int CounterList::currentLine() const

@@ -30,16 +30,22 @@ public:
     void setCurrentLine(int line);
     QString cell(int line, int column) const;
     bool isTicked(int line) const;
+    // The cell of the first column with one of these titles; empty when none.
+    QString cellTitled(int line, const QStringList &titles) const;
 
 signals:
     // The operator ticked or unticked a line.
     void tickChanged(int line, bool ticked);
     // A line was double-clicked (or Enter pressed on it).
     void lineActivated(int line);
+    // showLines() shows one line that was not there before (a new goods line, a changed
+    // quantity), with at most one line more than before.
+    void lineAdded(int line);
 
 private:
     bool m_tickBoxes;
     bool m_filling = false;
+    QList<QStringList> m_shown;
 };
 
 } // namespace lanxi::counter

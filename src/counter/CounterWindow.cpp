@@ -1,5 +1,7 @@
 #include "counter/CounterWindow.h"
 #include "core/Refusal.h"
+#include "counter/CounterList.h"
+#include "devices/CustomerDisplay.h"
 #include "ui/FormKit.h"
 #include "ui/ShowError.h"
 
@@ -11,7 +13,14 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <utility>
+
 namespace lanxi::counter {
+
+namespace {
+// Marks the total that is the amount due.
+constexpr char dueProperty[] = "lanxiAmountDue";
+} // namespace
 
 CounterWindow::CounterWindow(QWidget *parent)
     : QWidget(parent)
@@ -29,8 +38,34 @@ void CounterWindow::focusFirstField()
 void CounterWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        followOnDisplay();
         focusFirstField();
+    }
+}
+
+void CounterWindow::followOnDisplay()
+{
+    devices::CustomerDisplay &display = devices::CustomerDisplay::shared();
+    display.welcome();
+    if (std::exchange(m_followed, true))
+        return;
+    // The name and the price a line shows, by the titles of the windows' lists.
+    static const QStringList names = {QStringLiteral("商品名称")};
+    static const QStringList prices = {
+        QStringLiteral("售价"),     QStringLiteral("会员售价"), QStringLiteral("每天租金"), QStringLiteral("应收租金"),
+        QStringLiteral("租金"),     QStringLiteral("商品价格"), QStringLiteral("定价"),     QStringLiteral("押金"),
+    };
+    for (CounterList *list : findChildren<CounterList *>()) {
+        connect(list, &CounterList::lineAdded, this, [list](int line) {
+            devices::CustomerDisplay::shared().item(list->cellTitled(line, names), list->cellTitled(line, prices));
+        });
+    }
+    for (QLineEdit *total : findChildren<QLineEdit *>()) {
+        if (total->property(dueProperty).toBool())
+            connect(total, &QLineEdit::textChanged, this,
+                    [](const QString &text) { devices::CustomerDisplay::shared().total(text); });
+    }
 }
 
 bool CounterWindow::ownsFunctionKey(int key) const
@@ -104,6 +139,7 @@ QLineEdit *CounterWindow::addTotal(const char *objectName, const QString &captio
 
 void CounterWindow::showsDue(QLineEdit *total)
 {
+    total->setProperty(dueProperty, true);
     QFont f = total->font();
     if (f.pointSizeF() > 0)
         f.setPointSizeF(f.pointSizeF() * 2.4);

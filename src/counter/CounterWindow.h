@@ -66,7 +66,7 @@ protected:
     // A read-only total with its caption in the totals row.
     QLineEdit *addTotal(const char *objectName, const QString &caption);
     // The total is an amount the customer pays or gets back: a large figure readable from
-    // across the counter.
+    // across the counter, and the total of the customer display.
     static void showsDue(QLineEdit *total);
     // The row of the totals; the window places it.
     QHBoxLayout *totalsRow();
@@ -87,9 +87,13 @@ protected:
     bool guarded(const std::function<void()> &command);
 
 private:
+    // The customer display follows the window's lists and its amount due.
+    void followOnDisplay();
+
     QHash<int, std::function<void()>> m_keys;
     QHBoxLayout *m_commandRow = nullptr;
     QHBoxLayout *m_totalsRow = nullptr;
+    bool m_followed = false;
 };
 
 } // namespace lanxi::counter

@@ -2,6 +2,7 @@
 #include "core/Refusal.h"
 #include "counter/Amounts.h"
 #include "counter/CounterConfirm.h"
+#include "devices/CustomerDisplay.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
@@ -158,14 +159,23 @@ bool PaymentBox::settle(const Due &due, const std::function<devices::Receipt(con
         if (paid.pay == PayChoice::Cash)
             checkCashPaid(paid.amount, due.total, {});
     }
+    bool booked = false;
     if (m_setup.order == PaymentSetup::Order::BookThenDevices) {
         devices::Receipt made;
-        return m_order.bookThenDevices(m_window, made, [&] {
+        booked = m_order.bookThenDevices(m_window, made, [&] {
             book(paid);
             made = receipt(paid);
         }).booked;
+    } else {
+        booked = m_order.devicesThenBook(m_window, receipt(paid), [&] { book(paid); }).booked;
     }
-    return m_order.devicesThenBook(m_window, receipt(paid), [&] { book(paid); }).booked;
+    if (booked) {
+        // Paid and change on the customer display; a payment without the cash window pays the total.
+        const bool cashTyped = m_setup.confirmWindow && paid.pay == PayChoice::Cash;
+        devices::CustomerDisplay::shared().paid(cashTyped ? paid.amount : total,
+                                                cashTyped ? paid.change : QStringLiteral("0"));
+    }
+    return booked;
 }
 
 } // namespace lanxi::counter

@@ -7,11 +7,35 @@
 
 namespace lanxi::devices {
 
+QString readFailedMessage(int result)
+{
+    switch (result) {
+    case CardReader::errorNoCard: return QStringLiteral("请将会员卡放在读卡器上");
+    case CardReader::errorNoReader: return QStringLiteral("没有找到读卡器，请检查读卡器的连接和读写卡器设置");
+    case CardReader::errorNoService: return QStringLiteral("读卡服务（pcscd）没有运行，请启动读卡服务");
+    default: return QStringLiteral("读卡器初始化失败！");
+    }
+}
+
+QString openFailedNotice(int result)
+{
+    const QString what = QStringLiteral("读卡机初始化失败！请在系统设置里进行设置！");
+    switch (result) {
+    case CardReader::errorNoReader:
+    case CardReader::errorNoService: return what + QStringLiteral("（") + readFailedMessage(result) + QStringLiteral("）");
+    default: return what;
+    }
+}
+
 bool readCardInto(CardReader *reader, QLineEdit *cardField, QWidget *parent)
 {
     QString number;
-    if (!reader || reader->read(2, &number) != 0) {
-        ui::Prompts::error(parent, QStringLiteral("读卡器初始化失败！"));
+    int result = reader ? reader->read(2, &number) : CardReader::errorNotOpen;
+    // A reader whose open failed says why it is not open.
+    if (result == CardReader::errorNotOpen && reader && reader->lastOpenResult() != 0)
+        result = reader->lastOpenResult();
+    if (result != 0) {
+        ui::Prompts::error(parent, readFailedMessage(result));
         return false;
     }
     cardField->setText(number);

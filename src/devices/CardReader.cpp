@@ -18,7 +18,8 @@ namespace lanxi::devices {
 
 int CardReader::open(int port)
 {
-    return deviceOpen(port);
+    m_openResult = deviceOpen(port);
+    return m_openResult;
 }
 
 int CardReader::read(int mode, QString *cardNumber)

@@ -25,8 +25,9 @@ public:
     static constexpr int errorNotOpen = 1;      // not opened, or the open failed
     static constexpr int errorNoCard = 2;       // no card in the reader, or it does not answer
     static constexpr int errorDevice = 3;       // the reader or the card file failed
-    static constexpr int errorNoReader = 4;     // no reader library, service or reader
+    static constexpr int errorNoReader = 4;     // no reader library or reader
     static constexpr int errorCardRefused = 5;  // the card refused a command: not a member card
+    static constexpr int errorNoService = 6;    // the card reader service (pcscd) does not answer
     // Failures the interface reports itself, before the device is asked.
     static constexpr int errorEmptyNumber = -2;
     static constexpr int errorNumberNotWritable = -3; // longer than 250 bytes, or holding a zero
@@ -34,6 +35,8 @@ public:
     virtual ~CardReader() = default;
 
     int open(int port);
+    // What the last open() gave; errorNotOpen before the first.
+    int lastOpenResult() const { return m_openResult; }
     // Reads the card number into *cardNumber. At most 250 bytes are taken, up to the first
     // zero byte; the device need not end the text. A character cut by the limit is left out.
     // *cardNumber is untouched on failure.
@@ -49,6 +52,9 @@ protected:
     // text is zero-terminated, at most 250 bytes before the zero.
     virtual int deviceWrite(int mode, const char *text) = 0;
     virtual int deviceClose() = 0;
+
+private:
+    int m_openResult = errorNotOpen;
 };
 
 // The card as a file: reading takes the number from the file, writing replaces it. A missing

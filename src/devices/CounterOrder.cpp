@@ -1,5 +1,6 @@
 #include "devices/CounterOrder.h"
 #include "core/AppContext.h"
+#include "core/OperatorSession.h"
 #include "devices/CashDrawer.h"
 #include "devices/ReceiptWriter.h"
 #include "ui/Prompts.h"
@@ -15,7 +16,18 @@ CounterOrder CounterOrder::forOperation(const AppContext &ctx, ReceiptOperation 
 {
     CounterOrder order(ctx.session.PrintPost, PortSettings(ctx.initIni().profile()), ctx.dm.receiptOptions[op]);
     order.m_dm = &ctx.dm;
+    order.m_session = &ctx.session;
+    order.m_end = ReceiptEnd::read(ctx.dm.printIni());
     return order;
+}
+
+void CounterOrder::refresh()
+{
+    if (!m_dm || !m_session)
+        return;
+    m_printPost = m_session->PrintPost;
+    m_ports = PortSettings(m_dm->initIni().profile());
+    m_end = ReceiptEnd::read(m_dm->printIni());
 }
 
 void CounterOrder::book(const std::function<void()> &booking)
@@ -46,6 +58,7 @@ bool CounterOrder::drawer(QWidget *parent)
 
 PrintResult CounterOrder::printReceipt(QWidget *parent, const Receipt &receipt)
 {
+    refresh();
     ReceiptWriter writer(m_printPost, m_ports);
     if (!writer.isReady()) {
         ui::Prompts::warning(parent, notReadyMessage());
@@ -54,7 +67,7 @@ PrintResult CounterOrder::printReceipt(QWidget *parent, const Receipt &receipt)
     Receipt out;
     if (m_initialiseOnce)
         out.command(Receipt::initialiseCommand());
-    out.append(receipt);
+    out.append(m_end.around(receipt));
     if (!writer.begin()) {
         if (m_report == PrintErrorReport::CheckPrinter)
             ui::Prompts::warning(parent, checkPrinterMessage());
@@ -68,7 +81,8 @@ PrintResult CounterOrder::printReceipt(QWidget *parent, const Receipt &receipt)
             break;
         }
     }
-    writer.end();
+    if (!writer.end())
+        ok = false;
     if (!ok) {
         if (m_report == PrintErrorReport::CheckPrinter)
             ui::Prompts::warning(parent, checkPrinterMessage());
@@ -80,6 +94,7 @@ PrintResult CounterOrder::printReceipt(QWidget *parent, const Receipt &receipt)
 CounterOutcome CounterOrder::devicesThenBook(QWidget *parent, const Receipt &receipt,
                                              const std::function<void()> &booking)
 {
+    refresh();
     CounterOutcome outcome;
     if (m_flags.openDrawer && !drawer(parent)) {
         outcome.drawerFailed = true;
@@ -98,6 +113,7 @@ CounterOutcome CounterOrder::bookThenDevices(QWidget *parent, const Receipt &rec
     CounterOutcome outcome;
     book(booking);
     outcome.booked = true;
+    refresh();
     if (m_flags.openDrawer && !drawer(parent)) {
         outcome.drawerFailed = true;
         return outcome;

@@ -12,6 +12,7 @@
 #include "core/ReceiptOptions.h"
 #include "devices/PortSettings.h"
 #include "devices/Receipt.h"
+#include "devices/ReceiptEnd.h"
 
 #include <QString>
 #include <functional>
@@ -19,6 +20,7 @@
 class QWidget;
 namespace lanxi { inline namespace core { class TDataModule1; } }
 namespace lanxi { inline namespace core { struct AppContext; } }
+namespace lanxi { inline namespace core { struct OperatorSession; } }
 
 namespace lanxi::devices {
 
@@ -44,7 +46,9 @@ struct CounterOutcome {
 class CounterOrder {
 public:
     CounterOrder(const QString &printPost, const PortSettings &ports, ReceiptFlags flags);
-    // The session's PrintPost, the [ports] of the main profile and the operation's switches.
+    // The session's PrintPost, the [ports] of the main profile and the receipt end of
+    // print_ini.ini, taken again each time the order runs, so that settings saved while the
+    // window is open count; the operation's switches as they are when the window is made.
     static CounterOrder forOperation(const AppContext &ctx, ReceiptOperation op);
 
     // Windows that initialise the printer set this when they are created: the first receipt
@@ -52,6 +56,7 @@ public:
     void setInitialiseOnce(bool on) { m_initialiseOnce = on; }
     bool initialiseOnce() const { return m_initialiseOnce; }
     void setPrintErrorReport(PrintErrorReport report) { m_report = report; }
+    void setReceiptEnd(const ReceiptEnd &end) { m_end = end; }
     const ReceiptFlags &flags() const { return m_flags; }
 
     // The booking alone: on the connection of the context it was made for, a booking that
@@ -81,13 +86,17 @@ public:
 
 private:
     bool drawer(QWidget *parent);
+    // The port and the receipt end as they are now, for an order made for a context.
+    void refresh();
 
     QString m_printPost;
     PortSettings m_ports;
     ReceiptFlags m_flags;
     bool m_initialiseOnce = false;
     PrintErrorReport m_report = PrintErrorReport::Silent;
+    ReceiptEnd m_end;
     TDataModule1 *m_dm = nullptr; // whose connection books; none: the booking runs once
+    const OperatorSession *m_session = nullptr;
 };
 
 } // namespace lanxi::devices

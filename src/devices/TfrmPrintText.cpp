@@ -61,7 +61,7 @@ void TfrmPrintText::BitBtn1Click()
 {
     if (!m_binder.save())
         return;
-    ui::Prompts::warning(this, QStringLiteral("修改成功！请重新运行本软件！"));
+    ui::Prompts::warning(this, QStringLiteral("修改成功！"));
     accept();
 }
 

@@ -1,5 +1,7 @@
 #include "devices/TfrmSetDkq.h"
 #include "devices/CardReader.h"
+#include "devices/CustomerDisplay.h"
+#include "devices/PortSettings.h"
 #include "devices/PcscCardReader.h"
 #include "ui/FormKit.h"
 #include "core/InitSettings.h"
@@ -18,7 +20,8 @@
 
 namespace lanxi::devices {
 
-TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m_binder(this, init.profile())
+TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent)
+    : QDialog(parent), m_init(init), m_binder(this, init.profile())
 {
     setObjectName(QStringLiteral("frmSetDkq"));
     setWindowTitle(QStringLiteral("读写卡器/顾客显示屏"));
@@ -59,7 +62,15 @@ TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m
     ComboBox1 = new QComboBox(displayGroup);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
-    ComboBox1->addItems({"COM1", "COM2", "COM3", "COM4"});
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    for (const PortChoice &c : PortSettings(init.profile()).availablePorts(false))
+        if (!c.port.startsWith(QLatin1String("LPT")))
+            ComboBox1->addItem(c.port);
+    ComboBox5 = new QComboBox(displayGroup);
+    ComboBox5->setObjectName(QStringLiteral("ComboBox5"));
+    ComboBox5->addItem(QStringLiteral("无"), CustomerDisplay::settingOf(DisplayType::None));
+    ComboBox5->addItem(QStringLiteral("ESC/POS"), CustomerDisplay::settingOf(DisplayType::EscPos));
+    ComboBox5->addItem(QStringLiteral("CD5220"), CustomerDisplay::settingOf(DisplayType::Cd5220));
     ComboBox2 = new QComboBox(displayGroup);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(true);
@@ -69,6 +80,7 @@ TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m
     auto *baudLabel = new QLabel(QStringLiteral("波特率："), displayGroup);
     baudLabel->setBuddy(ComboBox2);
     auto *form = new QFormLayout(displayGroup);
+    form->addRow(ui::caption(QStringLiteral("显示屏类型："), ComboBox5), ComboBox5);
     form->addRow(portLabel, ComboBox1);
     form->addRow(baudLabel, ComboBox2);
 
@@ -93,6 +105,7 @@ TfrmSetDkq::TfrmSetDkq(InitSettings &init, QWidget *parent) : QDialog(parent), m
         .field("ComboBox1", dk, ui::SettingsBinder::Trim | ui::SettingsBinder::Required)
         .field("ComboBox2", btl, ui::SettingsBinder::Trim | ui::SettingsBinder::Required)
         .item("ComboBox3", cardReader, QStringLiteral("none"))
+        .item("ComboBox5", displayType, CustomerDisplay::settingOf(DisplayType::None))
         .field("Edit1", cardFile, ui::SettingsBinder::Trim)
         .field("ComboBox4", pcscReader, ui::SettingsBinder::Trim);
 }
@@ -112,6 +125,8 @@ void TfrmSetDkq::BitBtn1Click()
 {
     if (!m_binder.save())
         return;
+    // The display as saved, at once; a display that is not there says so in the status bar.
+    CustomerDisplay::shared().configure(m_init);
     ui::Prompts::information(this, QStringLiteral("设置成功！"), QStringLiteral("提示"));
     accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "读写卡器/顾客显示屏": the card reader (simulated or PC/SC, opened at login or not); the
-// customer display's port and baud rate (stored only).
+// customer display's command set, port (a port name or a device path) and baud rate.
 
 #include "ui/SettingsBinder.h"
 
@@ -28,6 +28,7 @@ public:
     QLabel *Label1 = nullptr;        // why no PC/SC reader was listed
     QComboBox *ComboBox1 = nullptr;  // 端口号 (dk)
     QComboBox *ComboBox2 = nullptr;  // 波特率 (btl)
+    QComboBox *ComboBox5 = nullptr;  // 显示屏类型 (DisplayType): 无, ESC/POS, CD5220
     QPushButton *BitBtn1 = nullptr;  // 保存(&S)
     QPushButton *BitBtn2 = nullptr;  // 取消
 
@@ -41,6 +42,7 @@ protected:
 private:
     void readerChanged();
 
+    InitSettings &m_init;
     ui::SettingsBinder m_binder;
 };
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace lanxi::devices {
@@ -45,12 +46,30 @@ TfrmSetPosBox::TfrmSetPosBox(Profile &printIni, QWidget *parent) : QDialog(paren
         connect(drawer, &QCheckBox::toggled, this, [this, row](bool on) { drawerToggled(row, on); });
     }
 
+    auto *endGroup = new QGroupBox(QStringLiteral("小票打印机"), this);
+    CheckBox27 = new QCheckBox(QStringLiteral("打印前选择中文模式"), endGroup);
+    CheckBox27->setObjectName(QStringLiteral("CheckBox27"));
+    SpinEdit1 = new QSpinBox(endGroup);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    CheckBox28 = new QCheckBox(QStringLiteral("打印后切纸"), endGroup);
+    CheckBox28->setObjectName(QStringLiteral("CheckBox28"));
+    auto *endRow = new QHBoxLayout(endGroup);
+    endRow->addWidget(CheckBox27);
+    endRow->addWidget(ui::caption(QStringLiteral("打印后走纸行数："), SpinEdit1));
+    endRow->addWidget(SpinEdit1);
+    endRow->addWidget(CheckBox28);
+    endRow->addStretch();
+    m_binder.field("CheckBox27", SettingKeys::receiptChinese)
+        .field("SpinEdit1", SettingKeys::receiptFeedLines)
+        .field("CheckBox28", SettingKeys::receiptCut);
+
     BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("保存"), ui::ButtonRole::Default);
     BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("取消 "), ui::ButtonRole::Cancel);
     auto *buttons = ui::buttonRow({BitBtn1, BitBtn2});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(endGroup);
     layout->addLayout(buttons);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetPosBox::BitBtn1Click);
@@ -77,7 +96,7 @@ void TfrmSetPosBox::BitBtn1Click()
 {
     if (!ui::Prompts::question(this, QStringLiteral("是否确定保存当前选项？")) || !m_binder.save())
         return;
-    ui::Prompts::information(this, QStringLiteral("保存成功！重新启动软件才能使所选操作生效！"));
+    ui::Prompts::information(this, QStringLiteral("保存成功！"));
     accept();
 }
 

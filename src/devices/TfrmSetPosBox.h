@@ -1,6 +1,7 @@
 #pragma once
-// "POS打印钱箱设置": per counter operation, print a receipt and open the cash drawer
-// (setini/print_ini.ini, read at the next start).
+// "POS打印钱箱设置": per counter operation, print a receipt and open the cash drawer; what the
+// printer gets around every receipt (Chinese mode, feed, cut). All in setini/print_ini.ini,
+// taken up when saved.
 
 #include "ui/SettingsBinder.h"
 
@@ -10,6 +11,7 @@
 namespace lanxi { inline namespace core { class Profile; } }
 class QCheckBox;
 class QPushButton;
+class QSpinBox;
 
 namespace lanxi::devices {
 
@@ -22,6 +24,9 @@ public:
     // CheckBox3/4 for 会员租赁, ...; the odd one prints, the even one opens the drawer.
     QList<QCheckBox *> printBoxes;
     QList<QCheckBox *> drawerBoxes;
+    QCheckBox *CheckBox27 = nullptr; // 打印前选择中文模式 (ReceiptEnd ChineseMode)
+    QSpinBox *SpinEdit1 = nullptr;   // 打印后走纸行数 (ReceiptEnd FeedLines)
+    QCheckBox *CheckBox28 = nullptr; // 打印后切纸 (ReceiptEnd Cut)
     QPushButton *BitBtn1 = nullptr; // 保存
     QPushButton *BitBtn2 = nullptr; // 取消
 

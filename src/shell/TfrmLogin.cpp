@@ -95,11 +95,10 @@ void TfrmLogin::FormShow()
     m_session.resetRights();
     m_session.readSettings(m_dm.initIni());
 
-    if (m_session.IsOpenCard) {
-        const int result = m_openCardReader ? m_openCardReader(1) : -1;
-        if (result != 0)
-            ui::Prompts::error(this, QStringLiteral("读卡机初始化失败！请在系统设置里进行设置！"));
-    }
+    // A reader that fails to open is a notice of the main window, never a box in front of the
+    // login that would take the keys typed for the password.
+    if (m_session.IsOpenCard && m_openCardReader)
+        m_openCardReader(1);
 
     ComboBox1->clear();
     if (Db *db = m_dm.db()) {

@@ -1,7 +1,12 @@
 #include "shell/TfrmMain.h"
 #include "core/TDataModule1.h"
 #include "core/Utf8.h"
+#include "core/InitSettings.h"
+#include "core/ReceiptOptions.h"
+#include "devices/CardField.h"
 #include "devices/CardReader.h"
+#include "devices/CustomerDisplay.h"
+#include "devices/DeviceEvents.h"
 #include "maintenance/DatabaseBackup.h"
 #include "shell/CommandList.h"
 #include "shell/MainMenu.h"
@@ -74,10 +79,50 @@ TfrmMain::TfrmMain(TDataModule1 &dm, QWidget *parent)
     m_login = new TfrmLogin(m_dm, m_session, this);
     // The login comes first on screen; the main window's pictures follow behind it.
     connect(m_login, &TfrmLogin::firstPainted, this, [this] { QTimer::singleShot(0, this, [this] { decorate(); }); });
-    m_login->setCardReaderOpener([reader = m_cardReader.get()](int port) { return reader->open(port); });
+    m_login->setCardReaderOpener([this](int port) { return openCardReader(port); });
+    devices::CustomerDisplay &display = devices::CustomerDisplay::shared();
+    connect(&display, &devices::CustomerDisplay::failed, this, &TfrmMain::showDeviceNotice);
+    connect(&devices::DeviceEvents::instance(), &devices::DeviceEvents::settingsSaved, this, &TfrmMain::reloadDevices);
+    display.setWelcome(QStringLiteral("欢迎光临"), m_dm.initIni().printTitle().trimmed());
+    display.configure(m_dm.initIni());
     qApp->installEventFilter(this);
     ui::setRemedyOpener(this);
     updateItems();
+}
+
+int TfrmMain::openCardReader(int port)
+{
+    const int result = m_cardReader->open(port);
+    showDeviceNotice(result == 0 ? QString() : devices::openFailedNotice(result));
+    return result;
+}
+
+void TfrmMain::showDeviceNotice(const QString &text)
+{
+    m_deviceNotice->setText(text);
+    m_deviceNotice->setVisible(!text.isEmpty());
+}
+
+void TfrmMain::reloadDevices()
+{
+    InitSettings &init = m_dm.initIni();
+    // Only what the device windows set; the other login settings wait for the next login.
+    m_session.PrintTitle = init.printTitle();
+    m_session.PrintEnd1 = init.printEnd1();
+    m_session.PrintEnd2 = init.printEnd2();
+    m_session.PrintPost = init.printPost();
+    m_session.IsOpenCard = init.isOpenCard();
+    m_dm.receiptOptions = ReceiptOptions::read(m_dm.printIni());
+
+    m_cardReader->close();
+    m_cardReader = devices::createCardReader(init, m_dm.folder());
+    m_ctx.cardReader = m_cardReader.get();
+    showDeviceNotice({});
+    if (m_session.IsOpenCard && m_session.loginOk)
+        openCardReader(1);
+
+    // The display itself is opened again by its own window when saved.
+    devices::CustomerDisplay::shared().setWelcome(QStringLiteral("欢迎光临"), m_session.PrintTitle.trimmed());
 }
 
 TfrmMain::~TfrmMain()
@@ -217,6 +262,10 @@ void TfrmMain::buildPanels()
             statusBar()->addPermanentWidget(panel);
         m_statusPanels << panel;
     }
+    m_deviceNotice = new QLabel(this);
+    m_deviceNotice->setObjectName(QStringLiteral("DeviceNotice"));
+    m_deviceNotice->setVisible(false);
+    statusBar()->addPermanentWidget(m_deviceNotice);
     m_statusPanels[1]->setText(m_dm.oemName);
     m_statusPanels[2]->setText(m_dm.oemNet);
     m_statusPanels[3]->setText(m_dm.oemPhone);
@@ -612,6 +661,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     closeCounters();
     if (m_cardReader)
         m_cardReader->close(); // errors here are of no use any more
+    devices::CustomerDisplay::shared().close();
     if (m_closeCardReader)
         m_closeCardReader();
     if (m_login)

@@ -72,6 +72,11 @@ public:
     // Called when the program ends, after the member card reader is closed.
     void setCardReaderCloser(std::function<void()> closer) { m_closeCardReader = std::move(closer); }
     devices::CardReader *cardReader() const { return m_cardReader.get(); }
+    // Takes up the saved device settings: the receipt texts and port, the receipt switches, the
+    // card reader (opened again when it is to be open) and the customer display's welcome.
+    void reloadDevices();
+    // A device problem, in the status bar (DeviceNotice); empty clears it.
+    void showDeviceNotice(const QString &text);
 
 signals:
     void loginCancelled();
@@ -121,7 +126,10 @@ private:
     QPointer<counter::CounterWindow> m_keptOnResize; // the operator kept it open at a resize
     bool m_askingOnResize = false;
 
+    int openCardReader(int port);
+
     std::unique_ptr<devices::CardReader> m_cardReader;
+    QLabel *m_deviceNotice = nullptr;
     std::function<void()> m_closeCardReader;
     bool m_shownOnce = false;
     bool m_leaving = false;

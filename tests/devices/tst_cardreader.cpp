@@ -52,6 +52,24 @@ QByteArray fileBytes(const QString &path)
 
 // A device that fills the whole buffer it is given and reports what it was asked, as a
 // driver that does not end its text would.
+bool noReaderOrService(int result)
+{
+    // Which of the two depends on whether the machine runs pcscd.
+    return result == CardReader::errorNoReader || result == CardReader::errorNoService;
+}
+
+// A reader whose every operation gives one result.
+class ResultReader : public CardReader {
+public:
+    int result = 0;
+
+protected:
+    int deviceOpen(int) override { return result; }
+    int deviceRead(int, char *, int) override { return result; }
+    int deviceWrite(int, const char *) override { return result; }
+    int deviceClose() override { return 0; }
+};
+
 class FloodingReader : public CardReader {
 public:
     QByteArray content;
@@ -214,7 +232,7 @@ private slots:
         QCOMPARE(pcsc->readerName(), QStringLiteral("ACR39U"));
         QVERIFY(pcsc->layout().kind == PcscCardLayout::Kind::Memory);
         QVERIFY(!pcsc->isOpen());
-        QCOMPARE(reader->open(1), int(CardReader::errorNoReader));
+        QVERIFY(noReaderOrService(reader->open(1)));
         QString number;
         QCOMPARE(reader->read(2, &number), int(CardReader::errorNotOpen));
 
@@ -273,7 +291,10 @@ private slots:
 
         // A reader whose settings cannot be read does not open, before looking for the service.
         PcscCardReader reader({}, layout);
-        QCOMPARE(reader.open(1), invalid.isEmpty() ? int(CardReader::errorNoReader) : int(CardReader::errorDevice));
+        if (invalid.isEmpty())
+            QVERIFY(noReaderOrService(reader.open(1)));
+        else
+            QCOMPARE(reader.open(1), int(CardReader::errorDevice));
         if (!invalid.isEmpty())
             QVERIFY(reader.lastError().contains(invalid));
     }
@@ -284,15 +305,22 @@ private slots:
     {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("why");
-        QTest::newRow("no service") << PcscCardReader::defaultLibrary() << "SCardEstablishContext";
-        QTest::newRow("no library") << "lanxi-no-such-pcsclite" << "lanxi-no-such-pcsclite";
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no service") << PcscCardReader::defaultLibrary() << "SCardEstablishContext"
+                                    << CardReader::errorNoService << "读卡服务（pcscd）没有运行，请启动读卡服务";
+        QTest::newRow("no library") << "lanxi-no-such-pcsclite" << "lanxi-no-such-pcsclite" << CardReader::errorNoReader
+                                    << "没有找到读卡器，请检查读卡器的连接和读写卡器设置";
     }
     void pcscWithoutService()
     {
         QFETCH(QString, library);
         QFETCH(QString, why);
+        QFETCH(int, code);
+        QFETCH(QString, message);
         PcscCardReader reader({}, {}, library);
-        QCOMPARE(reader.open(1), int(CardReader::errorNoReader));
+        QCOMPARE(reader.open(1), code);
+        QCOMPARE(openFailedNotice(code), "读卡机初始化失败！请在系统设置里进行设置！（" + message + "）");
         QVERIFY2(reader.lastError().contains(why), qPrintable(reader.lastError()));
         QVERIFY(!reader.isOpen());
         QString number = "untouched";
@@ -309,7 +337,42 @@ private slots:
         CardWindow w;
         QVERIFY(!readCardInto(&reader, w.field, &w));
         QVERIFY(!writeCardFrom(&reader, "A0001", &w));
-        QCOMPARE(prompts.texts(), QStringList({"读卡器初始化失败！", "初始化失败！请重新写入！"}));
+        QCOMPARE(prompts.texts(), QStringList({message, "初始化失败！请重新写入！"}));
+    }
+
+    // What the "读卡" button says for each way a read fails; a reader whose open failed says
+    // why it is not open.
+    void readMessages_data()
+    {
+        QTest::addColumn<int>("openResult");
+        QTest::addColumn<int>("readResult");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no card") << 0 << CardReader::errorNoCard << "请将会员卡放在读卡器上";
+        QTest::newRow("no reader") << 0 << CardReader::errorNoReader << "没有找到读卡器，请检查读卡器的连接和读写卡器设置";
+        QTest::newRow("no service") << 0 << CardReader::errorNoService << "读卡服务（pcscd）没有运行，请启动读卡服务";
+        QTest::newRow("device") << 0 << CardReader::errorDevice << "读卡器初始化失败！";
+        QTest::newRow("not a member card") << 0 << CardReader::errorCardRefused << "读卡器初始化失败！";
+        QTest::newRow("never opened") << -1 << CardReader::errorNotOpen << "读卡器初始化失败！";
+        QTest::newRow("open found no service") << CardReader::errorNoService << CardReader::errorNotOpen
+                                               << "读卡服务（pcscd）没有运行，请启动读卡服务";
+        QTest::newRow("open failed otherwise") << CardReader::errorDevice << CardReader::errorNotOpen << "读卡器初始化失败！";
+    }
+    void readMessages()
+    {
+        QFETCH(int, openResult);
+        QFETCH(int, readResult);
+        QFETCH(QString, message);
+        ResultReader reader;
+        if (openResult >= 0) {
+            reader.result = openResult;
+            QCOMPARE(reader.open(1), openResult);
+        }
+        reader.result = readResult;
+        testdb::StrictPrompts prompts;
+        CardWindow w;
+        QVERIFY(!readCardInto(&reader, w.field, &w));
+        QCOMPARE(prompts.texts(), QStringList{message});
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
     }
 
     // The "读卡" button: the number lands in the card field and the window's Enter runs, the
@@ -337,7 +400,7 @@ private slots:
         prompts.clear();
         QCOMPARE(simulated.open(1), 0);
         QVERIFY(!readCardInto(&simulated, w.field, &w));
-        QCOMPARE(prompts.texts(), QStringList({"读卡器初始化失败！"}));
+        QCOMPARE(prompts.texts(), QStringList({"请将会员卡放在读卡器上"}));
         QVERIFY(!readCardInto(nullptr, w.field, &w));
 
         prompts.clear();
@@ -398,7 +461,7 @@ private slots:
                 captions << l->buddy()->objectName() + "=" + l->text();
         captions.sort();
         QCOMPARE(captions, QStringList({"ComboBox1=端口号：", "ComboBox2=波特率：", "ComboBox3=读写卡器：",
-                                        "ComboBox4=读卡器名称：", "Edit1=卡文件："}));
+                                        "ComboBox4=读卡器名称：", "ComboBox5=显示屏类型：", "Edit1=卡文件："}));
 
         for (QComboBox *emptied : {port, baud}) {
             prompts.clear();
@@ -486,25 +549,21 @@ private slots:
     }
 
     // The login opens the reader from the factory when IsOpenCard is set; a reader that
-    // cannot be opened shows the message and the login goes on.
+    // cannot be opened shows no box (the main window gives the notice) and the login goes on.
     void openedAtLogin_data()
     {
         QTest::addColumn<bool>("isOpenCard");
         QTest::addColumn<QString>("backend");
-        QTest::addColumn<QStringList>("prompts");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("simulated") << true << "simulated" << QStringList() << true;
-        QTest::newRow("switched off") << false << "simulated" << QStringList() << false;
-        QTest::newRow("no reader") << true << "none" << QStringList({"读卡机初始化失败！请在系统设置里进行设置！"})
-                                   << false;
-        QTest::newRow("pcsc without service") << true << "pcsc"
-                                              << QStringList({"读卡机初始化失败！请在系统设置里进行设置！"}) << false;
+        QTest::newRow("simulated") << true << "simulated" << true;
+        QTest::newRow("switched off") << false << "simulated" << false;
+        QTest::newRow("no reader") << true << "none" << false;
+        QTest::newRow("pcsc without service") << true << "pcsc" << false;
     }
     void openedAtLogin()
     {
         QFETCH(bool, isOpenCard);
         QFETCH(QString, backend);
-        QFETCH(QStringList, prompts);
         QFETCH(bool, opened);
         QTemporaryDir dir;
         const ShopFolder folder(dir.path());
@@ -517,9 +576,12 @@ private slots:
         testdb::StrictPrompts scripted;
         OperatorSession session;
         TfrmLogin login(dm, session);
-        login.setCardReaderOpener([&reader](int port) { return reader->open(port); });
+        int result = -1;
+        login.setCardReaderOpener([&](int port) { return result = reader->open(port); });
         login.show();
-        QCOMPARE(scripted.texts(), prompts);
+        QCOMPARE(scripted.count(), 0);
+        QCOMPARE(result, isOpenCard ? (opened ? 0 : reader->lastOpenResult()) : -1);
+        QVERIFY(isOpenCard == (result != -1));
         auto *simulated = dynamic_cast<SimulatedCardReader *>(reader.get());
         QCOMPARE(simulated && simulated->isOpen(), opened);
         if (opened) {

@@ -9,6 +9,7 @@
 #include "core/OperationLog.h"
 #include "core/Refusal.h"
 #include "core/Schema.h"
+#include "core/SettingKeys.h"
 #include "devices/CashDrawer.h"
 #include "devices/CounterOrder.h"
 #include "devices/ReceiptFrame.h"
@@ -332,6 +333,51 @@ private slots:
         QCOMPARE(out.readAll(), title);
         QCOMPARE(c.bookedRows(), 2);
         QCOMPARE(promptLog(scripted), QStringList{notReady});
+    }
+
+    // The receipt end of print_ini.ini: Chinese mode before the receipt (after ESC @), the feed
+    // and the cut after it, each its own line; all off, the receipt is its lines alone. The
+    // receipt end and the port count as saved, for an order made before.
+    void receiptEnd_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<int>("feed");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("all off") << false << 0 << false << QByteArray() << QByteArray();
+        QTest::newRow("Chinese mode") << true << 0 << false << QByteArray("\x1C\x26\r\n") << QByteArray();
+        QTest::newRow("feed 4") << false << 4 << false << QByteArray() << QByteArray("\x1B\x64\x04\r\n");
+        QTest::newRow("cut") << false << 0 << true << QByteArray() << QByteArray("\x1D\x56\x01\r\n");
+        QTest::newRow("all") << true << 255 << true << QByteArray("\x1C\x26\r\n")
+                             << QByteArray("\x1B\x64\xFF\r\n\x1D\x56\x01\r\n");
+    }
+    void receiptEnd()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(int, feed);
+        QFETCH(bool, cut);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        Counter c("sqlite");
+        testdb::StrictPrompts scripted;
+        c.dm.receiptOptions[ReceiptOperation::顾客零售] = {true, false};
+        CounterOrder order = CounterOrder::forOperation(c.ctx, ReceiptOperation::顾客零售);
+        order.setInitialiseOnce(true);
+        c.setPort("pty");
+        Profile &printIni = c.dm.printIni();
+        if (chinese || feed || cut) {
+            QVERIFY(SettingKeys::receiptChinese.write(printIni, chinese));
+            QVERIFY(SettingKeys::receiptFeedLines.write(printIni, feed));
+            QVERIFY(SettingKeys::receiptCut.write(printIni, cut));
+        }
+        Receipt r;
+        r.text(QStringLiteral("     岚溪书屋")).feed(2);
+        const QByteArray expected = QByteArray("\x1B\x40\r\n") + before + r.bytes() + after;
+        c.expectBeforeBooking = int(expected.size());
+        QCOMPARE(order.devicesThenBook(nullptr, r, c.booking()).receipt, PrintResult::Printed);
+        QCOMPARE(c.bytesBeforeBooking, expected);
+        QCOMPARE(scripted.count(), 0);
     }
 
     // The main window's "打开钱箱" after the password: the drawer opens and is logged, or the

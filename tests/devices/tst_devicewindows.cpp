@@ -6,12 +6,18 @@
 #include "core/InitSettings.h"
 #include "core/ReceiptOptions.h"
 #include "core/ShopFolder.h"
+#include "devices/ReceiptEnd.h"
 #include "devices/TfrmPrintText.h"
 #include "devices/TfrmSetPos.h"
 #include "devices/TfrmSetPosBox.h"
 #include "ui/Prompts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "Namespaces.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +40,15 @@ struct Shop {
     InitSettings init;
     Profile printIni;
 };
+
+void writeScript(const QString &path, const QByteArray &body)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + body);
+    f.close();
+    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
 
 QByteArray gbkLine(const QString &text)
 {
@@ -61,6 +78,7 @@ private slots:
         shop.init.profile().writeString("ports", "LPT1", shop.path("lp0-missing"));
         shop.init.profile().writeString("ports", "COM3", pty.slavePath());
         shop.init.setPrintPost("LPT2");
+        shop.init.setPrintTitle("岚溪书屋");
         testdb::StrictPrompts prompts;
 
         TfrmSetPos w(shop.init);
@@ -77,22 +95,27 @@ private slots:
         QCOMPARE(save->text(), QStringLiteral("保存退出"));
         QCOMPARE(child<QPushButton>(w, "Button3")->text(), QStringLiteral("取消退出"));
 
-        // LPT1 leads nowhere: refused, nothing created.
+        // LPT1 leads nowhere: refused with the device and why, nothing created.
         QTest::mouseClick(test, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList({"此端口不能进行打印！"}));
+        QCOMPARE(prompts.count(), 1);
         QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
+        QVERIFY2(prompts.texts().first().startsWith("此端口不能进行打印！\n" + shop.path("lp0-missing") + "："),
+                 qPrintable(prompts.texts().first()));
         QVERIFY(!QFile::exists(shop.path("lp0-missing")));
 
-        // COM3: the test page, without the initialise command.
+        // COM3: the test page with the shop's title, without the initialise command; it says
+        // where it went.
         prompts.clear();
         QTest::mouseClick(child<QRadioButton>(w, "RadioButton3"), Qt::LeftButton);
+        QCOMPARE(w.selectedPort(), QStringLiteral("COM3"));
         QTest::mouseClick(test, Qt::LeftButton);
-        QCOMPARE(prompts.count(), 0);
-        const QByteArray page = gbkLine("          小票打印测试页") + gbkLine("      北京朗岫软件开发有限公司")
-                                + gbkLine("        电话:") + gbkLine("        传真:") + gbkLine("        网站:")
+        QCOMPARE(prompts.texts(), QStringList{"测试页已送到 " + pty.slavePath() + "。"});
+        QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Information);
+        const QByteArray page = gbkLine("          小票打印测试页") + gbkLine("      岚溪书屋")
                                 + gbkLine("        ----------------------") + gbkLine("        测试通过，请保存退出！")
                                 + "\n\r\n\n\r\n\n\r\n";
         QCOMPARE(pty.take(page.size()), page);
+        prompts.clear();
 
         // Another port selected after the test: the tested one is stored, after a Yes.
         QTest::mouseClick(child<QRadioButton>(w, "RadioButton1"), Qt::LeftButton);
@@ -105,6 +128,80 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(shop.init.printPost(), QStringLiteral("COM3"));
+    }
+
+    // "端口：" lists the port names, the devices of the machine (a fake device folder here) and
+    // the printer queues (a stand-in CUPS client on PATH), and takes any path typed into it.
+    // The test page goes where the field says, or the warning says why not.
+    void setPosPorts()
+    {
+        Shop shop;
+        Pty pty;
+        QVERIFY(pty.isValid());
+        shop.init.setPrintTitle("岚溪书屋");
+        QTemporaryDir root;
+        for (const char *dev : {"dev/usb/lp0", "dev/lp1", "dev/ttyUSB0", "dev/ttyACM0", "dev/ttyS0", "dev/ttyS1", "dev/sda"}) {
+            QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(dev)).path()));
+            QFile f(root.filePath(dev));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(root.path()).mkpath("sys/class/tty/ttyS1/device")); // ttyS0 has no hardware
+        QVERIFY(::mkfifo(QFile::encodeName(root.filePath("dev/lp9")).constData(), 0600) == 0); // nobody reads
+        const QString bin = root.filePath("bin");
+        QVERIFY(QDir().mkpath(bin));
+        writeScript(bin + "/lpstat", "printf 'Receipt\\nOffice\\n'\n");
+        writeScript(bin + "/lp", "if [ \"$2\" = Office ]; then echo 'lp: 打印机离线' >&2; exit 1; fi\n"
+                                 "echo \"$@\" > \"$0.args\"; cat > \"$0.job\"\n");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+        auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+        testdb::StrictPrompts prompts;
+        TfrmSetPos w(shop.init, nullptr, root.path());
+        w.show();
+        auto *port = child<QComboBox>(w, "ComboBox1");
+        QStringList listed;
+        for (int i = 0; i < port->count(); ++i)
+            listed << port->itemText(i).replace(root.path(), "<root>");
+        QCOMPARE(listed, QStringList({"COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "<root>/dev/usb/lp0",
+                                      "<root>/dev/lp1", "<root>/dev/lp9", "<root>/dev/ttyUSB0", "<root>/dev/ttyACM0",
+                                      "<root>/dev/ttyS1", "cups:Receipt", "cups:Office"}));
+        QCOMPARE(port->currentText(), QStringLiteral("LPT1"));
+
+        const QByteArray page = TfrmSetPos::testPage("岚溪书屋");
+        const struct {
+            QString typed;
+            QString where;     // where the page lands: a file, the pty or the queue's job
+            QString says;      // the start of the prompt
+        } cases[] = {
+            {root.filePath("dev/usb/lp0"), root.filePath("dev/usb/lp0"), "测试页已送到 " + root.filePath("dev/usb/lp0")},
+            {"  " + pty.slavePath(), "<pty>", "测试页已送到 " + pty.slavePath()},
+            {"cups:Receipt", bin + "/lp.job", "测试页已送到 cups:Receipt"},
+            {"cups:Office", {}, "此端口不能进行打印！\ncups:Office：lp: 打印机离线"},
+            {"cups:Nowhere", {}, "此端口不能进行打印！\ncups:Nowhere：打印队列 Nowhere 不存在"},
+            {root.filePath("dev/lp9"), {}, "此端口不能进行打印！\n" + root.filePath("dev/lp9") + "："},
+        };
+        for (const auto &c : cases) {
+            prompts.clear();
+            port->setCurrentText(c.typed);
+            QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
+            QCOMPARE(prompts.count(), 1);
+            QVERIFY2(prompts.texts().first().startsWith(c.says), qPrintable(prompts.texts().first()));
+            if (c.where == "<pty>") {
+                QCOMPARE(pty.take(page.size()), page);
+            } else if (!c.where.isEmpty()) {
+                QFile f(c.where);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), page);
+            }
+        }
+        QFile args(bin + "/lp.args");
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(args.readAll(), QByteArray("-d Receipt -o raw\n"));
+        // No radio button stands for a path; the port names' own button follows the field.
+        QVERIFY(!w.ports[0]->isChecked() && !w.ports[4]->isChecked());
+        port->setCurrentText("com2");
+        QVERIFY(w.ports[1]->isChecked());
     }
 
     // Saving without a test page leaves the stored port alone; a failed test stores nothing.
@@ -165,7 +262,7 @@ private slots:
         e3->setText("电话 ");
         QTest::keyClicks(e3, "123");
         QTest::mouseClick(child<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList({"修改成功！请重新运行本软件！"}));
+        QCOMPARE(prompts.texts(), QStringList({"修改成功！"}));
         QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Warning);
         QVERIFY(!w.isVisible());
         QCOMPARE(shop.init.printTitle(), QStringLiteral("新店名"));
@@ -203,6 +300,13 @@ private slots:
         QVERIFY(box(25)->isChecked() && !box(26)->isChecked()); // 会员扣费
         QVERIFY(!box(1)->isChecked() && !box(2)->isChecked());
         QCOMPARE(prompts.count(), 0);
+        auto *chinese = child<QCheckBox>(w, "CheckBox27");
+        auto *feed = child<QSpinBox>(w, "SpinEdit1");
+        auto *cut = child<QCheckBox>(w, "CheckBox28");
+        QVERIFY(!chinese->isChecked() && feed->value() == 0 && !cut->isChecked());
+        QCOMPARE(feed->maximum(), 255);
+        feed->setValue(4);
+        cut->setChecked(true);
 
         // The drawer needs the receipt.
         QTest::mouseClick(box(2), Qt::LeftButton);
@@ -228,13 +332,16 @@ private slots:
         prompts.clear();
         prompts.answerYes();
         QTest::mouseClick(child<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList({"是否确定保存当前选项？", "保存成功！重新启动软件才能使所选操作生效！"}));
+        QCOMPARE(prompts.texts(), QStringList({"是否确定保存当前选项？", "保存成功！"}));
         QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Information);
         QVERIFY(!w.isVisible());
         const ReceiptOptions saved = ReceiptOptions::read(shop.printIni);
         QVERIFY(saved[ReceiptOperation::会员销售].printReceipt && saved[ReceiptOperation::会员销售].openDrawer);
         QVERIFY(!saved[ReceiptOperation::会员租赁].printReceipt && saved[ReceiptOperation::会员租赁].openDrawer);
         QVERIFY(saved[ReceiptOperation::会员扣费].printReceipt && !saved[ReceiptOperation::会员扣费].openDrawer);
+        // The receipt end as chosen.
+        const ReceiptEnd end = ReceiptEnd::read(shop.printIni);
+        QVERIFY(!end.chineseMode && end.feedLines == 4 && end.cut);
         // All 26 keys are in the file.
         for (const QString &section : ReceiptOptions::sections()) {
             QVERIFY(shop.printIni.hasKey(section, "打印小票"));

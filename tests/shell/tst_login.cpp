@@ -153,7 +153,7 @@ private slots:
         w.setCardReaderOpener([&](int port) { openedWith = port; return 3; });
         w.show();
         QCOMPARE(openedWith, 1);
-        QCOMPARE(prompts.texts(), QStringList({"读卡机初始化失败！请在系统设置里进行设置！"}));
+        QCOMPARE(prompts.count(), 0); // the reader's failure is the main window's notice, no box
         QVERIFY(session.允许免单); // every right is true before a login
         QCOMPARE(session.UserName, QStringLiteral("岚溪书屋"));
         QCOMPARE(session.PrintPost, QStringLiteral("COM2"));

@@ -10,12 +10,17 @@
 #include "shell/SmallDialogs.h"
 #include "shell/TfrmMain.h"
 #include "counter/CounterWindow.h"
+#include "core/InitSettings.h"
+#include "devices/CardReader.h"
+#include "devices/DeviceEvents.h"
+#include "devices/TfrmSetPos.h"
 #include "core/Clock.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/SqlGridModel.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -575,6 +580,52 @@ private slots:
         m.w.triggerItem("打开钱箱");
         QCOMPARE(prompts.texts(), QStringList({"找不到钱箱设置,是否您没有打开电源或是端口设置错误"}));
         QCOMPARE(shop.db().scalar(R"(select count(*) from "考勤日志" where "操作内容" = '打开钱箱')").toInt(), 1);
+    }
+
+    // Device settings saved in their windows count at once: the port typed and tested in
+    // "POS机设置" takes the drawer next; a card reader that cannot be opened is a notice in the
+    // status bar, never a box, gone once the reader opens.
+    void devicesTakeTheirSettingsWhenSaved()
+    {
+        TestShop shop;
+        shop.create("admin", "pw");
+        Main m(shop, "admin");
+        testdb::StrictPrompts prompts;
+        const QString port = shop.home.filePath("usb-lp0");
+        QFile(port).open(QIODevice::WriteOnly);
+        whenModal<devices::TfrmSetPos>([&](devices::TfrmSetPos *d) {
+            d->ComboBox1->setCurrentText(port);
+            d->Button1->click();
+            prompts.answerYes();
+            d->Button2->click();
+        });
+        m.w.triggerItem("打印端口设置");
+        QCOMPARE(prompts.texts(), QStringList({"测试页已送到 " + port + "。", "是否已经确定好端口？"}));
+        QCOMPARE(m.w.session().PrintPost, port);
+        whenModal<TfrmInputPass>([](TfrmInputPass *d) {
+            d->Edit2->setText("pw");
+            d->BitBtn1->click();
+        });
+        m.w.triggerItem("打开钱箱");
+        QFile f(port);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().toHex(' '), QByteArray("1b 40 0d 0a 1b 70 00 3c ff 0d 0a"));
+
+        auto *notice = m.w.findChild<QLabel *>("DeviceNotice");
+        QVERIFY(notice && notice->isHidden());
+        InitSettings &init = shop.dm.initIni();
+        QVERIFY(init.setIsOpenCard(true));
+        QVERIFY(devices::CardReaderSettings::setBackend(init.profile(), "none"));
+        emit devices::DeviceEvents::instance().settingsSaved();
+        QVERIFY(!notice->isHidden());
+        QCOMPARE(notice->text(), QStringLiteral("读卡机初始化失败！请在系统设置里进行设置！（没有找到读卡器，请检查读卡器的连接和读写卡器设置）"));
+        QVERIFY(devices::CardReaderSettings::setBackend(init.profile(), "simulated"));
+        emit devices::DeviceEvents::instance().settingsSaved();
+        QVERIFY(notice->isHidden());
+        auto *reader = dynamic_cast<devices::SimulatedCardReader *>(m.w.cardReader());
+        QVERIFY(reader && reader->isOpen());
+        QCOMPARE(m.w.context().cardReader, m.w.cardReader());
+        QCOMPARE(prompts.count(), 2);
     }
 
     // The login window paints first; the main window's pictures, icons and content follow

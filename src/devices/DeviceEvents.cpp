@@ -1,0 +1,11 @@
+#include "devices/DeviceEvents.h"
+
+namespace lanxi::devices {
+
+DeviceEvents &DeviceEvents::instance()
+{
+    static DeviceEvents events;
+    return events;
+}
+
+} // namespace lanxi::devices
