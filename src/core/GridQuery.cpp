@@ -206,29 +206,62 @@ QVector<QVector<QVariant>> KeyOrder::read(Db &db, const GridQuery &query, const 
                                          QSqlRecord *record) const
 {
     QVector<QVector<QVariant>> rows;
+    int columns = -1;
+    visit(db, query, last, limit, [&](QSqlQuery &q) {
+        if (columns < 0) {
+            columns = q.record().count();
+            if (record)
+                *record = q.record();
+        }
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = q.value(c);
+        rows.append(std::move(row));
+    });
+    return rows;
+}
+
+qint64 KeyOrder::visit(Db &db, const GridQuery &query, const QVector<QVariant> *last, qint64 limit,
+                       const std::function<void(QSqlQuery &)> &row, const std::function<void(QSqlQuery &)> &end) const
+{
+    qint64 read = 0;
     const auto select = [&](const QString &sql, const QVariantList &params, qint64 rowsWanted) {
         QVariantList all = query.params;
         all += params;
         all << QVariant(rowsWanted);
         db.select(sql, all, [&](QSqlQuery &q) {
-            if (record)
-                *record = q.record();
-            readRows(q, rows);
+            while (q.next()) {
+                row(q);
+                ++read;
+            }
+            if (end) {
+                if (!q.isForwardOnly())
+                    q.previous();
+                end(q);
+            }
         });
     };
     if (!last) {
         select(query.sql + QStringLiteral(" order by ") + sql() + QStringLiteral(" limit ?"), {}, limit);
-        return rows;
+        return read;
     }
     const QString alias = QStringLiteral("lanxi_grid");
     const QString order = sql(alias);
     for (const SqlCondition &c : after(*last, alias)) {
-        if (rows.size() >= limit)
+        if (read >= limit)
             break;
         select(QStringLiteral("select * from (%1) as %2 where %3 order by %4 limit ?").arg(query.sql, alias, c.sql, order),
-               c.params, limit - rows.size());
+               c.params, limit - read);
     }
-    return rows;
+    return read;
+}
+
+QVector<int> KeyOrder::keyFields() const
+{
+    QVector<int> fields;
+    for (const Term &t : m_terms)
+        fields << t.field;
+    return fields;
 }
 
 QString KeyOrder::reversed(const QString &clause, const Dialect &dialect)

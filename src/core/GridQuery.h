@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
+
 namespace lanxi { inline namespace core {
 
 // A query for a grid.
@@ -56,6 +58,14 @@ public:
     // first when `last` is null, else after it; `record` gets the result's fields when given.
     QVector<QVector<QVariant>> read(Db &db, const GridQuery &query, const QVector<QVariant> *last, qint64 limit,
                                     QSqlRecord *record = nullptr) const;
+    // The same rows handed to `row` as the query stands on each, without holding them; returns
+    // how many were read. `end`, when given, sees each statement once more after its rows, standing
+    // on its last row where the result can go back (else after it).
+    qint64 visit(Db &db, const GridQuery &query, const QVector<QVariant> *last, qint64 limit,
+                 const std::function<void(QSqlQuery &)> &row,
+                 const std::function<void(QSqlQuery &)> &end = {}) const;
+    // The fields the order reads from a row: all of `last` that `after` needs.
+    QVector<int> keyFields() const;
 
     // The clause with every term turned round (ascending NULLs first becomes descending NULLs
     // last): the tie-break of a descending sort, so that one index read backwards serves it.

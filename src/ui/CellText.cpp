@@ -62,6 +62,42 @@ QString trimDecimal(const QString &text)
     return amount ? amount->plainText() : text;
 }
 
+// Two-digit fields joined by `separator`, such as yyyy-MM-dd or hh:mm:ss, written directly:
+// the library's date formatting goes through a printf per call.
+QString joinedFields(std::initializer_list<std::pair<int, int>> fields, char16_t separator)
+{
+    QString out;
+    out.reserve(10);
+    bool first = true;
+    for (const auto &[value, width] : fields) {
+        if (!first)
+            out.append(QChar(separator));
+        first = false;
+        int divisor = 1;
+        for (int i = 1; i < width; ++i)
+            divisor *= 10;
+        for (int v = value; divisor > 0; divisor /= 10) {
+            out.append(QChar(u'0' + v / divisor));
+            v %= divisor;
+        }
+    }
+    return out;
+}
+
+QString isoDate(const QDate &d)
+{
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return d.toString(Qt::ISODate);
+    return joinedFields({{d.year(), 4}, {d.month(), 2}, {d.day(), 2}}, u'-');
+}
+
+QString isoTime(const QTime &t)
+{
+    if (!t.isValid())
+        return t.toString(Qt::ISODate);
+    return joinedFields({{t.hour(), 2}, {t.minute(), 2}, {t.second(), 2}}, u':');
+}
+
 } // namespace
 
 QString cellText(const QVariant &value, QMetaType fieldType, int decimals)
@@ -70,12 +106,16 @@ QString cellText(const QVariant &value, QMetaType fieldType, int decimals)
         return {};
     const int id = value.metaType().id();
     switch (id) {
-    case QMetaType::QDate: // ISO: yyyy-MM-dd, without parsing a format for every cell
-        return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime: // ISO: hh:mm:ss
-        return value.toTime().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QDate: // yyyy-MM-dd
+        return isoDate(value.toDate());
+    case QMetaType::QTime: // hh:mm:ss
+        return isoTime(value.toTime());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return isoDate(dt.date()) + QLatin1Char(' ') + isoTime(dt.time());
+    }
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default:
@@ -83,8 +123,9 @@ QString cellText(const QVariant &value, QMetaType fieldType, int decimals)
     }
     const bool numeric = isNumberType(id) || isNumberType(fieldType.id());
     if (numeric && decimals >= 0) {
+        // The value's own text read as an amount is the amount it holds, whatever its type.
         if (const auto amount = Money::parse(value.toString()))
-            return (id == QMetaType::QString ? *amount : Money::fromVariant(value)).toString(decimals);
+            return amount->toString(decimals);
     }
     if (id == QMetaType::Double || id == QMetaType::Float) {
         QString text = QString::number(value.toDouble(), 'f', 4);

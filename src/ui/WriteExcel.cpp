@@ -101,52 +101,74 @@ QueryExportSource::QueryExportSource(Db &db, const GridQuery &query, const QVect
 }
 
 // The first chunk in the query's order; the next ones after the last row read, by key, when
-// the order ends in the query's tie-break (otherwise by offset).
+// the order ends in the query's tie-break (otherwise by offset). Rows become cells as they
+// are read.
 void QueryExportSource::readChunk()
 {
-    QVector<QVector<QVariant>> rows;
-    QSqlRecord record;
+    m_buffer.clear();
+    m_next = 0;
+    qint64 read = 0;
     if (m_started && m_keys.isValid()) {
-        rows = m_keys.read(m_db, m_query, &m_last, m_chunkRows);
+        read = m_keys.visit(m_db, m_query, &m_last, m_chunkRows, [&](QSqlQuery &q) { take(q); },
+                            [&](QSqlQuery &q) { keepKeys(q); });
     } else {
         QVariantList params = m_query.params;
         params << QVariant(qint64(m_chunkRows)) << QVariant(m_offset);
         m_db.select(m_query.orderedSql() + QStringLiteral(" limit ? offset ?"), params, [&](QSqlQuery &q) {
-            record = q.record();
-            readRows(q, rows);
+            if (!m_started)
+                start(q.record());
+            while (q.next()) {
+                take(q);
+                ++read;
+            }
+            if (!q.isForwardOnly())
+                q.previous();
+            keepKeys(q);
         });
     }
-    if (!m_started) {
-        QStringList all;
-        for (int i = 0; i < record.count(); ++i)
-            all << record.fieldName(i);
-        m_fields = all.mid(0, qMax(0, int(all.size()) - m_query.keyFields));
-        for (const QString &field : std::as_const(m_fields)) {
-            const GridColumn *d = nullptr;
-            for (const GridColumn &c : m_columns)
-                if (c.field == field)
-                    d = &c;
-            m_describe << d;
-            m_types << record.field(field).metaType();
-        }
-        m_keys = KeyOrder(m_query.orderClause(), m_query.tieBreak, all, m_db.dialect());
-        m_started = true;
+    m_offset += read;
+    m_atEnd = read < m_chunkRows;
+}
+
+void QueryExportSource::start(const QSqlRecord &record)
+{
+    QStringList all;
+    for (int i = 0; i < record.count(); ++i)
+        all << record.fieldName(i);
+    m_fields = all.mid(0, qMax(0, int(all.size()) - m_query.keyFields));
+    for (const QString &field : std::as_const(m_fields)) {
+        const GridColumn *d = nullptr;
+        for (const GridColumn &c : m_columns)
+            if (c.field == field)
+                d = &c;
+        m_describe << d;
+        m_types << record.field(field).metaType();
     }
-    m_buffer.clear();
-    m_next = 0;
+    m_keys = KeyOrder(m_query.orderClause(), m_query.tieBreak, all, m_db.dialect());
+    m_keyFields = m_keys.keyFields();
+    m_last = QVector<QVariant>(all.size());
+    m_started = true;
+}
+
+// One row of the result as cells. A result that reads forward only keeps every row's key
+// fields (cheap there: its values are held); others go back to the last row once (keepKeys).
+void QueryExportSource::take(QSqlQuery &q)
+{
     const int fields = int(m_fields.size());
-    m_buffer.reserve(rows.size());
-    for (const QVector<QVariant> &row : std::as_const(rows)) {
-        QStringList cells;
-        cells.reserve(fields);
-        for (int i = 0; i < fields; ++i)
-            cells << ui::SqlGridModel::displayText(row[i], m_types[i], m_describe[i]);
-        m_buffer.append(std::move(cells));
-    }
-    if (!rows.isEmpty())
-        m_last = rows.back();
-    m_offset += m_buffer.size();
-    m_atEnd = m_buffer.size() < m_chunkRows;
+    for (int i = 0; i < fields; ++i)
+        m_buffer.append(ui::SqlGridModel::displayText(q.value(i), m_types[i], m_describe[i]));
+    if (q.isForwardOnly())
+        for (const int k : std::as_const(m_keyFields))
+            m_last[k] = q.value(k);
+}
+
+// The key fields of the last row read, for the next chunk, when the query stands on that row.
+void QueryExportSource::keepKeys(QSqlQuery &q)
+{
+    if (q.isForwardOnly() || !q.isValid())
+        return;
+    for (const int k : std::as_const(m_keyFields))
+        m_last[k] = q.value(k);
 }
 
 QStringList QueryExportSource::fieldNames()
@@ -177,7 +199,11 @@ bool QueryExportSource::next(QStringList &cells)
         if (m_buffer.isEmpty())
             return false;
     }
-    cells = m_buffer[m_next++];
+    const qsizetype fields = m_fields.size();
+    cells.resize(fields);
+    for (qsizetype i = 0; i < fields; ++i)
+        cells[i] = std::move(m_buffer[m_next + i]);
+    m_next += fields;
     return true;
 }
 

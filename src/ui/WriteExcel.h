@@ -53,6 +53,9 @@ public:
 
 private:
     void readChunk();
+    void start(const QSqlRecord &record);
+    void take(QSqlQuery &q);
+    void keepKeys(QSqlQuery &q);
     Db &m_db;
     GridQuery m_query;
     QVector<GridColumn> m_columns;
@@ -65,9 +68,10 @@ private:
     QVector<const GridColumn *> m_describe;
     QVector<QMetaType> m_types; // of m_fields, read once
     KeyOrder m_keys;
-    QVector<QVariant> m_last;
-    QVector<QStringList> m_buffer;
-    int m_next = 0;
+    QVector<int> m_keyFields;
+    QVector<QVariant> m_last; // the key fields of the last row read
+    QVector<QString> m_buffer; // the chunk's cells, row after row
+    qsizetype m_next = 0;      // the first cell of the next row
 };
 
 // Every row of an item model (fetching what it has not loaded yet), header texts as names.

@@ -49,6 +49,9 @@ private slots:
         QCOMPARE(ui::cellText(QDate(2026, 1, 2)), QStringLiteral("2026-01-02"));
         QCOMPARE(ui::cellText(QTime(9, 5, 7, 123)), QStringLiteral("09:05:07"));
         QCOMPARE(ui::cellText(QDateTime(QDate(2026, 1, 2), QTime(9, 5, 7))), QStringLiteral("2026-01-02 09:05:07"));
+        QCOMPARE(ui::cellText(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
+        QCOMPARE(ui::cellText(QTime(23, 59, 59)), QStringLiteral("23:59:59"));
+        QCOMPARE(ui::cellText(QDate(2026, 13, 1)), QString());
     }
 
     void textColumnsAsStored()
