@@ -192,6 +192,11 @@ bool Dialect::nullsLast(bool descending) const
     return m_engine == Engine::Postgres ? !descending : descending;
 }
 
+QString Dialect::byCodePoint(const QString &expression) const
+{
+    return m_engine == Engine::Postgres ? expression + QStringLiteral(" collate \"C\"") : expression;
+}
+
 QString Dialect::rowAddress() const
 {
     return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");

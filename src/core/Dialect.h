@@ -70,6 +70,8 @@ public:
     // Where an order term that does not say puts NULLs: last when true. SQLite takes NULL as
     // the smallest value, PostgreSQL as the largest.
     bool nullsLast(bool descending) const;
+    // A text expression compared by code point (PostgreSQL's "C" collation; SQLite's own).
+    QString byCodePoint(const QString &expression) const;
     // The column that addresses a row of a table without a key while the transaction holds the
     // row (lockRows): rowid on SQLite, ctid on PostgreSQL. Read it as selected, bind it back.
     QString rowAddress() const;

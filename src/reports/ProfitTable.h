@@ -42,7 +42,8 @@ enum class Order {
 
 // One run over the work table: in one exclusive transaction 利润分析 is emptied and filled with
 // the lines of the days (retail, then member, then wholesale lines, each in the order of its sale
-// lines); the rows come back from the inserts themselves, never read again. `columns` are the
+// lines, or by goods number then sale line for Order::ByGoods); the rows come back from the
+// inserts themselves, never read again. `columns` are the
 // work table's columns returned (id and all when empty). The table keeps the run's lines.
 RowSet run(Db &db, const QDate &from, const QDate &to, Order order = Order::ByGoods, const QStringList &columns = {});
 
@@ -53,6 +54,7 @@ struct Analysis {
     std::array<Figures, 3> perSale{}; // in the order of allSales
     Figures all;
     RowSet lines;
+    Money quantity; // of the lines
 };
 Analysis analyse(Db &db, const QDate &from, const QDate &to, std::optional<Sale> shown = {});
 

@@ -114,7 +114,12 @@ void TfrmIiRun::run()
             figures[r][1]->setText(f.cost.toString(2));
             figures[r][2]->setText(f.profit.toString(2));
         }
-        DBGrid1->setRows(a.lines);
+        // The footers are the figures of the lines shown.
+        const ProfitTable::Figures &shown = tab <= 0 ? a.all : a.perSale[tab - 1];
+        DBGrid1->setRows(a.lines, {{QStringLiteral("数量"), a.quantity},
+                                   {QStringLiteral("合计"), shown.takings},
+                                   {QStringLiteral("成本"), shown.cost},
+                                   {QStringLiteral("利润"), shown.profit}});
     });
     if (!ok)
         DBGrid1->clear();

@@ -162,9 +162,9 @@ void DataGrid::refresh()
     afterReset(row < 0 ? 0 : row);
 }
 
-void DataGrid::setRows(const RowSet &rows)
+void DataGrid::setRows(const RowSet &rows, const QHash<QString, Money> &sums)
 {
-    m_model->setRows(rows);
+    m_model->setRows(rows, sums);
     afterReset(0);
 }
 

@@ -30,7 +30,7 @@ public:
     // Runs a query into the grid; throws DbError (the grid is then empty).
     void setQuery(const GridQuery &query);
     // Shows a result read whole (see SqlGridModel::setRows).
-    void setRows(const RowSet &rows);
+    void setRows(const RowSet &rows, const QHash<QString, Money> &sums = {});
     // Runs the same query and order again and keeps the current row where it can.
     void refresh();
     void clear();

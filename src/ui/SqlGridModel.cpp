@@ -66,7 +66,7 @@ void SqlGridModel::setQuery(const GridQuery &query)
     run(m_query.orderBy, m_query.tieBreak, true);
 }
 
-void SqlGridModel::setRows(const RowSet &set)
+void SqlGridModel::setRows(const RowSet &set, const QHash<QString, Money> &sums)
 {
     beginResetModel();
     m_query = GridQuery{};
@@ -82,7 +82,7 @@ void SqlGridModel::setRows(const RowSet &set)
     m_total = int(m_rows.size());
     m_atEnd = true;
     m_active = true;
-    footersFromRows();
+    footersFromRows(sums);
     endResetModel();
     emit resultChanged();
 }
@@ -102,8 +102,9 @@ void SqlGridModel::takeRecord(const QSqlRecord &record, int keyFields)
     }
 }
 
-// The footers of held rows, as computeTotals gives them for a query.
-void SqlGridModel::footersFromRows()
+// The footers of held rows, as computeTotals gives them for a query; `known` sums are taken
+// as they stand.
+void SqlGridModel::footersFromRows(const QHash<QString, Money> &known)
 {
     m_footers.clear();
     for (int c = 0; c < m_fields.size(); ++c) {
@@ -112,8 +113,11 @@ void SqlGridModel::footersFromRows()
             continue;
         if (d->footer == FooterKind::Sum) {
             Money sum;
-            for (const QVector<QVariant> &row : std::as_const(m_rows))
-                sum += Money::fromVariant(row[c]);
+            if (const auto k = known.constFind(d->field); k != known.constEnd())
+                sum = *k;
+            else
+                for (const QVector<QVariant> &row : std::as_const(m_rows))
+                    sum += Money::fromVariant(row[c]);
             m_footers.insert(c, d->decimals >= 0 ? sum.toString(d->decimals)
                                                  : cellText(sum.toString(4), QMetaType::fromType<double>()));
         } else if (d->footer == FooterKind::Count) {

@@ -5,6 +5,7 @@
 // query (a sort keeps them). Pages after the first are read after the last row's key.
 
 #include "core/GridQuery.h"
+#include "core/Money.h"
 #include "core/WorkTable.h"
 
 #include <QAbstractTableModel>
@@ -38,8 +39,9 @@ public:
     // query's own order. Throws DbError (the model is then empty).
     void setQuery(const GridQuery &query);
     // Shows a result already read whole (a report's run over its work tables): sorting and
-    // footers work on these rows in memory; refresh() keeps them.
-    void setRows(const RowSet &rows);
+    // footers work on these rows in memory; refresh() keeps them. `sums` gives the sums of fields
+    // already known (their footers are not added up again).
+    void setRows(const RowSet &rows, const QHash<QString, Money> &sums = {});
     // True while the grid shows rows given by setRows.
     bool holdsRows() const { return m_active && m_held; }
     // Runs the same query again with the current sort (after a change of the rows).
@@ -116,7 +118,7 @@ private:
     void append(qint64 limit);
     void computeTotals();
     void takeRecord(const QSqlRecord &record, int keyFields);
-    void footersFromRows();
+    void footersFromRows(const QHash<QString, Money> &known);
     void sortHeld(int column, Qt::SortOrder order);
 
     Db &m_db;

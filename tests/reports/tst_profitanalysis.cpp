@@ -124,6 +124,44 @@ private slots:
         QVERIFY(ProfitTable::run(db, QDate(2025, 1, 1), QDate(2025, 1, 2)).rows.isEmpty());
     }
 
+    // The listing by goods number puts lines without one first, then compares code points (as
+    // both databases do): the halfwidth ｱ (U+FF71) before 😀 (U+1F600), which UTF-16 units
+    // would turn round; lines of one number stay in the order filled, across the kinds.
+    void listingByCodePoint_data() { testdb::addEngineRows(); }
+    void listingByCodePoint()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        fundfixture::insert(db, "销售商品", {"id", "商品编号", "商品名称", "采购价格"}, {1, "G", "货", "1.00"});
+        const QStringList retail{"商品编号", "mainid", "定价", "数量", "折扣", "合计", "销售日期", "操作员"};
+        const QStringList member{"会员卡号", "商品编号", "mainid", "定价", "数量", "折扣", "合计", "销售日期", "操作员"};
+        int n = 0;
+        const auto sell = [&](const QString &table, const QVariant &code) {
+            const QString total = QString::number(++n) + QStringLiteral(".00");
+            if (table == QStringLiteral("顾客零售"))
+                fundfixture::insert(db, table, retail, {code, 1, total, 1, "1", total, day, "甲"});
+            else
+                fundfixture::insert(db, table, member, {"0001", code, 1, total, 1, "1", total, day, "甲"});
+        };
+        sell(QStringLiteral("顾客零售"), QStringLiteral("😀"));
+        sell(QStringLiteral("顾客零售"), QStringLiteral("Z9"));
+        sell(QStringLiteral("顾客零售"), QVariant(QMetaType::fromType<QString>()));
+        sell(QStringLiteral("会员销售"), QStringLiteral("ｱ"));
+        sell(QStringLiteral("会员销售"), QStringLiteral("中1"));
+        sell(QStringLiteral("会员销售"), QStringLiteral("Z9"));
+        sell(QStringLiteral("顾客零售"), QStringLiteral("中1"));
+        QStringList listed;
+        for (const RowSet &set : {ProfitTable::run(db, day, day), ProfitTable::analyse(db, day, day).lines}) {
+            listed.clear();
+            for (int r = 0; r < set.rows.size(); ++r)
+                listed << set.value(r, QStringLiteral("商品编号")).toString() + QLatin1Char('|')
+                              + Money::fromVariant(set.value(r, QStringLiteral("合计"))).toString(0);
+            QCOMPARE(listed, QStringList({"|3", "Z9|2", "Z9|6", "中1|7", "中1|5", "ｱ|4", "😀|1"}));
+        }
+    }
+
     // The work table holds exactly what PostgreSQL's numeric would: a cost of 3 × 0.1 is 0.3.
     void workTableAmountsAreExact_data() { testdb::addEngineRows(); }
     void workTableAmountsAreExact()
@@ -215,6 +253,10 @@ private slots:
         QCOMPARE(w.exportTitle(), QStringLiteral("会员销售记录利润分析"));
         QCOMPARE(lines(*w.DBGrid1),
                  QStringList({"A001|1|16.00|12.00|4.00", "B002|3|12.00|10.50|1.50", "A001|1|14.50|12.00|2.50"}));
+        QCOMPARE(w.DBGrid1->footerText("数量"), QStringLiteral("5"));
+        QCOMPARE(w.DBGrid1->footerText("合计"), QStringLiteral("42.50"));
+        QCOMPARE(w.DBGrid1->footerText("成本"), QStringLiteral("34.50"));
+        QCOMPARE(w.DBGrid1->footerText("利润"), QStringLiteral("8.00"));
         QCOMPARE(w.figures[2][0]->text(), QStringLiteral("114.00"));
         QCOMPARE(w.figures[3][2]->text(), QStringLiteral("31.00"));
 
