@@ -168,23 +168,51 @@ QStringList Dialect::emptyTables(const QStringList &quotedTables) const
     return out;
 }
 
+bool Dialect::joinsReturnedRows() const
+{
+    return m_engine == Engine::Postgres;
+}
+
 QString Dialect::insertReturningJoined(const QString &insert, const QString &table, const QStringList &columns,
                                        const QString &key, const QString &other,
                                        const QList<QPair<QString, QString>> &lookups) const
 {
+    Q_UNUSED(table);
     QStringList out;
-    if (m_engine == Engine::Postgres) {
-        for (const QString &c : columns)
-            out << QStringLiteral("r.") + c;
-        for (const auto &[column, name] : lookups)
-            out << QStringLiteral("o.%1 as %2").arg(column, name);
-        return QStringLiteral("with r as (%1 returning %2) select %3 from r left join %4 o on o.\"id\" = r.%5")
-            .arg(insert, columns.join(QLatin1Char(',')), out.join(QLatin1Char(',')), other, key);
-    }
-    out = columns;
+    for (const QString &c : columns)
+        out << QStringLiteral("r.") + c;
     for (const auto &[column, name] : lookups)
-        out << QStringLiteral("(select o.%1 from %2 o where o.\"id\" = %3.%4) as %5").arg(column, other, table, key, name);
-    return insert + QStringLiteral(" returning ") + out.join(QLatin1Char(','));
+        out << QStringLiteral("o.%1 as %2").arg(column, name);
+    return QStringLiteral("with r as (%1 returning %2) select %3 from r left join %4 o on o.\"id\" = r.%5")
+        .arg(insert, columns.join(QLatin1Char(',')), out.join(QLatin1Char(',')), other, key);
+}
+
+// The list as an array literal (PostgreSQL) or a JSON array (SQLite) that drives the lookup: a
+// cross join keeps SQLite from scanning the table instead.
+QString Dialect::rowsById(const QString &table, const QStringList &columns) const
+{
+    QStringList selected{QStringLiteral("g.\"id\"")};
+    for (const QString &c : columns)
+        selected << QStringLiteral("g.") + c;
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("select %1 from %2 g where g.\"id\" = any(cast(? as bigint[]))")
+            .arg(selected.join(QLatin1Char(',')), table);
+    return QStringLiteral("select %1 from json_each(?) j cross join %2 g on g.\"id\" = j.value")
+        .arg(selected.join(QLatin1Char(',')), table);
+}
+
+QVariant Dialect::idList(const QVector<qint64> &ids) const
+{
+    QString text;
+    text.reserve(ids.size() * 7 + 2);
+    text += m_engine == Engine::Postgres ? QLatin1Char('{') : QLatin1Char('[');
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(ids[i]);
+    }
+    text += m_engine == Engine::Postgres ? QLatin1Char('}') : QLatin1Char(']');
+    return text;
 }
 
 bool Dialect::nullsLast(bool descending) const

@@ -59,14 +59,20 @@ public:
     // tables in the order given and leaves no dead rows; a "delete from" each on SQLite, under
     // the write transaction's lock on the whole database.
     QStringList emptyTables(const QStringList &quotedTables) const;
+    // Whether an insert's returned rows can be joined in the same statement (an insert in a with
+    // clause): PostgreSQL.
+    bool joinsReturnedRows() const;
     // An insert (without returning) into `table` whose rows come back with their `columns` and,
     // from the row of `other` whose "id" is the inserted row's `key`, the `lookups` (column of
-    // `other` and its name in the result; null when no such row exists). PostgreSQL: the insert
-    // in a with clause, its rows left joined to `other`; SQLite, whose insert cannot stand in a
-    // with clause: one lookup per column in the returning list. All names quoted.
+    // `other` and its name in the result; null when no such row exists): the insert in a with
+    // clause, its rows left joined to `other` (joinsReturnedRows only). All names quoted.
     QString insertReturningJoined(const QString &insert, const QString &table, const QStringList &columns,
                                   const QString &key, const QString &other,
                                   const QList<QPair<QString, QString>> &lookups) const;
+    // A select of "id" and `columns` (quoted) of the rows of `table` (quoted) whose id is in a
+    // list of whole numbers bound as one value (idList), looked up one by one.
+    QString rowsById(const QString &table, const QStringList &columns) const;
+    QVariant idList(const QVector<qint64> &ids) const;
     // Where an order term that does not say puts NULLs: last when true. SQLite takes NULL as
     // the smallest value, PostgreSQL as the largest.
     bool nullsLast(bool descending) const;

@@ -1,5 +1,9 @@
 #include "core/WorkTable.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
+
+#include <QHash>
+#include <QSqlField>
 
 namespace lanxi { inline namespace core {
 
@@ -25,6 +29,56 @@ RowSet read(Db &db, const QString &sql, const QVariantList &params)
 RowSet read(Db &db, const GridQuery &query)
 {
     return read(db, query.orderedSql(), query.params);
+}
+
+RowSet insertJoined(Db &db, const QString &insert, const QVariantList &params, const QString &table,
+                    const QStringList &columns, const QString &key, const QString &other,
+                    const QList<QPair<QString, QString>> &lookups)
+{
+    const Dialect &dialect = db.dialect();
+    QStringList quotedColumns;
+    for (const QString &c : columns)
+        quotedColumns << Dialect::quote(c);
+    QList<QPair<QString, QString>> quotedLookups;
+    for (const auto &[column, name] : lookups)
+        quotedLookups.append({Dialect::quote(column), Dialect::quote(name)});
+    if (dialect.joinsReturnedRows())
+        return read(db,
+                    dialect.insertReturningJoined(insert, Dialect::quote(table), quotedColumns, Dialect::quote(key),
+                                                  Dialect::quote(other), quotedLookups),
+                    params);
+
+    // The rows written, then the rows of `other` they name in one statement (a lookup per row
+    // and column inside the insert costs more than the insert).
+    RowSet set = read(db, insert + QStringLiteral(" returning ") + quotedColumns.join(QLatin1Char(',')), params);
+    const int k = set.fieldIndex(key);
+    QVector<qint64> ids;
+    ids.reserve(set.rows.size());
+    for (const auto &row : std::as_const(set.rows))
+        if (!row[k].isNull())
+            ids << row[k].toLongLong();
+    QStringList selected;
+    for (const auto &[column, name] : std::as_const(quotedLookups))
+        selected << column;
+    const RowSet found = read(db, dialect.rowsById(Dialect::quote(other), selected), {dialect.idList(ids)});
+    QHash<qint64, int> byId;
+    byId.reserve(found.rows.size());
+    for (int r = 0; r < found.rows.size(); ++r)
+        byId.insert(found.rows[r][0].toLongLong(), r);
+    const int first = set.record.count();
+    for (int i = 0; i < lookups.size(); ++i) {
+        QSqlField f = found.record.field(i + 1);
+        f.setName(lookups[i].second);
+        set.record.append(f);
+    }
+    for (auto &row : set.rows) {
+        const auto hit = row[k].isNull() ? byId.constEnd() : byId.constFind(row[k].toLongLong());
+        row.resize(first + lookups.size());
+        if (hit != byId.constEnd())
+            for (int i = 0; i < lookups.size(); ++i)
+                row[first + i] = found.rows[*hit][i + 1];
+    }
+    return set;
 }
 
 namespace {
