@@ -176,17 +176,25 @@ DataImport::Plan DataImport::plan(const QString &table, const QStringList &heads
         const QString name = QString::fromUtf8(c.name);
         if (c.kind == ColumnKind::AutoNumber || name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
             continue;
-        for (int i = 0; i < heads.size(); ++i) {
-            if (heads.at(i).trimmed().compare(name, Qt::CaseInsensitive) != 0)
-                continue;
-            p.columns << name;
-            p.sheetColumns << i;
-            p.kinds << c.kind;
-            p.zeroWhenEmpty << c.zeroNotNull;
-            break;
-        }
+        // A rental copy comes in on the shelf unless the sheet says otherwise.
+        const QVariant whenEmpty = table == QStringLiteral("租赁商品") && name == QStringLiteral("状态")
+                                       ? QVariant(QStringLiteral("待租"))
+                                       : QVariant();
+        int sheetColumn = -1;
+        for (int i = 0; i < heads.size(); ++i)
+            if (heads.at(i).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                sheetColumn = i;
+                break;
+            }
+        if (sheetColumn < 0 && !whenEmpty.isValid())
+            continue;
+        p.columns << name;
+        p.sheetColumns << sheetColumn;
+        p.kinds << c.kind;
+        p.zeroWhenEmpty << c.zeroNotNull;
+        p.whenEmpty << whenEmpty;
     }
-    if (p.columns.isEmpty())
+    if (p.columns.isEmpty() || std::all_of(p.sheetColumns.cbegin(), p.sheetColumns.cend(), [](int c) { return c < 0; }))
         throw Refusal(noMatchMessage(), Refusal::Box::Warning);
     return p;
 }
@@ -253,10 +261,12 @@ std::optional<int> DataImport::run(Db &db, const QString &table, const Sheet &sh
         const QVector<QVariant> cells = sheet.row(r);
         for (int i = 0; i < width; ++i) {
             const int c = p.sheetColumns.at(i);
-            const std::optional<QVariant> v = convert(c < cells.size() ? cells.at(c) : QVariant(), p.kinds.at(i),
-                                                      p.zeroWhenEmpty.at(i));
+            std::optional<QVariant> v = convert(c >= 0 && c < cells.size() ? cells.at(c) : QVariant(), p.kinds.at(i),
+                                                p.zeroWhenEmpty.at(i));
             if (!v)
                 refuse();
+            if (p.whenEmpty.at(i).isValid() && (v->isNull() || v->toString().trimmed().isEmpty()))
+                v = p.whenEmpty.at(i);
             values << *v;
         }
         if (++pending == batch) {

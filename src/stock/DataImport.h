@@ -37,6 +37,7 @@ public:
         QVector<int> sheetColumns;    // for each, the first sheet column (from 0) of that head
         QVector<ColumnKind> kinds;
         QVector<bool> zeroWhenEmpty;  // counters and balances: an empty cell stores 0
+        QVector<QVariant> whenEmpty;  // the value an empty cell stores where it is not NULL
     };
     // Throws a Refusal (noMatchMessage) when no head names a column of the table.
     static Plan plan(const QString &table, const QStringList &heads);

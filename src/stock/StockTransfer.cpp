@@ -7,6 +7,7 @@ namespace lanxi::stock {
 namespace {
 
 const QString inStock = QStringLiteral("待租");
+const QString onLoan = QStringLiteral("租出");
 
 // The columns that carry over between the two stocks, in both directions.
 const QStringList &sharedColumns()
@@ -101,9 +102,10 @@ TransferOutcome StockTransfer::transfer(Db &db, TransferWay way, const QList<qin
                         .arg(shared, placeholders(int(sharedColumns().size()) + 2)),
                     values);
         } else {
-            // Only a copy still in stock goes; the delete hands back the row it removed.
-            const auto row = db.row(QStringLiteral(R"(delete from "租赁商品" where "id" = ? and "状态" = ? returning *)"),
-                                    {id, inStock});
+            // A copy out on loan stays; the delete hands back the row it removed.
+            const auto row = db.row(
+                QStringLiteral(R"(delete from "租赁商品" where "id" = ? and coalesce("状态", '') <> ? returning *)"),
+                {id, onLoan});
             if (!row) {
                 if (db.scalar(QStringLiteral(R"(select 1 from "租赁商品" where "id" = ?)"), {id}).isValid())
                     ++out.onLoan;

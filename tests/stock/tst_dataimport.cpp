@@ -174,6 +174,8 @@ private slots:
         QCOMPARE(s.import("租赁商品", goodsFile), std::optional<int>(3));
         QCOMPARE(s.goods("租赁商品"),
                  (QStringList{"X1|英雄|0|-|2024-03-01", "X2|无间道|0|-|", "1003|大话西游|0|-|2024-03-03"}));
+        // Without a 状态 column the copies come in on the shelf.
+        QCOMPARE(s.db().scalar(R"(select count(*) from "租赁商品" where "状态" = '待租')").toInt(), 3);
 
         const Rows memberRows{
             {"会员卡号", "会员姓名", "卡内金额", "办卡日期"},
@@ -197,6 +199,11 @@ private slots:
         const QString file = writeXlsx(s.path("case.xlsx"), {{"id", "商品编号"}, {1, "A"}, {}, {3, "C"}});
         QCOMPARE(s.import("租赁商品", file), std::optional<int>(3));
         QCOMPARE(s.db().scalar(R"(select count(*) from "租赁商品" where "商品编号" is null)").toInt(), 1);
+        // A 状态 column keeps what it says; an empty cell puts the copy on the shelf.
+        const QString states = writeXlsx(s.path("states.xlsx"), {{"商品编号", "状态"}, {"S1", "租出"}, {"S2", ""}});
+        QCOMPARE(s.import("租赁商品", states), std::optional<int>(2));
+        QCOMPARE(s.db().scalar(R"(select "状态" from "租赁商品" where "商品编号" = 'S1')").toString(), QStringLiteral("租出"));
+        QCOMPARE(s.db().scalar(R"(select "状态" from "租赁商品" where "商品编号" = 'S2')").toString(), QStringLiteral("待租"));
         QCOMPARE(DataImport::plan(QStringLiteral("会员管理"), {QStringLiteral("会员卡号"), QStringLiteral(" 会员卡号")}).sheetColumns,
                  QVector<int>{0});
     }

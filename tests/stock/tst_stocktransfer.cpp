@@ -93,16 +93,18 @@ private slots:
         Shop s(engine);
         s.copy("C1", "英雄", "待租", "8");
         s.copy("C1", "英雄", "待租", "9");
+        s.copy("C1", "英雄", "", "7"); // no state (an old import): on the shelf, not on loan
         const qint64 out = s.copy("C1", "英雄", "租出");
         s.copy("D1", "无间道", "待租");
 
         const QList<qint64> ids = s.find(TransferWay::RentalToSale, {QStringLiteral("C1"), {}, {}});
-        QCOMPARE(ids.size(), 3);
+        QCOMPARE(ids.size(), 4);
         const TransferOutcome result = StockTransfer::transfer(s.db(), TransferWay::RentalToSale, ids);
-        QCOMPARE(result.converted, 2);
+        QCOMPARE(result.converted, 3);
         QCOMPARE(result.onLoan, 1);
-        // Two copies of one number become two sale rows of stock 1, bought at 0.
-        QCOMPARE(s.saleRows(), (QStringList{"C1|1|0.00|8.00|2024-01-02", "C1|1|0.00|9.00|2024-01-02"}));
+        // Copies of one number become sale rows of stock 1 each, bought at 0.
+        QCOMPARE(s.saleRows(), (QStringList{"C1|1|0.00|8.00|2024-01-02", "C1|1|0.00|9.00|2024-01-02",
+                                            "C1|1|0.00|7.00|2024-01-02"}));
         // The copy on loan and the copy not found stay.
         QCOMPARE(s.rentalRows(), (QStringList{"C1|英雄|租出|3|5.00|PY", "D1|无间道|待租|3|5.00|PY"}));
         QVERIFY(s.db().scalar(R"(select 1 from "租赁商品" where "id" = ?)", {out}).isValid());
