@@ -173,11 +173,9 @@ bool Dialect::joinsReturnedRows() const
     return m_engine == Engine::Postgres;
 }
 
-QString Dialect::insertReturningJoined(const QString &insert, const QString &table, const QStringList &columns,
-                                       const QString &key, const QString &other,
-                                       const QList<QPair<QString, QString>> &lookups) const
+QString Dialect::insertReturningJoined(const QString &insert, const QStringList &columns, const QString &key,
+                                       const QString &other, const QList<QPair<QString, QString>> &lookups) const
 {
-    Q_UNUSED(table);
     QStringList out;
     for (const QString &c : columns)
         out << QStringLiteral("r.") + c;

@@ -62,12 +62,12 @@ public:
     // Whether an insert's returned rows can be joined in the same statement (an insert in a with
     // clause): PostgreSQL.
     bool joinsReturnedRows() const;
-    // An insert (without returning) into `table` whose rows come back with their `columns` and,
-    // from the row of `other` whose "id" is the inserted row's `key`, the `lookups` (column of
-    // `other` and its name in the result; null when no such row exists): the insert in a with
-    // clause, its rows left joined to `other` (joinsReturnedRows only). All names quoted.
-    QString insertReturningJoined(const QString &insert, const QString &table, const QStringList &columns,
-                                  const QString &key, const QString &other,
+    // An insert (without returning) whose rows come back with their `columns` and, from the row
+    // of `other` whose "id" is the inserted row's `key`, the `lookups` (column of `other` and its
+    // name in the result; null when no such row exists): the insert in a with clause, its rows
+    // left joined to `other` (joinsReturnedRows only). All names quoted.
+    QString insertReturningJoined(const QString &insert, const QStringList &columns, const QString &key,
+                                  const QString &other,
                                   const QList<QPair<QString, QString>> &lookups) const;
     // A select of "id" and `columns` (quoted) of the rows of `table` (quoted) whose id is in a
     // list of whole numbers bound as one value (idList), looked up one by one.

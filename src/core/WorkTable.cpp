@@ -31,8 +31,8 @@ RowSet read(Db &db, const GridQuery &query)
     return read(db, query.orderedSql(), query.params);
 }
 
-RowSet insertJoined(Db &db, const QString &insert, const QVariantList &params, const QString &table,
-                    const QStringList &columns, const QString &key, const QString &other,
+RowSet insertJoined(Db &db, const QString &insert, const QVariantList &params, const QStringList &columns,
+                    const QString &key, const QString &other,
                     const QList<QPair<QString, QString>> &lookups)
 {
     const Dialect &dialect = db.dialect();
@@ -44,8 +44,8 @@ RowSet insertJoined(Db &db, const QString &insert, const QVariantList &params, c
         quotedLookups.append({Dialect::quote(column), Dialect::quote(name)});
     if (dialect.joinsReturnedRows())
         return read(db,
-                    dialect.insertReturningJoined(insert, Dialect::quote(table), quotedColumns, Dialect::quote(key),
-                                                  Dialect::quote(other), quotedLookups),
+                    dialect.insertReturningJoined(insert, quotedColumns, Dialect::quote(key), Dialect::quote(other),
+                                                  quotedLookups),
                     params);
 
     // The rows written, then the rows of `other` they name in one statement (a lookup per row

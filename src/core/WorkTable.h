@@ -40,11 +40,11 @@ RowSet run(Db &db, const QStringList &tables, const std::function<void(Db &)> &f
 // The same without reading the tables back: `fill` keeps what it needs (insert ... returning).
 void run(Db &db, const QStringList &tables, const std::function<void(Db &)> &fill);
 
-// Runs an insert (without returning) into `table` and returns the rows written: their
-// `columns` and, from the row of `other` whose "id" is the row's `key` column, the `lookups`
-// (column of `other`, name in the result; null when there is no such row). Unquoted names.
-RowSet insertJoined(Db &db, const QString &insert, const QVariantList &params, const QString &table,
-                    const QStringList &columns, const QString &key, const QString &other,
+// Runs an insert (without returning) and returns the rows written: their `columns` and, from
+// the row of `other` whose "id" is the row's `key` column, the `lookups` (column of `other`,
+// name in the result; null when there is no such row). Unquoted names.
+RowSet insertJoined(Db &db, const QString &insert, const QVariantList &params, const QStringList &columns,
+                    const QString &key, const QString &other,
                     const QList<QPair<QString, QString>> &lookups);
 
 } // namespace WorkTable

@@ -99,14 +99,14 @@ void appendRentals(Db &db, const RowSet &rows)
 // An insert into a ranking table with what it returns: its own columns and, from the goods
 // item its mainid names, 商品编号, 商品名称 and 商品类型 and its id as gid (null when the item
 // was deleted).
-RowSet rankedInsert(Db &db, const QString &insert, const QVariantList &params, const QString &table,
-                    const QString &goods, const QString &count)
+RowSet rankedInsert(Db &db, const QString &insert, const QVariantList &params, const QString &goods,
+                    const QString &count)
 {
     QList<QPair<QString, QString>> lookups{{QStringLiteral("id"), QStringLiteral("gid")}};
     for (const char *field : {"商品编号", "商品名称", "商品类型"})
         lookups.append({QString::fromUtf8(field), QString::fromUtf8(field)});
-    return WorkTable::insertJoined(db, insert, params, table, {QStringLiteral("mainid"), count}, QStringLiteral("mainid"),
-                                   goods, lookups);
+    return WorkTable::insertJoined(db, insert, params, {QStringLiteral("mainid"), count}, QStringLiteral("mainid"), goods,
+                                   lookups);
 }
 
 // The ranking shown from the rows an insert returned: 商品编号, 商品名称, 商品类型 and the count,
@@ -186,7 +186,7 @@ RowSet saleRanking(Db &db, Span span, const Period &period)
                                 QStringLiteral(R"(insert into "销售排名表" ("销售数量", "mainid") select sum("数量"), "mainid"
                                                   from (%1) u group by "mainid")")
                                     .arg(branches.join(QStringLiteral(" union all "))),
-                                params, QStringLiteral("销售排名表"), QStringLiteral("销售商品"), QStringLiteral("销售数量"));
+                                params, QStringLiteral("销售商品"), QStringLiteral("销售数量"));
     });
     return ranked(returned, QStringLiteral("销售数量"));
 }
@@ -208,7 +208,7 @@ RowSet rentalRanking(Db &db, Span span, const Period &period)
                {period.from, period.to, period.from, period.to});
         returned = rankedInsert(
             d, QStringLiteral(R"(insert into "租赁排名表" ("mainid", "租出次数") select "mainid", sum("租出次数") from "租赁排名" group by "mainid")"),
-            {}, QStringLiteral("租赁排名表"), QStringLiteral("租赁商品"), QStringLiteral("租出次数"));
+            {}, QStringLiteral("租赁商品"), QStringLiteral("租出次数"));
     });
     return ranked(returned, QStringLiteral("租出次数"));
 }
