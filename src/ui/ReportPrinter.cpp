@@ -1,10 +1,12 @@
 #include "ui/ReportPrinter.h"
 #include "core/Clock.h"
+#include "ui/ModalRunner.h"
 
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 namespace lanxi::ui {
@@ -147,16 +149,22 @@ int renderReport(QPrinter &printer, const PrintedReport &report)
     return pages;
 }
 
+void showPreview(QWidget *parent, QPrinter &printer, const QString &title,
+                 const std::function<void(QPrinter &)> &paint)
+{
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(title.isEmpty() ? QStringLiteral("打印预览") : QStringLiteral("打印预览 - ") + title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *pr) { paint(*pr); });
+    if (auto *view = preview.findChild<QPrintPreviewWidget *>())
+        view->fitToWidth();
+    ModalRunner::exec(preview);
+}
+
 void previewReport(QWidget *parent, const PrintedReport &report)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(report.title.isEmpty() ? QStringLiteral("打印预览")
-                                                  : QStringLiteral("打印预览 - ") + report.title);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter *pr) { renderReport(*pr, report); });
-    preview.exec();
+    showPreview(parent, printer, report.title, [&](QPrinter &pr) { renderReport(pr, report); });
 }
 
 bool writeReportPdf(const QString &path, const PrintedReport &report)

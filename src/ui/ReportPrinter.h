@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -31,6 +33,10 @@ QString printDateText();
 
 // Renders the report to the printer; returns the number of pages.
 int renderReport(QPrinter &printer, const PrintedReport &report);
+
+// Shows a modal print preview that opens fitting the page width; paint draws every page.
+void showPreview(QWidget *parent, QPrinter &printer, const QString &title,
+                 const std::function<void(QPrinter &)> &paint);
 
 // Shows the print preview (modal).
 void previewReport(QWidget *parent, const PrintedReport &report);
