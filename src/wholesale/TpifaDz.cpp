@@ -75,6 +75,13 @@ TpifaDz::TpifaDz(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The dealer box is destroyed after this window's own part: its last focus-out must not reach a
+// window that is gone.
+TpifaDz::~TpifaDz()
+{
+    disconnect(dealer, nullptr, this, nullptr);
+}
+
 void TpifaDz::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

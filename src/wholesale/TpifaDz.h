@@ -17,6 +17,7 @@ class TpifaDz : public QDialog {
     Q_OBJECT
 public:
     explicit TpifaDz(AppContext &ctx, QWidget *parent = nullptr);
+    ~TpifaDz() override;
 
     wholesale::DealerBox *dealer = nullptr;
     QCheckBox *CheckBox1 = nullptr;           // 付款日期

@@ -42,6 +42,13 @@ TpifaJz::TpifaJz(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The dealer box is destroyed after this window's own part: its last focus-out must not reach a
+// window that is gone.
+TpifaJz::~TpifaJz()
+{
+    disconnect(dealer, nullptr, this, nullptr);
+}
+
 void TpifaJz::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

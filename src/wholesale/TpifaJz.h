@@ -14,6 +14,7 @@ class TpifaJz : public QDialog {
     Q_OBJECT
 public:
     explicit TpifaJz(AppContext &ctx, QWidget *parent = nullptr);
+    ~TpifaJz() override;
 
     wholesale::DealerBox *dealer = nullptr;
     QLineEdit *Edit6 = nullptr;     // 本次付款
