@@ -17,7 +17,7 @@ namespace lanxi { inline namespace core {
 
 namespace Operators {
 
-// The 97 right columns of 管理员, in table order.
+// The right columns of 管理员, in table order.
 QStringList rightColumns();
 
 // User names in a stable order.

@@ -227,12 +227,14 @@ void migrate(Db &db)
         for (const TableDef &t : schemaTables())
             for (const QString &statement : d.searchIndex(t))
                 db.exec(statement);
-    if (from < 7)
-        addDeclared(db); // also what versions 5 to 7 declare
+    if (from < 9)
+        addDeclared(db); // also what versions 5 to 7 and 9 declare
     if (from < 8)
         for (const TableDef &t : schemaTables())
             for (const QString &statement : d.transientUpgrade(t))
                 db.exec(statement);
+    if (from < 9)
+        db.exec(QStringLiteral(R"(update "管理员" set "会员预约" = "会员租赁")"));
     db.exec(d.writeVersionSql(currentVersion));
     tx.commit();
     db.clearStatements();

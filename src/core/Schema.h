@@ -60,7 +60,8 @@ namespace Schema {
 // 6: suffix tables behind the suffixed columns on PostgreSQL.
 // 7: indexes in the orders of the transaction query grids.
 // 8: report work tables unlogged on PostgreSQL and without decimal triggers on SQLite.
-constexpr int currentVersion = 8;
+// 9: member reservations (会员预约) and their operator right, given to whoever rents to members.
+constexpr int currentVersion = 9;
 
 // True when the database holds none of the shop's tables.
 bool isEmpty(Db &db);

@@ -13,7 +13,7 @@ namespace {
 using K = ColumnKind;
 
 // Rights of an operator, one yes/no column each, in column order.
-constexpr std::array<const char *, 97> operatorRights = {
+constexpr std::array<const char *, 98> operatorRights = {
     "系统设置", "销售商品管理", "更改库存", "允许免单", "租赁商品管理",
     "会员资料管理", "包月会员管理", "收支金额管理", "查看会员密码", "会员销售",
     "会员租赁", "会员归还", "包月开户", "商品零售", "商品零租",
@@ -33,9 +33,9 @@ constexpr std::array<const char *, 97> operatorRights = {
     "销售租赁互转", "综合销售查询", "采购进货查询", "今日采购退货", "今日顾客退货",
     "今日会员退卡", "今日会员充值", "今日会员扣费", "今日包月开户", "今日详细资金",
     "今日综合销售", "挂账结账", "修改会员资料", "删除销售库存", "修改销售库存",
-    "删除租赁库存", "修改租赁库存",
+    "删除租赁库存", "修改租赁库存", "会员预约",
 };
-static_assert(operatorRights.size() == 97);
+static_assert(operatorRights.size() == 98);
 
 std::vector<ColumnDef> operatorColumns()
 {
@@ -329,6 +329,27 @@ std::vector<TableDef> buildTables()
          {},
          {},
          {{"会员卡号", "商品编号", "归还日期", "时间", "租出日期", "操作员"}}},
+        // Reservations: a member's place in the queue of a title, and the copy held for them.
+        {"会员预约",
+         {
+             {"id", K::AutoNumber},
+             {"会员卡号", K::Text},
+             {"会员姓名", K::Text},
+             {"商品名称", K::Text},
+             {"预约日期", K::Date},
+             {"状态", K::Text},
+             {"商品编号", K::Text},
+             {"mainid", K::Number},
+             {"保留到", K::Date},
+             {"操作员", K::Text},
+             {"时间", K::Time},
+         },
+         {},
+         {"会员卡号", "商品编号", "mainid", "预约日期"},
+         {},
+         {},
+         // The queue of a title in its order; the holds by their last day.
+         {{"商品名称", "状态", "预约日期", "时间", "id"}, {"状态", "保留到"}}},
         {"会员开户",
          {
              {"编号", K::AutoNumber},

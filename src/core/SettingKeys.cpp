@@ -108,6 +108,8 @@ const SettingKey receiptChinese = flag("ReceiptEnd", "ChineseMode", false, Setti
 
 const SettingKey cardmoney = money("setcard", "cardmoney", Money());
 
+const SettingKey holdDays = integer("SetReserve", "HoldDays", 3, 1, 365);
+
 const SettingKey perMoney = integer("SetMoney", "PerMoney", 0, 0);
 const SettingKey perFen = integer("SetMoney", "PerFen", 0, 0);
 
@@ -184,7 +186,7 @@ const QList<const SettingKey *> &all()
             &userName, &manager, &sell, &lend, &checkYes, &checkNo, &listNum,
             &printTitle, &printEnd1, &printEnd2, &printPost, &pathstr,
             &isOpenCard, &cardReader, &cardFile, &pcscReader, &pcscCard, &pcscFile, &pcscOffset, &pcscPin, &dk, &btl, &displayType,
-            &cardmoney, &perMoney, &perFen, &cusPrice, &cusZhekou, &lingZhekou,
+            &cardmoney, &holdDays, &perMoney, &perFen, &cusPrice, &cusZhekou, &lingZhekou,
             &backupOn, &backupTime, &backupKeep, &portBaud, &portFraming,
             &receiptFeedLines, &receiptCut, &receiptChinese,
         };

@@ -70,6 +70,8 @@ extern const SettingKey isOpenCard, cardReader, cardFile, pcscReader, pcscCard, 
     displayType;
 // [setcard] cardmoney: the lowest balance a member card must keep.
 extern const SettingKey cardmoney;
+// [SetReserve] HoldDays: the days a copy returned for a reservation is held for its member.
+extern const SettingKey holdDays;
 // [SetMoney]: points rule, whole numbers not below zero.
 extern const SettingKey perMoney, perFen;
 // [cusSell]: member sale price rule.

@@ -174,8 +174,14 @@ QString MemberRental::entryField(AddWay way)
 }
 
 RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay way, DepositChoice deposit,
-                                 const QString &typedDeposit, const RentalBasket &basket, const QDate &today)
+                                 const QString &typedDeposit, const RentalBasket &basket, const QDate &today,
+                                 const QString &card)
 {
+    try {
+        Reservations(m_db, m_holdDays).checkRentable(copyId, card);
+    } catch (const Refusal &refusal) {
+        throw Refusal(refusal.message(), refusal.box(), entryField(way));
+    }
     const auto row = m_db.row(
         QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品价格", c."状态", s."租借期限", s."每天租金",
                                  s."价格百分比", s."isZcBai", s."超期租金", s."超期价格百分比", s."isZcChaoBai", s."允许租借"
@@ -188,7 +194,8 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
             refuseMissingSetup(way, memberType, {type.toString()});
         throw Refusal(notFoundMessage(way), Refusal::Box::Error, entryField(way));
     }
-    if (row->value(QStringLiteral("状态")).toString() != QStringLiteral("待租"))
+    const QString state = row->value(QStringLiteral("状态")).toString();
+    if (state != QStringLiteral("待租") && state != heldCopyState())
         throw Refusal(QStringLiteral("该商品已经借出！"), Refusal::Box::Warning, entryField(way));
     if (row->value(QStringLiteral("允许租借")).toString() != QStringLiteral("是"))
         throw Refusal(QStringLiteral("当前会员不允许租借此类商品！"), Refusal::Box::Warning, entryField(way), Refusal::Then::Stay,
@@ -237,7 +244,7 @@ void MemberRental::addRange(const RentalMember &member, RentalBasket &basket, co
         const QList<int> ids = findCopies(AddWay::ByRange, range.at(i), type, 1);
         if (ids.isEmpty())
             throw Refusal(notFoundMessage(AddWay::ByRange), Refusal::Box::Error, entryField(AddWay::ByRange));
-        basket.insert(lineFor(ids.first(), type, AddWay::ByRange, deposit, typedDeposit, basket, today));
+        basket.insert(lineFor(ids.first(), type, AddWay::ByRange, deposit, typedDeposit, basket, today, member.member.card));
     }
 }
 
@@ -268,6 +275,10 @@ void MemberRental::book(const members::Member &member, const RentalBasket &baske
     const QTime now = Clock::now();
     Transaction tx(m_db);
     counter::MemberCheck::recheck(m_db, member.card, true);
+    QList<qint64> copies;
+    for (const RentalLine &line : basket)
+        copies << line.copyId;
+    Reservations(m_db, m_holdDays).collect(copies, member.card);
     const int taken = lendCopies(m_db, basket.size(), [&](int i) { return qint64(basket.at(i).copyId); });
     if (taken >= 0)
         throw Refusal(takenMessage(basket.at(taken).goodsNumber));

@@ -9,6 +9,7 @@
 #include "core/Money.h"
 #include "devices/Receipt.h"
 #include "members/MemberLookup.h"
+#include "rental/Reservations.h"
 
 #include <QDate>
 #include <QList>
@@ -115,8 +116,10 @@ public:
     // The line for a copy found for the member. Refuses a copy that is out ("该商品已经借出！"),
     // a goods type the member type may not rent, and a copy already in the list. `typedDeposit`
     // is read only for DepositChoice::Typed (a non-number is refused).
+    // A copy held for a reservation is refused unless it is held for `card`.
     RentalLine lineFor(int copyId, const QString &memberType, AddWay way, DepositChoice deposit,
-                       const QString &typedDeposit, const RentalBasket &basket, const QDate &today);
+                       const QString &typedDeposit, const RentalBasket &basket, const QDate &today,
+                       const QString &card = {});
 
     // "连续剧从" … "到": the episodes "<number>-<e>" added one after the other (SeriesRange),
     // each by range as lineFor does. Stops with a refusal at the loan limit (warning) or at an
@@ -132,7 +135,7 @@ public:
 
     // Books the loans in one transaction: each copy only while it is still "待租", the loan rows,
     // the deposit row and the log row. A copy taken meanwhile refuses the whole booking
-    // (Refusal) and leaves nothing.
+    // (Refusal) and leaves nothing. A copy held for the member collects their reservation.
     void book(const members::Member &member, const RentalBasket &basket, const QString &operatorName);
     static QString takenMessage(const QString &goodsNumber);
 
@@ -141,12 +144,16 @@ public:
                                     const RentalBasket &basket, const QString &paid, const QString &change,
                                     const QString &operatorName);
 
+    // The days a copy returned for a reservation is held (the rental settings).
+    void setHoldDays(int days) { m_holdDays = days; }
+
 private:
     // Throws what the shop has not set up for copies of these goods types (none: no copy matched).
     void refuseMissingSetup(AddWay way, const QString &memberType, const QStringList &goodsTypes);
 
     Db &m_db;
     bool m_once;
+    int m_holdDays = Reservations::defaultHoldDays;
 };
 
 } // namespace lanxi::rental

@@ -223,8 +223,8 @@ int MemberReturn::pointsFor(Money charge, int divisor)
     return int(charge.units() / (qint64(divisor) * Money::scale));
 }
 
-void MemberReturn::book(const std::optional<members::Member> &member, const ReturnBasket &basket,
-                        const Settlement &settlement, const QString &operatorName)
+QList<Hold> MemberReturn::book(const std::optional<members::Member> &member, const ReturnBasket &basket,
+                               const Settlement &settlement, const QString &operatorName)
 {
     checkPayment(member, basket, settlement.pay);
     // Points and a debt settlement belong to the member whose loans these are.
@@ -248,6 +248,11 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
     });
     if (gone >= 0)
         throw Refusal(goneMessage(basket.at(gone).goodsNumber));
+    QList<qint64> copies;
+    for (const ReturnLine &line : basket)
+        if (line.ticked)
+            copies << line.mainid;
+    const QList<Hold> holds = Reservations(m_db, m_holdDays).offer(copies);
     for (const ReturnLine &line : basket) {
         if (!line.ticked)
             continue;
@@ -292,11 +297,12 @@ void MemberReturn::book(const std::optional<members::Member> &member, const Retu
               {basket.depositTotal().toVariant(), operatorName, today});
     kaoqinNote(m_db, operatorName, QStringLiteral("会员归还"));
     tx.commit();
+    return holds;
 }
 
 devices::Receipt MemberReturn::receipt(const devices::ReceiptFrame &session, const ReturnBasket &basket,
                                        const Settlement &settlement, const QString &card, Money balance,
-                                       const QString &operatorName)
+                                       const QString &operatorName, const QList<Hold> &holds)
 {
     devices::ReceiptFrame f = session;
     f.operation = QStringLiteral("操作类型: 会员归还");
@@ -317,6 +323,8 @@ devices::Receipt MemberReturn::receipt(const devices::ReceiptFrame &session, con
                  QStringLiteral("卡内金额: ") + after.plainText(),
                  QStringLiteral("操作员:   ") + operatorName,
                  QStringLiteral("归还日期: ") + devices::ReceiptFrame::stamp()};
+    for (const Hold &h : holds)
+        f.summary << h.receiptLines();
     f.feedLines = 2;
     return f.receipt();
 }

@@ -10,6 +10,7 @@
 #include "core/Money.h"
 #include "devices/Receipt.h"
 #include "members/MemberLookup.h"
+#include "rental/Reservations.h"
 
 #include <QDate>
 #include <QList>
@@ -121,7 +122,8 @@ public:
     // Books the ticked lines in one transaction: the history rows, the copies back to "待租",
     // the loans removed (each must still exist), the member's balance, debt and points, the
     // deposit refund and the log row. A loan returned meanwhile refuses the whole booking.
-    void book(const std::optional<members::Member> &member, const ReturnBasket &basket, const Settlement &settlement,
+    // A copy whose title is reserved is held for the oldest reservation (the holds made).
+    QList<Hold> book(const std::optional<members::Member> &member, const ReturnBasket &basket, const Settlement &settlement,
               const QString &operatorName);
     static QString goneMessage(const QString &goodsNumber);
     static int pointsFor(Money charge, int divisor);
@@ -129,11 +131,15 @@ public:
     // The return receipt; `balance` is the balance shown before the return.
     static devices::Receipt receipt(const devices::ReceiptFrame &session, const ReturnBasket &basket,
                                     const Settlement &settlement, const QString &card, Money balance,
-                                    const QString &operatorName);
+                                    const QString &operatorName, const QList<Hold> &holds = {});
+    // The days a copy returned for a reservation is held (the rental settings).
+    void setHoldDays(int days) { m_holdDays = days; }
+
 
 private:
     Db &m_db;
     bool m_once;
+    int m_holdDays = Reservations::defaultHoldDays;
 };
 
 } // namespace lanxi::rental

@@ -300,8 +300,14 @@ void MonthlyPackage::choiceQuery(const QString &number, const QString &memberTyp
     MemberRental(m_db, true).choiceQuery(AddWay::ByNumber, number, memberType, sql, params);
 }
 
-PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool byRange, const PackageBasket &basket)
+PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool byRange, const PackageBasket &basket,
+                                    const QString &card)
 {
+    try {
+        Reservations(m_db, m_holdDays).checkRentable(copyId, card);
+    } catch (const Refusal &refusal) {
+        throw Refusal(refusal.message(), refusal.box(), goodsField());
+    }
     const auto row = m_db.row(
         QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品类型", c."商品价格", c."状态", s."包月期限",
                                  s."包月超期租金", s."包月价格百分比", s."isBaoChaoBai", s."允许租借"
@@ -310,7 +316,8 @@ PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool 
         {copyId, memberType.trimmed()});
     if (!row)
         throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
-    if (row->value(QStringLiteral("状态")).toString() != QStringLiteral("待租"))
+    const QString state = row->value(QStringLiteral("状态")).toString();
+    if (state != QStringLiteral("待租") && state != heldCopyState())
         throw Refusal(QStringLiteral("该商品已经借出！"), Refusal::Box::Warning, goodsField());
     if (!byRange && row->value(QStringLiteral("允许租借")).toString() != QStringLiteral("是"))
         throw Refusal(QStringLiteral("当前包月会员不允许租借此类商品！"), Refusal::Box::Warning, goodsField(), Refusal::Then::Stay,
@@ -340,7 +347,7 @@ void MonthlyPackage::addRange(const Package &package, const QString &memberType,
         const QList<int> ids = MemberRental(m_db, true).findCopies(AddWay::ByRange, range.at(i), memberType, 1);
         if (ids.isEmpty())
             throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
-        basket.insert(lineFor(ids.first(), memberType, true, basket));
+        basket.insert(lineFor(ids.first(), memberType, true, basket, package.card));
     }
 }
 
@@ -378,6 +385,10 @@ void MonthlyPackage::bookRental(const PackageMember &member, const PackageBasket
                        {basket.size(), card, member.package.used})
         != 1)
         throw Refusal(changedMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset);
+    QList<qint64> copies;
+    for (const PackageLine &line : basket)
+        copies << line.copyId;
+    Reservations(m_db, m_holdDays).collect(copies, card);
     const int taken = lendCopies(m_db, basket.size(), [&](int i) { return qint64(basket.at(i).copyId); });
     if (taken >= 0)
         throw Refusal(MemberRental::takenMessage(basket.at(taken).goodsNumber));
@@ -433,8 +444,8 @@ PackageReturnBasket MonthlyPackage::loansOf(const members::Member &member, const
     return basket;
 }
 
-void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturnBasket &basket, counter::PayChoice pay,
-                                const QString &operatorName)
+QList<Hold> MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturnBasket &basket,
+                                       counter::PayChoice pay, const QString &operatorName)
 {
     const QDate today = Clock::today();
     const QTime now = Clock::now();
@@ -450,6 +461,11 @@ void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturn
     });
     if (gone >= 0)
         throw Refusal(MemberReturn::goneMessage(basket.at(gone).goodsNumber));
+    QList<qint64> copies;
+    for (const PackageReturnLine &line : basket)
+        if (line.ticked)
+            copies << line.mainid;
+    const QList<Hold> holds = Reservations(m_db, m_holdDays).offer(copies);
     for (const PackageReturnLine &line : basket) {
         if (!line.ticked)
             continue;
@@ -463,10 +479,12 @@ void MonthlyPackage::bookReturn(const PackageMember &member, const PackageReturn
                   {total.toVariant(), card});
     kaoqinNote(m_db, operatorName, QStringLiteral("包月归还"));
     tx.commit();
+    return holds;
 }
 
 devices::Receipt MonthlyPackage::returnReceipt(const devices::ReceiptFrame &session, const members::Member &member,
-                                               const PackageReturnBasket &basket, const QString &operatorName)
+                                               const PackageReturnBasket &basket, const QString &operatorName,
+                                               const QList<Hold> &holds)
 {
     devices::ReceiptFrame f = goodsFrame(session, QStringLiteral("包月归还"));
     for (const PackageReturnLine &line : basket)
@@ -474,6 +492,8 @@ devices::Receipt MonthlyPackage::returnReceipt(const devices::ReceiptFrame &sess
             f.rows << QStringList{line.goodsName, line.goodsNumber, line.goodsType};
     f.summary = whoLines(member, basket.tickedCount(), operatorName);
     f.summary << QStringLiteral("归还日期: ") + devices::ReceiptFrame::stamp();
+    for (const Hold &h : holds)
+        f.summary << h.receiptLines();
     return f.receipt();
 }
 

@@ -154,7 +154,9 @@ public:
     static QString copyNotFoundMessage(); // "没有找到该商品，请检查商品编号是否正确！"
     // The line for a copy: refused when it is out, already listed or, typed by number, of a
     // goods type the member type may not rent.
-    PackageLine lineFor(int copyId, const QString &memberType, bool byRange, const PackageBasket &basket);
+    // A copy held for a reservation is refused unless it is held for `card`.
+    PackageLine lineFor(int copyId, const QString &memberType, bool byRange, const PackageBasket &basket,
+                        const QString &card = {});
     // "连续剧从" … "到": the quota once before the range, then each episode "<number>-<e>" by
     // that whole number. Stops at an episode not found or out; the episodes before it stay listed.
     void addRange(const Package &package, const QString &memberType, PackageBasket &basket,
@@ -179,10 +181,15 @@ public:
     // each loan removed (it must still be open), the history row with the overdue rent and the
     // way paid, the copy back to "待租", the total taken from the card when paid so, the log
     // row. A loan returned meanwhile refuses the whole booking.
-    void bookReturn(const PackageMember &member, const PackageReturnBasket &basket, counter::PayChoice pay,
-                    const QString &operatorName);
+    // A copy whose title is reserved is held for the oldest reservation (the holds made).
+    QList<Hold> bookReturn(const PackageMember &member, const PackageReturnBasket &basket, counter::PayChoice pay,
+                           const QString &operatorName);
     static devices::Receipt returnReceipt(const devices::ReceiptFrame &session, const members::Member &member,
-                                          const PackageReturnBasket &basket, const QString &operatorName);
+                                          const PackageReturnBasket &basket, const QString &operatorName,
+                                          const QList<Hold> &holds = {});
+    // The days a copy returned for a reservation is held (the rental settings).
+    void setHoldDays(int days) { m_holdDays = days; }
+
 
     // ---- The package list
     // Every package with its member's name and type; with `expiredOnly` those that ended
@@ -207,6 +214,7 @@ private:
     void recheck(const QString &card, bool forRental);
 
     Db &m_db;
+    int m_holdDays = Reservations::defaultHoldDays;
 };
 
 } // namespace lanxi::rental

@@ -9,11 +9,32 @@
 #include "rental/TfrmLingReturn.h"
 #include "rental/TfrmSetGxr.h"
 #include "rental/TfrmSetMoney.h"
+#include "rental/Reservations.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/DbError.h"
+#include "core/Refusal.h"
 #include "ui/CommandRegistry.h"
+
+#include <QTimer>
 
 namespace lanxi::rental {
 
 namespace RentalCommands {
+
+namespace {
+
+// Holds past their last day pass their copies on; a failure waits for the next check.
+void expireHolds(AppContext &ctx)
+{
+    try {
+        Reservations(ctx.db(), Reservations::holdDays(ctx.initIni())).expire();
+    } catch (const DbError &) {
+    } catch (const Refusal &) {
+    }
+}
+
+} // namespace
 
 void addTo(ui::CommandRegistry &commands)
 {
@@ -44,6 +65,25 @@ void addTo(ui::CommandRegistry &commands)
     // Walk-in rental and return
     commands.addCounter<TfrmLingBorrow>(QStringLiteral("商品零租"));
     commands.addCounter<TfrmLingReturn>(QStringLiteral("零租归还"));
+
+    // Reservation holds: checked after each login and whenever the day changes.
+    commands.addAfterLogin([&commands] {
+        AppContext &ctx = commands.context();
+        expireHolds(ctx);
+        const QString name = QStringLiteral("reservationDayTick");
+        if (!commands.parent() || commands.parent()->findChild<QTimer *>(name))
+            return;
+        auto *tick = new QTimer(commands.parent());
+        tick->setObjectName(name);
+        tick->setInterval(60 * 1000);
+        QObject::connect(tick, &QTimer::timeout, tick, [&ctx, day = Clock::today()]() mutable {
+            if (Clock::today() == day)
+                return;
+            day = Clock::today();
+            expireHolds(ctx);
+        });
+        tick->start();
+    });
 }
 
 } // namespace RentalCommands

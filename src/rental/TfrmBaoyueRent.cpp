@@ -141,7 +141,7 @@ void TfrmBaoyueRent::addByNumber()
                 return;
             id = choice.current().value(QStringLiteral("id")).toInt();
         }
-        m_basket.insert(package.lineFor(id, type, false, m_basket));
+        m_basket.insert(package.lineFor(id, type, false, m_basket, m.member.card));
         showLines();
         Edit6->clear();
         Edit6->setFocus();

@@ -119,12 +119,15 @@ void TfrmBaoyueReturn::returnLoans()
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
         rental::MonthlyPackage package = logic();
         devices::Receipt receipt;
+        QList<rental::Hold> holds;
         const bool booked = m_order.bookThenDevices(this, receipt, [&] {
-            package.bookReturn(m, basket, pay, m_ctx.operatorName());
-            receipt = rental::MonthlyPackage::returnReceipt(frame, m.member, basket, m_ctx.operatorName());
+            holds = package.bookReturn(m, basket, pay, m_ctx.operatorName());
+            receipt = rental::MonthlyPackage::returnReceipt(frame, m.member, basket, m_ctx.operatorName(), holds);
         }).booked;
         if (!booked)
             return;
+        for (const rental::Hold &h : std::as_const(holds))
+            ui::Prompts::information(this, h.message());
         ui::Prompts::information(this, QStringLiteral("归还成功！"));
         resetWindow();
     });

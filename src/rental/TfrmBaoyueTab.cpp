@@ -48,7 +48,9 @@ TfrmBaoyueTab::TfrmBaoyueTab(AppContext &ctx, const char *objectName, const QStr
 
 rental::MonthlyPackage TfrmBaoyueTab::logic() const
 {
-    return rental::MonthlyPackage(m_ctx.db());
+    rental::MonthlyPackage package(m_ctx.db());
+    package.setHoldDays(rental::Reservations::holdDays(m_ctx.initIni()));
+    return package;
 }
 
 const rental::PackageMember &TfrmBaoyueTab::requirePackage(Refusal::Box box) const

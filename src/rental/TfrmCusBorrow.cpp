@@ -142,7 +142,9 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
 
 rental::MemberRental TfrmCusBorrow::logic()
 {
-    return rental::MemberRental(m_ctx.db(), m_once);
+    rental::MemberRental rental(m_ctx.db(), m_once);
+    rental.setHoldDays(rental::Reservations::holdDays(m_ctx.initIni()));
+    return rental;
 }
 
 void TfrmCusBorrow::readSettings()
@@ -234,6 +236,12 @@ void TfrmCusBorrow::memberFound(const members::Member &m)
     Edit13->setText(checked.openDeposits.plainText());
     m_loans = std::move(checked);
     m_linesCard = m.card;
+    // Copies kept for the member's reservations.
+    rental::Reservations reservations(m_ctx.db(), rental::Reservations::holdDays(m_ctx.initIni()));
+    reservations.expire();
+    const QString ready = rental::Reservations::readyMessage(reservations.readyFor(m.card));
+    if (!ready.isEmpty())
+        ui::Prompts::information(this, ready);
     Edit6->setFocus();
 }
 
@@ -270,7 +278,8 @@ void TfrmCusBorrow::addCopy(AddWay way, QLineEdit *entry)
                 return;
             id = choice.current().value(QStringLiteral("id")).toInt();
         }
-        m_basket.insert(rental.lineFor(id, type, way, depositChoice(), Edit10->text(), m_basket, Clock::today()));
+        m_basket.insert(rental.lineFor(id, type, way, depositChoice(), Edit10->text(), m_basket, Clock::today(),
+                                       requireMember().card));
         showLines();
         entry->selectAll();
         entry->setFocus();

@@ -115,7 +115,9 @@ TfrmCusReturn::TfrmCusReturn(AppContext &ctx, QWidget *parent)
 
 rental::MemberReturn TfrmCusReturn::logic()
 {
-    return rental::MemberReturn(m_ctx.db(), m_once);
+    rental::MemberReturn ret(m_ctx.db(), m_once);
+    ret.setHoldDays(rental::Reservations::holdDays(m_ctx.initIni()));
+    return ret;
 }
 
 void TfrmCusReturn::readSettings()
@@ -339,14 +341,26 @@ void TfrmCusReturn::returnLoans()
         };
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
         rental::MemberReturn ret = logic();
+        // The receipt goes out before the booking: it names whom the copies will be kept for.
+        QList<qint64> copies;
+        for (const rental::ReturnLine &line : basket)
+            if (line.ticked)
+                copies << line.mainid;
+        const QList<rental::Hold> expected =
+            rental::Reservations(m_ctx.db(), rental::Reservations::holdDays(m_ctx.initIni())).preview(copies);
+        QList<rental::Hold> holds;
         const bool booked = payment().settle(
             {basket.chargeTotal(), balance, m ? Edit5->text() : QString()},
             [&](const counter::Paid &paid) {
-                return rental::MemberReturn::receipt(frame, basket, settlement(paid), card, balance, m_ctx.operatorName());
+                return rental::MemberReturn::receipt(frame, basket, settlement(paid), card, balance, m_ctx.operatorName(),
+                                                     expected);
             },
-            [&](const counter::Paid &paid) { ret.book(m, basket, settlement(paid), m_ctx.operatorName()); });
-        if (booked)
+            [&](const counter::Paid &paid) { holds = ret.book(m, basket, settlement(paid), m_ctx.operatorName()); });
+        if (booked) {
+            for (const rental::Hold &h : std::as_const(holds))
+                ui::Prompts::information(this, h.message());
             resetWindow();
+        }
     });
 }
 

@@ -203,6 +203,7 @@ void TfrmLingBorrow::addCopy(AddWay way, QLineEdit *entry)
         const rental::WalkInDeposit d = deposit();
         WalkInRental::checkDepositChoice(d);
         WalkInRental rental(m_ctx.db());
+        rental.setHoldDays(Reservations::holdDays(m_ctx.initIni()));
         const QList<int> ids = rental.findCopies(way, entry->text());
         int id = ids.first();
         if (ids.size() > 1) {
@@ -292,6 +293,7 @@ void TfrmLingBorrow::rentOut()
         const Money total = WalkInRental::depositTotal(d, basket);
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
         WalkInRental rental(m_ctx.db());
+        rental.setHoldDays(Reservations::holdDays(m_ctx.initIni()));
         const bool booked = m_payment.settle(
             {total, {}, {}},
             [&](const counter::Paid &paid) {

@@ -118,7 +118,9 @@ void TfrmLingReturn::focusFirstField()
 
 rental::WalkInReturn TfrmLingReturn::logic()
 {
-    return WalkInReturn(m_ctx.db(), m_once);
+    WalkInReturn ret(m_ctx.db(), m_once);
+    ret.setHoldDays(Reservations::holdDays(m_ctx.initIni()));
+    return ret;
 }
 
 void TfrmLingReturn::resetWindow()
@@ -265,9 +267,19 @@ void TfrmLingReturn::returnLoans()
             return;
         const devices::ReceiptFrame frame = devices::ReceiptFrame::forSession(m_ctx.session);
         WalkInReturn ret = logic();
-        const devices::Receipt receipt = WalkInReturn::receipt(frame, basket, m_ctx.operatorName());
-        if (m_order.devicesThenBook(this, receipt, [&] { ret.book(basket, m_ctx.operatorName()); }).booked)
+        // The receipt goes out before the booking: it names whom the copies will be kept for.
+        QList<qint64> copies;
+        for (const rental::WalkInLoan &line : basket)
+            if (line.ticked)
+                copies << line.mainid;
+        const QList<Hold> expected = Reservations(m_ctx.db(), Reservations::holdDays(m_ctx.initIni())).preview(copies);
+        const devices::Receipt receipt = WalkInReturn::receipt(frame, basket, m_ctx.operatorName(), expected);
+        QList<Hold> holds;
+        if (m_order.devicesThenBook(this, receipt, [&] { holds = ret.book(basket, m_ctx.operatorName()); }).booked) {
+            for (const Hold &h : std::as_const(holds))
+                ui::Prompts::information(this, h.message());
             resetWindow();
+        }
     });
 }
 

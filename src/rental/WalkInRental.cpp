@@ -67,6 +67,8 @@ QString WalkInRental::outMessage()
 
 QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
 {
+    // A hold past its last day frees its copy before the copies are looked at.
+    Reservations(m_db, m_holdDays).expire();
     const NumberMatch match = copiesWhere(m_db, way, text);
     const SqlCondition &where = match.where;
     QString sql = QStringLiteral(R"(select c."id" from "租赁商品" c join "商品类型" t on c."商品类型" = t."类型名称"
@@ -83,6 +85,11 @@ QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
         ids << row.value(QStringLiteral("id")).toInt();
     if (ids.isEmpty()) {
         // The whole number scanned is a copy, but none of that number is in.
+        if (way == AddWay::ByNumber && match.whole
+            && m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" c where %1 and c."状态" = '预留' limit 1)").arg(where.sql),
+                           where.params)
+                   .isValid())
+            throw Refusal(Reservations::heldForOtherMessage(), Refusal::Box::Warning, entryField(way));
         if (way == AddWay::ByNumber && match.whole
             && m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" c where %1 and c."状态" <> '待租' limit 1)").arg(where.sql),
                            where.params)
@@ -110,6 +117,8 @@ WalkInLine WalkInRental::lineFor(int copyId, AddWay way, const WalkInDeposit &de
         {copyId});
     if (!row)
         throw Refusal(notFoundMessage(), Refusal::Box::Error, entryField(way));
+    if (row->value(QStringLiteral("状态")).toString() == heldCopyState())
+        throw Refusal(Reservations::heldForOtherMessage(), Refusal::Box::Warning, entryField(way));
     if (row->value(QStringLiteral("状态")).toString() != QStringLiteral("待租"))
         throw Refusal(outMessage(), Refusal::Box::Warning, entryField(way));
     if (basket.containsCopy(copyId))

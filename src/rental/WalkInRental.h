@@ -112,8 +112,12 @@ public:
     static devices::Receipt receipt(const devices::ReceiptFrame &session, const WalkInBasket &basket, Money depositTotal,
                                     const QString &paid, const QString &change, const QString &operatorName);
 
+    // The days a copy returned for a reservation is held (the rental settings).
+    void setHoldDays(int days) { m_holdDays = days; }
+
 private:
     Db &m_db;
+    int m_holdDays = Reservations::defaultHoldDays;
 };
 
 } // namespace lanxi::rental

@@ -169,7 +169,7 @@ QString WalkInReturn::goneMessage(const QString &goodsNumber)
     return QStringLiteral("商品【") + goodsNumber + QStringLiteral("】已经归还，本次归还没有保存！");
 }
 
-void WalkInReturn::book(const WalkInReturnBasket &basket, const QString &operatorName)
+QList<Hold> WalkInReturn::book(const WalkInReturnBasket &basket, const QString &operatorName)
 {
     checkReturn(basket);
     const QDate today = Clock::today();
@@ -185,6 +185,11 @@ void WalkInReturn::book(const WalkInReturnBasket &basket, const QString &operato
     });
     if (gone >= 0)
         throw Refusal(goneMessage(basket.at(gone).goodsNumber));
+    QList<qint64> copies;
+    for (const WalkInLoan &line : basket)
+        if (line.ticked)
+            copies << line.mainid;
+    const QList<Hold> holds = Reservations(m_db, m_holdDays).offer(copies);
     for (const WalkInLoan &line : basket) {
         if (!line.ticked)
             continue;
@@ -204,10 +209,11 @@ void WalkInReturn::book(const WalkInReturnBasket &basket, const QString &operato
                   {ticket, ticket});
     kaoqinNote(m_db, operatorName, QStringLiteral("零租归还"));
     tx.commit();
+    return holds;
 }
 
 devices::Receipt WalkInReturn::receipt(const devices::ReceiptFrame &session, const WalkInReturnBasket &basket,
-                                       const QString &operatorName)
+                                       const QString &operatorName, const QList<Hold> &holds)
 {
     devices::ReceiptFrame f = session;
     f.operation = QStringLiteral("操作类型: 零租归还");
@@ -219,6 +225,8 @@ devices::Receipt WalkInReturn::receipt(const devices::ReceiptFrame &session, con
     f.summary = {QStringLiteral("租金总额: ") + basket.rentTotal().plainText(),
                  QStringLiteral("操作员:   ") + operatorName,
                  QStringLiteral("归还日期: ") + devices::ReceiptFrame::stamp()};
+    for (const Hold &h : holds)
+        f.summary << h.receiptLines();
     f.feedLines = 2;
     return f.receipt();
 }

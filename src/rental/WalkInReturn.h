@@ -7,6 +7,7 @@
 #include "core/Money.h"
 #include "devices/Receipt.h"
 #include "rental/RentRules.h"
+#include "rental/Reservations.h"
 
 #include <QDate>
 #include <QList>
@@ -83,11 +84,15 @@ public:
     // the loans removed (each must still exist), the refund row, the document record of every
     // rental that came back whole, and the log row. A loan returned meanwhile refuses the
     // whole booking and leaves nothing.
-    void book(const WalkInReturnBasket &basket, const QString &operatorName);
+    // A copy whose title is reserved is held for the oldest reservation (the holds made).
+    QList<Hold> book(const WalkInReturnBasket &basket, const QString &operatorName);
     static QString goneMessage(const QString &goodsNumber);
 
     static devices::Receipt receipt(const devices::ReceiptFrame &session, const WalkInReturnBasket &basket,
-                                    const QString &operatorName);
+                                    const QString &operatorName, const QList<Hold> &holds = {});
+    // The days a copy returned for a reservation is held (the rental settings).
+    void setHoldDays(int days) { m_holdDays = days; }
+
 
     static QString goodsField();    // Edit6
     static QString customerField(); // Edit1
@@ -97,6 +102,7 @@ private:
 
     Db &m_db;
     bool m_once;
+    int m_holdDays = Reservations::defaultHoldDays;
 };
 
 } // namespace lanxi::rental

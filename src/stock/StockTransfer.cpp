@@ -8,6 +8,7 @@ namespace {
 
 const QString inStock = QStringLiteral("待租");
 const QString onLoan = QStringLiteral("租出");
+const QString held = QStringLiteral("预留"); // kept for a member's reservation
 
 // The columns that carry over between the two stocks, in both directions.
 const QStringList &sharedColumns()
@@ -102,10 +103,11 @@ TransferOutcome StockTransfer::transfer(Db &db, TransferWay way, const QList<qin
                         .arg(shared, placeholders(int(sharedColumns().size()) + 2)),
                     values);
         } else {
-            // A copy out on loan stays; the delete hands back the row it removed.
+            // A copy out on loan or kept for a reservation stays; the delete hands back the row
+            // it removed.
             const auto row = db.row(
-                QStringLiteral(R"(delete from "租赁商品" where "id" = ? and coalesce("状态", '') <> ? returning *)"),
-                {id, onLoan});
+                QStringLiteral(R"(delete from "租赁商品" where "id" = ? and coalesce("状态", '') not in (?, ?) returning *)"),
+                {id, onLoan, held});
             if (!row) {
                 if (db.scalar(QStringLiteral(R"(select 1 from "租赁商品" where "id" = ?)"), {id}).isValid())
                     ++out.onLoan;
@@ -133,7 +135,7 @@ QString StockTransfer::confirmQuestion(TransferWay way)
 
 QString StockTransfer::onLoanMessage(int count)
 {
-    return QStringLiteral("有%1件租出的商品没有转入销售库存。").arg(count);
+    return QStringLiteral("有%1件租出或预留的商品没有转入销售库存。").arg(count);
 }
 
 } // namespace lanxi::stock

@@ -55,7 +55,7 @@ private slots:
         for (const TableDef &t : schemaTables())
             expected << QString::fromUtf8(t.name);
         expected.sort();
-        QCOMPARE(expected.size(), 49);
+        QCOMPARE(expected.size(), 50);
         QCOMPARE(tableNames(db), expected);
 
         for (const TableDef &t : schemaTables()) {
@@ -73,9 +73,9 @@ private slots:
         QCOMPARE(columnNames(db, QStringLiteral("采购退货")).mid(0, 5),
                  QStringList({"id", "商品编号", "商品名称", "商品类型", "退货数量"}));
         const QStringList operators = columnNames(db, QStringLiteral("管理员"));
-        QCOMPARE(operators.size(), 99);
+        QCOMPARE(operators.size(), 100);
         QCOMPARE(operators.first(), QStringLiteral("用户名"));
-        QCOMPARE(operators.last(), QStringLiteral("修改租赁库存"));
+        QCOMPARE(operators.last(), QStringLiteral("会员预约"));
 
         // The one-row tables a shop starts with.
         QCOMPARE(db.scalar(R"(select count(*) from "系统信息")").toInt(), 1);
@@ -267,6 +267,33 @@ private slots:
             const SqlCondition found = db.dialect().contains("租赁商品", R"("id")", "商品名称", R"("商品名称")", "雕英");
             QCOMPARE(db.rows(QStringLiteral(R"(select "商品编号" from "租赁商品" where )") + found.sql, found.params).size(), 1);
         }
+    }
+
+    // A shop of version 8 gets the reservations and their right: granted to the operators who
+    // rent to members, not to the others.
+    void upgradeAddsReservations_data() { testdb::addEngineRows(); }
+    void upgradeAddsReservations()
+    {
+        QFETCH(QString, engine);
+        testdb::Fresh fresh(engine);
+        Db &db = fresh.db();
+        Schema::create(db);
+        db.exec(R"(drop table "会员预约")");
+        db.exec(R"(alter table "管理员" drop column "会员预约")");
+        const QString add = QStringLiteral(R"(insert into "管理员" ("用户名", "会员租赁") values (?, ?))");
+        db.exec(add, {"甲", true});
+        db.exec(add, {"乙", false});
+        db.exec(db.dialect().writeVersionSql(8));
+
+        Schema::migrate(db);
+        QCOMPARE(Schema::version(db), Schema::currentVersion);
+        QCOMPARE(columnNames(db, "会员预约").size(), 11);
+        QCOMPARE(columnNames(db, "管理员").last(), QStringLiteral("会员预约"));
+        QVERIFY(db.scalar(R"(select "会员预约" from "管理员" where "用户名" = '甲')").toBool());
+        QVERIFY(!db.scalar(R"(select "会员预约" from "管理员" where "用户名" = '乙')").toBool());
+        db.exec(R"(insert into "会员预约" ("会员卡号", "商品名称", "预约日期", "状态") values ('1', '英雄', ?, '等待'))",
+                {QDate(2024, 5, 10)});
+        QCOMPARE(db.scalar(R"(select "id" from "会员预约")").toInt(), 1);
     }
 
     // Report work tables are unlogged on PostgreSQL and carry no decimal triggers on SQLite;

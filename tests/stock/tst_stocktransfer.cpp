@@ -110,6 +110,24 @@ private slots:
         QVERIFY(s.db().scalar(R"(select 1 from "租赁商品" where "id" = ?)", {out}).isValid());
     }
 
+    // A copy kept for a member's reservation stays with the copies on loan, and the message
+    // counts both.
+    void heldCopyStays_data() { testdb::addEngineRows(); }
+    void heldCopyStays()
+    {
+        QFETCH(QString, engine);
+        Shop s(engine);
+        s.copy("H1", "英雄", "预留");
+        s.copy("H1", "英雄", "租出");
+        s.copy("H1", "英雄", "待租");
+        const TransferOutcome result =
+            StockTransfer::transfer(s.db(), TransferWay::RentalToSale, s.find(TransferWay::RentalToSale, {QStringLiteral("H1"), {}, {}}));
+        QCOMPARE(result.converted, 1);
+        QCOMPARE(result.onLoan, 2);
+        QCOMPARE(s.rentalRows(), (QStringList{"H1|英雄|预留|3|5.00|PY", "H1|英雄|租出|3|5.00|PY"}));
+        QCOMPARE(StockTransfer::onLoanMessage(result.onLoan), QStringLiteral("有2件租出或预留的商品没有转入销售库存。"));
+    }
+
     // Between the query and the transfer another counter adds a copy that matches, rents one of
     // the found copies and removes another: the new copy and the rented one stay, the removed
     // one is not counted as converted, and the rest move.

@@ -1,0 +1,322 @@
+#include "rental/Reservations.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/InitSettings.h"
+#include "core/OperationLog.h"
+#include "core/Refusal.h"
+#include "counter/MemberCheck.h"
+#include "members/MemberLookup.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace lanxi::rental {
+
+namespace {
+
+const char *const reservationColumns =
+    R"("id", "会员卡号", "会员姓名", "商品名称", "预约日期", "时间", "状态", "商品编号", "mainid", "保留到")";
+
+// The queue of a title: waiting reservations, oldest first.
+const char *const queueOrder = R"( order by "预约日期", "时间", "id")";
+
+Reservation fromRow(const QVariantMap &row)
+{
+    Reservation r;
+    r.id = row.value(QStringLiteral("id")).toLongLong();
+    r.card = row.value(QStringLiteral("会员卡号")).toString();
+    r.name = row.value(QStringLiteral("会员姓名")).toString();
+    r.title = row.value(QStringLiteral("商品名称")).toString();
+    r.date = row.value(QStringLiteral("预约日期")).toDate();
+    r.time = row.value(QStringLiteral("时间")).toTime();
+    r.state = row.value(QStringLiteral("状态")).toString();
+    r.goodsNumber = row.value(QStringLiteral("商品编号")).toString();
+    r.copyId = row.value(QStringLiteral("mainid")).toLongLong();
+    r.holdUntil = row.value(QStringLiteral("保留到")).toDate();
+    return r;
+}
+
+QString cardField()
+{
+    return QStringLiteral("Edit1");
+}
+
+QString titleField()
+{
+    return QStringLiteral("Edit2");
+}
+
+} // namespace
+
+QString Hold::message() const
+{
+    return QStringLiteral("此商品已被会员【") + card + QLatin1Char(' ') + name + QStringLiteral("】预约，请留存！");
+}
+
+QStringList Hold::receiptLines() const
+{
+    return {QStringLiteral("预约留存: ") + goodsNumber, QStringLiteral("预约会员: ") + card + QLatin1Char(' ') + name};
+}
+
+Reservations::Reservations(Db &db, int holdDays) : m_db(db), m_holdDays(std::max(holdDays, 1))
+{
+}
+
+int Reservations::holdDays(const InitSettings &init)
+{
+    return init.integer(SettingKeys::holdDays);
+}
+
+QString Reservations::heldForOtherMessage()
+{
+    return QStringLiteral("此商品已为其他会员预留！");
+}
+
+QString Reservations::titleOf(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        throw Refusal(QStringLiteral("请输入要预约的商品编号或商品名称！"), Refusal::Box::Warning, titleField());
+    // A scanned copy's code first, then the title itself.
+    QVariant title = m_db.scalar(QStringLiteral(R"(select "商品名称" from "租赁商品" where "商品编号" = ? order by "id" limit 1)"),
+                                 {text});
+    if (!title.isValid() || title.isNull())
+        title = m_db.scalar(QStringLiteral(R"(select "商品名称" from "租赁商品" where "商品名称" = ? limit 1)"), {text});
+    if (!title.isValid() || title.isNull() || title.toString().trimmed().isEmpty())
+        throw Refusal(QStringLiteral("没有找到该商品，请检查商品编号或商品名称是否正确！"), Refusal::Box::Error, titleField());
+    return title.toString();
+}
+
+Reservation Reservations::reserve(const QString &card, const QString &typedTitle, const QString &operatorName)
+{
+    const QString number = members::normalizedCard(card);
+    if (number.isEmpty())
+        throw Refusal(QStringLiteral("请先输入会员卡号！"), Refusal::Box::Warning, cardField());
+    Transaction tx(m_db);
+    const std::optional<members::Member> member = members::findByCard(m_db, number);
+    if (!member)
+        throw Refusal(counter::MemberCheck::notFoundMessage(), Refusal::Box::Error, cardField());
+    if (member->isLost())
+        throw Refusal(member->card + counter::MemberCheck::lostMessage(), Refusal::Box::Error, cardField());
+    const QString title = titleOf(typedTitle);
+    expire();
+    if (m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" where "商品名称" = ? and "状态" = '待租' limit 1)"), {title})
+            .isValid())
+        throw Refusal(QStringLiteral("此商品还有待租的库存，请直接租借，不需要预约！"), Refusal::Box::Warning, titleField());
+    if (m_db.scalar(QStringLiteral(R"(select 1 from "会员预约" where "会员卡号" = ? and "商品名称" = ?
+                                      and "状态" in ('等待', '预留') limit 1)"),
+                    {member->card, title})
+            .isValid())
+        throw Refusal(QStringLiteral("该会员已经预约了此商品！"), Refusal::Box::Warning, titleField());
+    Reservation r;
+    r.card = member->card;
+    r.name = member->name;
+    r.title = title;
+    r.date = Clock::today();
+    r.time = Clock::now();
+    r.state = ReservationState::waiting();
+    m_db.exec(QStringLiteral(R"(insert into "会员预约" ("会员卡号", "会员姓名", "商品名称", "预约日期", "状态", "操作员", "时间")
+                                values (?, ?, ?, ?, ?, ?, ?))"),
+              {r.card, r.name, r.title, r.date, r.state, operatorName, r.time});
+    r.id = m_db.scalar(QStringLiteral(R"(select max("id") from "会员预约" where "会员卡号" = ? and "商品名称" = ?)"),
+                       {r.card, r.title})
+               .toLongLong();
+    kaoqinNote(m_db, operatorName, QStringLiteral("会员预约"));
+    tx.commit();
+    return r;
+}
+
+void Reservations::cancel(qint64 id, const QString &card, const QString &operatorName)
+{
+    Transaction tx(m_db);
+    const auto row = m_db.row(QStringLiteral(R"(select "状态", "mainid" from "会员预约" where "id" = ? and "会员卡号" = ?)"),
+                              {id, members::normalizedCard(card)});
+    const QString state = row ? row->value(QStringLiteral("状态")).toString() : QString();
+    if (state != ReservationState::waiting() && state != ReservationState::held())
+        throw Refusal(QStringLiteral("此预约已经不能取消！"), Refusal::Box::Warning);
+    if (m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = '取消' where "id" = ? and "状态" = ?)"), {id, state}) != 1)
+        throw Refusal(QStringLiteral("此预约已经不能取消！"), Refusal::Box::Warning);
+    if (state == ReservationState::held())
+        passOn(row->value(QStringLiteral("mainid")).toLongLong());
+    kaoqinNote(m_db, operatorName, QStringLiteral("取消预约"));
+    tx.commit();
+}
+
+QList<Reservation> Reservations::ofMember(const QString &card)
+{
+    QList<Reservation> out;
+    const auto rows = m_db.rows(QStringLiteral(R"(select %1 from "会员预约" where "会员卡号" = ?
+                                                   order by case when "状态" in ('等待', '预留') then 0 else 1 end,
+                                                   "预约日期" desc, "时间" desc, "id" desc)")
+                                    .arg(QString::fromUtf8(reservationColumns)),
+                                {members::normalizedCard(card)});
+    for (const QVariantMap &row : rows) {
+        Reservation r = fromRow(row);
+        if (r.state == ReservationState::waiting())
+            r.place = m_db.scalar(QStringLiteral(R"(select count(*) from "会员预约" where "商品名称" = ? and "状态" = '等待'
+                                                    and ("预约日期" < ? or ("预约日期" = ? and ("时间" < ? or ("时间" = ? and "id" <= ?)))))"),
+                                  {r.title, r.date, r.date, r.time, r.time, r.id})
+                          .toInt();
+        out << r;
+    }
+    return out;
+}
+
+QList<Reservation> Reservations::readyFor(const QString &card)
+{
+    QList<Reservation> out;
+    for (const QVariantMap &row :
+         m_db.rows(QStringLiteral(R"(select %1 from "会员预约" where "会员卡号" = ? and "状态" = '预留' order by "id")")
+                       .arg(QString::fromUtf8(reservationColumns)),
+                   {members::normalizedCard(card)}))
+        out << fromRow(row);
+    return out;
+}
+
+QString Reservations::readyMessage(const QList<Reservation> &ready)
+{
+    if (ready.isEmpty())
+        return {};
+    QStringList items;
+    for (const Reservation &r : ready)
+        items << QStringLiteral("【") + r.goodsNumber + QLatin1Char(' ') + r.title + QStringLiteral("】保留到")
+                     + r.holdUntil.toString(QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral("该会员预约的商品已到：") + items.join(QStringLiteral("，")) + QStringLiteral("！");
+}
+
+std::optional<Hold> Reservations::holdCopy(qint64 copyId)
+{
+    const auto copy = m_db.row(QStringLiteral(R"(select "商品编号", "商品名称" from "租赁商品" where "id" = ? and "状态" = '待租')"),
+                               {copyId});
+    if (!copy)
+        return std::nullopt;
+    const QString title = copy->value(QStringLiteral("商品名称")).toString();
+    const QDate until = Clock::today().addDays(m_holdDays);
+    // The oldest waiting reservation, taken only while it still waits: a counter that took it
+    // first makes this one try the next.
+    for (;;) {
+        const auto next = m_db.row(QStringLiteral(R"(select "id", "会员卡号", "会员姓名" from "会员预约"
+                                                     where "商品名称" = ? and "状态" = '等待')")
+                                       + QString::fromUtf8(queueOrder) + QStringLiteral(" limit 1"),
+                                   {title});
+        if (!next)
+            return std::nullopt;
+        Hold h;
+        h.reservationId = next->value(QStringLiteral("id")).toLongLong();
+        h.card = next->value(QStringLiteral("会员卡号")).toString();
+        h.name = next->value(QStringLiteral("会员姓名")).toString();
+        h.title = title;
+        h.goodsNumber = copy->value(QStringLiteral("商品编号")).toString();
+        h.copyId = copyId;
+        h.until = until;
+        if (m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = '预留', "商品编号" = ?, "mainid" = ?, "保留到" = ?
+                                             where "id" = ? and "状态" = '等待')"),
+                           {h.goodsNumber, copyId, until, h.reservationId})
+            != 1)
+            continue;
+        if (m_db.execCount(QStringLiteral(R"(update "租赁商品" set "状态" = '预留' where "id" = ? and "状态" = '待租')"), {copyId}) != 1)
+            throw Refusal(QStringLiteral("商品【") + h.goodsNumber + QStringLiteral("】的状态已经改变，本次操作没有保存！"));
+        return h;
+    }
+}
+
+void Reservations::passOn(qint64 copyId)
+{
+    // The copy is free for a moment, then held for the next in the queue if anyone waits.
+    m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ? and "状态" = '预留')"), {copyId});
+    holdCopy(copyId);
+}
+
+QList<Hold> Reservations::offer(QList<qint64> copyIds)
+{
+    std::sort(copyIds.begin(), copyIds.end());
+    QList<Hold> holds;
+    for (const qint64 id : std::as_const(copyIds))
+        if (const std::optional<Hold> h = holdCopy(id))
+            holds << *h;
+    return holds;
+}
+
+QList<Hold> Reservations::preview(QList<qint64> copyIds)
+{
+    std::sort(copyIds.begin(), copyIds.end());
+    QList<Hold> holds;
+    QSet<qint64> taken;
+    for (const qint64 id : std::as_const(copyIds)) {
+        const auto copy = m_db.row(QStringLiteral(R"(select "商品编号", "商品名称" from "租赁商品" where "id" = ?)"), {id});
+        if (!copy)
+            continue;
+        const QString title = copy->value(QStringLiteral("商品名称")).toString();
+        for (const QVariantMap &row : m_db.rows(QStringLiteral(R"(select "id", "会员卡号", "会员姓名" from "会员预约"
+                                                                 where "商品名称" = ? and "状态" = '等待')")
+                                                    + QString::fromUtf8(queueOrder),
+                                                {title})) {
+            const qint64 rid = row.value(QStringLiteral("id")).toLongLong();
+            if (taken.contains(rid))
+                continue;
+            taken.insert(rid);
+            holds << Hold{rid, row.value(QStringLiteral("会员卡号")).toString(), row.value(QStringLiteral("会员姓名")).toString(),
+                          title, copy->value(QStringLiteral("商品编号")).toString(), id, Clock::today().addDays(m_holdDays)};
+            break;
+        }
+    }
+    return holds;
+}
+
+void Reservations::checkRentable(qint64 copyId, const QString &card)
+{
+    expire();
+    const auto row = m_db.row(QStringLiteral(R"(select c."状态", r."会员卡号" from "租赁商品" c
+                                               left join "会员预约" r on r."mainid" = c."id" and r."状态" = '预留'
+                                               where c."id" = ?)"),
+                              {copyId});
+    if (!row || row->value(QStringLiteral("状态")).toString() != heldCopyState())
+        return;
+    const QString holder = row->value(QStringLiteral("会员卡号")).toString();
+    if (card.trimmed().isEmpty() || holder != members::normalizedCard(card))
+        throw Refusal(heldForOtherMessage(), Refusal::Box::Warning);
+}
+
+void Reservations::collect(QList<qint64> copyIds, const QString &card)
+{
+    std::sort(copyIds.begin(), copyIds.end());
+    const QString number = members::normalizedCard(card);
+    for (const qint64 id : std::as_const(copyIds)) {
+        const QVariant state = m_db.scalar(QStringLiteral(R"(select "状态" from "租赁商品" where "id" = ?)"), {id});
+        if (state.toString() != heldCopyState())
+            continue;
+        if (number.isEmpty()
+            || m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = '已取'
+                                                where "mainid" = ? and "状态" = '预留' and "会员卡号" = ?)"),
+                              {id, number})
+                   != 1)
+            throw Refusal(heldForOtherMessage(), Refusal::Box::Warning);
+        m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ? and "状态" = '预留')"), {id});
+    }
+}
+
+QList<Hold> Reservations::expire()
+{
+    const QDate today = Clock::today();
+    if (!m_db.scalar(QStringLiteral(R"(select 1 from "会员预约" where "状态" = '预留' and "保留到" < ? limit 1)"), {today})
+             .isValid())
+        return {};
+    Transaction tx(m_db);
+    QList<Hold> holds;
+    for (const QVariantMap &row : m_db.rows(QStringLiteral(R"(select "id", "mainid" from "会员预约"
+                                                             where "状态" = '预留' and "保留到" < ? order by "mainid", "id")"),
+                                            {today})) {
+        if (m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = '过期' where "id" = ? and "状态" = '预留')"),
+                           {row.value(QStringLiteral("id"))})
+            != 1)
+            continue;
+        const qint64 copyId = row.value(QStringLiteral("mainid")).toLongLong();
+        m_db.exec(QStringLiteral(R"(update "租赁商品" set "状态" = '待租' where "id" = ? and "状态" = '预留')"), {copyId});
+        if (const std::optional<Hold> h = holdCopy(copyId))
+            holds << *h;
+    }
+    tx.commit();
+    return holds;
+}
+
+} // namespace lanxi::rental
