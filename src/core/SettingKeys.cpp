@@ -120,6 +120,7 @@ const SettingKey lingZhekou = flag("cusSell", "lingZhekou", false);
 const SettingKey backupOn = flag("AutoBackup", "On", false);
 const SettingKey backupTime = text("AutoBackup", "Time", "22:00");
 const SettingKey backupKeep = integer("AutoBackup", "Keep", 7, 1, maxBackupKeep);
+const SettingKey backupBeforeClear = flag("AutoBackup", "BeforeClear", true);
 
 const SettingKey portBaud = integer("ports", "baud", 9600, 1);
 const SettingKey portFraming = text("ports", "framing");
@@ -187,7 +188,7 @@ const QList<const SettingKey *> &all()
             &printTitle, &printEnd1, &printEnd2, &printPost, &pathstr,
             &isOpenCard, &cardReader, &cardFile, &pcscReader, &pcscCard, &pcscFile, &pcscOffset, &pcscPin, &dk, &btl, &displayType,
             &cardmoney, &holdDays, &perMoney, &perFen, &cusPrice, &cusZhekou, &lingZhekou,
-            &backupOn, &backupTime, &backupKeep, &portBaud, &portFraming,
+            &backupOn, &backupTime, &backupKeep, &backupBeforeClear, &portBaud, &portFraming,
             &receiptFeedLines, &receiptCut, &receiptChinese,
         };
         l << ports();

@@ -78,6 +78,8 @@ extern const SettingKey perMoney, perFen;
 extern const SettingKey cusPrice, cusZhekou, lingZhekou;
 // [AutoBackup]: the daily backup, On, Time (hh:mm) and Keep (copies kept, 1..maxBackupKeep).
 extern const SettingKey backupOn, backupTime, backupKeep;
+// [AutoBackup] BeforeClear: a copy into Backup before clearing old data or initialising (on).
+extern const SettingKey backupBeforeClear;
 inline constexpr int maxBackupKeep = 365;
 // [ports]: the device of each port name (COM1..COM4, LPT1, LPT2) and the serial ports' set-up.
 extern const SettingKey portBaud, portFraming;

@@ -1,8 +1,11 @@
 #include "maintenance/DataClearing.h"
+#include "core/BackgroundJob.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/OperationLog.h"
 #include "core/Refusal.h"
+
+#include <algorithm>
 
 namespace lanxi::maintenance {
 
@@ -39,7 +42,21 @@ void checkRanges(const std::vector<ClearRange> &ranges)
     }
 }
 
-int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ranges)
+namespace {
+
+// The step `done` of `total` to the job's progress, then its cancel: thrown inside the
+// transaction, which rolls back.
+void step(JobControl *job, int done, int total, const QString &text)
+{
+    if (!job)
+        return;
+    job->progress(done * 100 / std::max(total, 1), text);
+    job->throwIfCancelled();
+}
+
+} // namespace
+
+int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ranges, JobControl *job)
 {
     const auto &tables = clearTables();
     checkRanges(ranges); // every range before the first row goes
@@ -47,13 +64,16 @@ int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ra
         return 0;
     Transaction tx(db);
     int removed = 0;
-    for (const ClearRange &r : ranges) {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const ClearRange &r = ranges[i];
         const ClearTable &t = tables[r.table];
+        step(job, int(i), int(ranges.size()), QStringLiteral("正在清理“%1”……").arg(QString::fromUtf8(t.box)));
         const QString column = Dialect::quote(QString::fromUtf8(t.dateColumn));
         removed += db.execCount(QStringLiteral("delete from %1 where %2 >= ? and %2 <= ?")
                                     .arg(Dialect::quote(QString::fromUtf8(t.table)), column),
                                 {r.from, r.to});
     }
+    step(job, int(ranges.size()), int(ranges.size()), QStringLiteral("正在提交……"));
     kaoqinNote(db, operatorName, QStringLiteral("旧数据清理"));
     tx.commit();
     return removed;
@@ -69,11 +89,15 @@ const QStringList &initTables()
     return tables;
 }
 
-void initialise(Db &db, const QString &operatorName)
+void initialise(Db &db, const QString &operatorName, JobControl *job)
 {
     Transaction tx(db);
-    for (const QString &table : initTables())
-        db.exec(QStringLiteral("delete from %1").arg(Dialect::quote(table)));
+    const QStringList &tables = initTables();
+    for (int i = 0; i < tables.size(); ++i) {
+        step(job, i, int(tables.size()), QStringLiteral("正在清空“%1”……").arg(tables[i]));
+        db.exec(QStringLiteral("delete from %1").arg(Dialect::quote(tables[i])));
+    }
+    step(job, int(tables.size()), int(tables.size()), QStringLiteral("正在提交……"));
     kaoqinNote(db, operatorName, QStringLiteral("数据初始化"));
     tx.commit();
 }

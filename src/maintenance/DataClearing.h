@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace lanxi { inline namespace core { class Db; } }
+namespace lanxi { inline namespace core { class JobControl; } }
 
 namespace lanxi::maintenance {
 
@@ -40,13 +41,16 @@ void checkRanges(const std::vector<ClearRange> &ranges);
 // Deletes the rows of each ticked table dated within its range, all or nothing, and writes
 // "旧数据清理" to the operation log when a table was ticked. A range whose start is later than
 // its end (or an unknown table) is refused before anything is deleted. Returns the rows deleted.
-int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ranges);
+// With a job: the table being cleared goes to its progress, and a cancel before the commit
+// rolls everything back (JobCancelled).
+int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ranges, JobControl *job = nullptr);
 
 // The twenty tables that initialisation empties, in order.
 const QStringList &initTables();
 
-// Empties them all and writes "数据初始化" to the operation log, all or nothing.
-void initialise(Db &db, const QString &operatorName);
+// Empties them all and writes "数据初始化" to the operation log, all or nothing; a job as for
+// clear().
+void initialise(Db &db, const QString &operatorName, JobControl *job = nullptr);
 
 } // namespace DataClearing
 

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
+
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -68,13 +70,30 @@ struct SqliteFile {
 };
 
 // Copies every page of `from` into `to` in one write transaction of `to`: all of them or,
-// when anything fails, none. The result code.
-int copyPagesRc(sqlite3 *to, sqlite3 *from)
+// when anything fails, none. With a job, a few pages per step with the progress between steps,
+// and JobCancelled (nothing kept in `to`) once the job is cancelled. The result code.
+int copyPagesRc(sqlite3 *to, sqlite3 *from, JobControl *job = nullptr)
 {
     sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
         return sqlite3_errcode(to);
-    int rc = sqlite3_backup_step(backup, -1);
+    int rc = SQLITE_OK;
+    int pages = job ? 16 : -1;
+    for (;;) {
+        rc = sqlite3_backup_step(backup, pages);
+        if (rc == SQLITE_DONE || (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || !job)
+            break;
+        const int total = sqlite3_backup_pagecount(backup);
+        const int left = sqlite3_backup_remaining(backup);
+        pages = std::clamp(total / 100, 16, 1024);
+        job->progress(total > 0 ? int(qint64(total - left) * 100 / total) : -1);
+        if (job->cancelled()) {
+            sqlite3_backup_finish(backup);
+            throw JobCancelled{};
+        }
+        if (rc != SQLITE_OK)
+            sqlite3_sleep(20);
+    }
     const int finish = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE)
         rc = finish;
@@ -448,44 +467,127 @@ void upgradeRestored(Db &db, int version)
 
 } // namespace
 
-void copySqliteTo(Db &db, const QString &path)
+namespace {
+
+// Writes the copy of `source` into path's partial file and puts it in place once complete.
+void copyInto(sqlite3 *source, const QString &path, JobControl *job)
 {
-    sqlite3 *source = handleOf(db);
     makeFolderFor(path);
     const QString partial = path + QStringLiteral(".part");
     createPrivate(partial); // SQLite keeps the mode of an existing file, also for its journal
-    {
+    try {
         SqliteFile target;
-        if (target.open(partial, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
-            const QString error = target.error();
-            QFile::remove(partial);
-            throw DbError(error);
-        }
-        const int rc = copyPagesRc(target.db, source);
-        if (rc != SQLITE_OK) {
-            QFile::remove(partial);
+        if (target.open(partial, SQLITE_OPEN_READWRITE) != SQLITE_OK)
+            throw DbError(target.error());
+        const int rc = copyPagesRc(target.db, source, job);
+        if (rc != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
-        }
         // A copy that stands alone: no write-ahead log beside it.
         sqlite3_exec(target.db, "pragma journal_mode = delete", nullptr, nullptr, nullptr);
+    } catch (...) {
+        QFile::remove(partial);
+        QFile::remove(partial + QStringLiteral("-journal"));
+        throw;
     }
     moveInto(partial, path);
 }
 
-void dumpPostgres(const PostgresParams &server, const QString &path)
+// Lines of pg_dump's --verbose output that tell of a table's rows being written.
+bool isTableLine(const QByteArray &line)
+{
+    return line.contains("dumping contents of table");
+}
+
+// What pg_dump said beyond its --verbose report: the reason it failed.
+QString dumpErrors(const QByteArray &stderrText)
+{
+    QStringList errors;
+    for (const QByteArray &line : stderrText.split('\n')) {
+        const QString text = QString::fromLocal8Bit(line).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (line.contains("error:") || line.contains("detail:") || line.contains("hint:") || !line.startsWith("pg_dump: "))
+            errors << text;
+    }
+    if (errors.isEmpty() && !stderrText.trimmed().isEmpty())
+        errors << QString::fromLocal8Bit(stderrText.trimmed().split('\n').last());
+    return errors.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void copySqliteTo(Db &db, const QString &path)
+{
+    copyInto(handleOf(db), path, nullptr);
+}
+
+void copySqliteFileTo(const QString &source, const QString &path, JobControl *job)
+{
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        throw DbError(QStringLiteral("找不到数据库文件 %1").arg(shown(source)));
+    SqliteFile from;
+    if (from.open(source, SQLITE_OPEN_READWRITE) != SQLITE_OK)
+        throw DbError(from.error());
+    sqlite3_busy_timeout(from.db, 10000);
+    // One snapshot for the whole copy: the shop's connection writes on in the write-ahead log
+    // and the copy neither sees it nor starts over.
+    if (sqlite3_exec(from.db, "begin; select count(*) from sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(from.error());
+    copyInto(from.db, path, job);
+    sqlite3_exec(from.db, "commit", nullptr, nullptr, nullptr);
+}
+
+void dumpPostgres(const PostgresParams &server, const QString &path, JobControl *job, int tables)
 {
     makeFolderFor(path);
     const QString partial = path + QStringLiteral(".part");
     createPrivate(partial); // pg_dump writes into it and keeps its mode
     QStringList args = connectionArguments(server);
-    args << QStringLiteral("--format=custom") << QStringLiteral("--file") << partial << QStringLiteral("--dbname")
-         << server.database;
-    try {
-        runOrThrow(QStringLiteral("pg_dump"), args, server);
-    } catch (const DbError &) {
+    args << QStringLiteral("--format=custom") << QStringLiteral("--verbose") << QStringLiteral("--file") << partial
+         << QStringLiteral("--dbname") << server.database;
+    const QString program = QStringLiteral("pg_dump");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!server.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), server.password); // never on the command line
+    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C")); // its report is read line by line
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    const auto fail = [&](const QString &message) {
         QFile::remove(partial);
-        throw;
+        throw DbError(message);
+    };
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        fail(QStringLiteral("无法启动 %1：%2").arg(program, p.errorString()));
+    QByteArray errText, pending;
+    int dumped = 0;
+    if (job)
+        job->progress(tables > 0 ? 0 : -1, QStringLiteral("正在备份数据库……"));
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(100);
+        pending += p.readAllStandardError();
+        for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0;) {
+            const QByteArray line = pending.left(nl);
+            pending.remove(0, nl + 1);
+            if (isTableLine(line)) {
+                ++dumped;
+                if (job && tables > 0)
+                    job->progress(std::min(99, dumped * 100 / tables));
+            } else {
+                errText += line + '\n';
+            }
+        }
+        if (job && job->cancelled()) {
+            p.kill();
+            p.waitForFinished(-1);
+            QFile::remove(partial);
+            throw JobCancelled{};
+        }
     }
+    errText += pending + p.readAllStandardError();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        fail(QStringLiteral("%1 失败：%2").arg(program, dumpErrors(errText)));
     moveInto(partial, path);
 }
 
@@ -515,6 +617,12 @@ QString suggestedPath(const Db &db, const ShopFolder &folder)
            + Clock::current().toString(QStringLiteral("yyyyMMdd-hhmmss")) + fileSuffix(db);
 }
 
+QString beforeChangePath(const Db &db, const ShopFolder &folder, const QString &what)
+{
+    return folder.backupDir() + QLatin1Char('/') + what + QLatin1Char('-')
+           + Clock::current().toString(QStringLiteral("yyyyMMdd-hhmmss")) + fileSuffix(db);
+}
+
 QString beforeRestorePath(const Db &db, const ShopFolder &folder)
 {
     return folder.backupDir() + QStringLiteral("/before-restore-")
@@ -527,6 +635,25 @@ void backup(Db &db, const QString &path)
         copySqliteTo(db, path);
     else
         dumpPostgres(db.postgresParams(), path);
+}
+
+void backup(const DbSource &source, const QString &path, JobControl *job)
+{
+    if (source.embedded) {
+        copySqliteFileTo(source.sqlitePath, path, job);
+        return;
+    }
+    int tables = 0;
+    if (job) {
+        // What the progress counts against: the tables whose rows pg_dump writes (all schemas).
+        const std::unique_ptr<Db> db = source.open();
+        tables = db->scalar(QStringLiteral("select count(*) from pg_catalog.pg_class c join pg_catalog.pg_namespace n "
+                                           "on n.oid = c.relnamespace where c.relkind in ('r', 'p') "
+                                           "and n.nspname not in ('pg_catalog', 'information_schema') "
+                                           "and n.nspname not like 'pg\\_toast%'"))
+                     .toInt();
+    }
+    dumpPostgres(source.server, path, job, tables);
 }
 
 std::unique_ptr<CheckedCopy> check(TDataModule1 &dm, const QString &path)

@@ -5,6 +5,7 @@
 // Every copy holds member data: it is created readable by its owner only (mode 0600), and a
 // folder made for it gets mode 0700.
 
+#include "core/BackgroundJob.h"
 #include "core/Db.h"
 
 #include <QTemporaryDir>
@@ -27,9 +28,20 @@ QString suggestedPath(const Db &db, const ShopFolder &folder);
 // Where the copy of the shop made just before a restore goes.
 QString beforeRestorePath(const Db &db, const ShopFolder &folder);
 
+// Where the copy made before clearing old data or initialising goes: the backup folder, the
+// name carrying `what` ("before-clear", "before-init") and the time. Never the form of a
+// scheduled copy, so that no pruning removes it.
+QString beforeChangePath(const Db &db, const ShopFolder &folder, const QString &what);
+
 // A consistent copy of the open database in path, of either engine. An earlier file of that
 // name is replaced only once the new copy is complete. Throws DbError.
 void backup(Db &db, const QString &path);
+// The same through a connection of its own to `source`, opened on the calling thread (a job's
+// thread): SQLite page by page from one snapshot (the shop's connection keeps working), the
+// server through pg_dump run as a child process. Reports its progress to `job` and stops when
+// the job is cancelled, throwing JobCancelled; the partial copy is removed then, and an earlier
+// file of that name stays.
+void backup(const DbSource &source, const QString &path, JobControl *job = nullptr);
 
 // A copy chosen for a restore. It is read once into a working folder of its own and checked
 // there, so that what was checked is what replaces the shop's data. The working folder goes
@@ -64,9 +76,14 @@ void backupOnExit(TDataModule1 &dm);
 
 // Copies the open SQLite database to path. Throws DbError.
 void copySqliteTo(Db &db, const QString &path);
+// Copies the SQLite file at `source` to path through a connection of its own, from one
+// snapshot, some pages per step, reporting to `job` and stopping when it is cancelled.
+void copySqliteFileTo(const QString &source, const QString &path, JobControl *job = nullptr);
 
-// pg_dump in its custom format to path. Throws DbError with the program's message.
-void dumpPostgres(const PostgresParams &server, const QString &path);
+// pg_dump in its custom format to path, its progress (the tables dumped of `tables`, when
+// known) reported to `job`. Throws DbError with the program's message, JobCancelled after the
+// job was cancelled (the program is stopped and the partial file removed).
+void dumpPostgres(const PostgresParams &server, const QString &path, JobControl *job = nullptr, int tables = 0);
 // Checks the dump in path as check() does, then restores it into the server's database in one
 // transaction, replacing the shop's tables, and brings an older schema up to date.
 void restorePostgres(const PostgresParams &server, const QString &path);

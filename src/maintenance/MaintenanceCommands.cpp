@@ -1,6 +1,7 @@
 #include "maintenance/MaintenanceCommands.h"
 #include "core/OperationLog.h"
 #include "core/Clock.h"
+#include "maintenance/BackupJobs.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/ScheduledBackup.h"
 #include "maintenance/TfrmAutoBackup.h"
@@ -12,6 +13,9 @@
 #include "ui/CommandRegistry.h"
 #include "ui/Prompts.h"
 
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -33,7 +37,10 @@ void backupDatabase(ui::CommandRegistry &commands)
     if (path.isEmpty())
         return;
     try {
-        DatabaseBackup::backup(db, path);
+        if (!BackupJobs::backup(commands.parent(), db, path, QStringLiteral("备份数据库"))) {
+            ui::Prompts::information(commands.parent(), QStringLiteral("已取消数据库备份，没有留下备份文件。"));
+            return;
+        }
         kaoqinNote(db, ctx.operatorName(), QStringLiteral("备份数据库"));
     } catch (const DbError &e) {
         ui::Prompts::error(commands.parent(), QStringLiteral("数据库备份失败：") + e.message());
@@ -81,6 +88,7 @@ const char *const triedDay = "triedDay";
 constexpr int lookAgain = 10 * 60 * 1000;
 
 void armBackup(ui::CommandRegistry &commands);
+void startBackupJob(ui::CommandRegistry &commands, Db &db, const ScheduledBackup::Plan &plan);
 
 // When the next copy is due: tomorrow once today's copy is in the folder or was tried.
 QDateTime nextBackup(AppContext &ctx, Db &db, const ScheduledBackup::Plan &plan, const QTimer *timer)
@@ -90,8 +98,96 @@ QDateTime nextBackup(AppContext &ctx, Db &db, const ScheduledBackup::Plan &plan,
     return ScheduledBackup::nextDue(plan, Clock::current(), done);
 }
 
+const char *const jobName = "scheduledBackupJob";
+const char *const barName = "scheduledBackupProgress";
+
+QWidget *mainWindowOf(ui::CommandRegistry &commands)
+{
+    return commands.parent();
+}
+
+BackgroundJob *runningJob(ui::CommandRegistry &commands)
+{
+    return mainWindowOf(commands)->findChild<BackgroundJob *>(QLatin1String(jobName), Qt::FindDirectChildrenOnly);
+}
+
+// Once the copy is in place (or failed): the pruning and the log row, or the failure shown and
+// logged; then the timer waits for the next copy.
+void backupJobEnded(ui::CommandRegistry &commands, BackgroundJob *job, const ScheduledBackup::Plan &plan, const QString &path)
+{
+    AppContext &ctx = commands.context();
+    QWidget *window = mainWindowOf(commands);
+    if (auto *bar = window->findChild<QProgressBar *>(QLatin1String(barName)))
+        bar->deleteLater();
+    job->setObjectName(QString()); // over: a new copy may start
+    job->deleteLater();
+    Db *db = ctx.dm.db();
+    if (!db) {
+        armBackup(commands);
+        return;
+    }
+    try {
+        job->rethrow();
+        if (!job->wasCancelled()) {
+            const ScheduledBackup::Result result = ScheduledBackup::finish(*db, ctx.folder(), plan, ctx.operatorName(), path);
+            if (!result.notRemoved.isEmpty())
+                ui::Prompts::warning(window, QStringLiteral("定时备份已完成，但以下旧备份无法删除：\n")
+                                                 + result.notRemoved.join(QLatin1Char('\n')));
+        }
+    } catch (const DbError &e) {
+        qWarning("scheduled backup failed: %s", qPrintable(e.message()));
+        const bool logged = ScheduledBackup::noteFailure(*db, ctx.operatorName());
+        ui::Prompts::error(window, QStringLiteral("定时备份失败：") + e.message()
+                                       + (logged ? QString() : QStringLiteral("\n（操作日志也无法写入）")));
+    }
+    armBackup(commands);
+}
+
+// The copy is made by a job: the counters stay usable meanwhile. Its progress shows in the
+// main window's status bar, which takes no keys.
+void startBackupJob(ui::CommandRegistry &commands, Db &db, const ScheduledBackup::Plan &plan)
+{
+    AppContext &ctx = commands.context();
+    QWidget *window = mainWindowOf(commands);
+    QString path;
+    try {
+        path = ScheduledBackup::prepare(db, ctx.folder());
+    } catch (const DbError &e) {
+        const bool logged = ScheduledBackup::noteFailure(db, ctx.operatorName());
+        ui::Prompts::error(window, QStringLiteral("定时备份失败：") + e.message()
+                                       + (logged ? QString() : QStringLiteral("\n（操作日志也无法写入）")));
+        armBackup(commands);
+        return;
+    }
+    const DbSource source = DbSource::of(db);
+    auto *job = new BackgroundJob([source, path](JobControl &control) { DatabaseBackup::backup(source, path, &control); },
+                                  window);
+    job->setObjectName(QLatin1String(jobName));
+    if (auto *main = qobject_cast<QMainWindow *>(window)) {
+        auto *bar = new QProgressBar(main->statusBar());
+        bar->setObjectName(QLatin1String(barName));
+        bar->setRange(0, 100);
+        bar->setMaximumWidth(160);
+        bar->setFormat(QStringLiteral("定时备份 %p%"));
+        bar->setFocusPolicy(Qt::NoFocus);
+        main->statusBar()->addPermanentWidget(bar);
+        QObject::connect(job, &BackgroundJob::progressed, bar, [bar](int percent, const QString &) {
+            if (percent < 0)
+                bar->setRange(0, 0);
+            else
+                bar->setValue(percent);
+        });
+    }
+    QObject::connect(job, &BackgroundJob::finished, window,
+                     [&commands, job, plan, path] { backupJobEnded(commands, job, plan, path); });
+    job->start();
+}
+
 void backupIfDue(ui::CommandRegistry &commands, QTimer *timer)
 {
+    if (runningJob(commands))
+        return; // the copy under way arms the timer when it ends
+
     AppContext &ctx = commands.context();
     Db *db = ctx.dm.db();
     if (!db) {
@@ -113,18 +209,7 @@ void backupIfDue(ui::CommandRegistry &commands, QTimer *timer)
         return;
     }
     timer->setProperty(triedDay, Clock::today());
-    try {
-        const ScheduledBackup::Result result = ScheduledBackup::run(*db, ctx.folder(), plan, ctx.operatorName());
-        if (!result.notRemoved.isEmpty())
-            ui::Prompts::warning(commands.parent(), QStringLiteral("定时备份已完成，但以下旧备份无法删除：\n")
-                                                        + result.notRemoved.join(QLatin1Char('\n')));
-    } catch (const DbError &e) {
-        qWarning("scheduled backup failed: %s", qPrintable(e.message()));
-        const bool logged = ScheduledBackup::noteFailure(*db, ctx.operatorName());
-        ui::Prompts::error(commands.parent(), QStringLiteral("定时备份失败：") + e.message()
-                                                  + (logged ? QString() : QStringLiteral("\n（操作日志也无法写入）")));
-    }
-    armBackup(commands);
+    startBackupJob(commands, *db, plan);
 }
 
 QTimer *backupTimer(ui::CommandRegistry &commands)
@@ -144,6 +229,8 @@ void armBackup(ui::CommandRegistry &commands)
 {
     QTimer *timer = backupTimer(commands);
     timer->stop();
+    if (runningJob(commands))
+        return; // armed again when the copy ends
     AppContext &ctx = commands.context();
     Db *db = ctx.dm.db();
     if (!db) {

@@ -92,14 +92,25 @@ QStringList toRemove(const QStringList &names, const QString &suffix, int keep)
     return out;
 }
 
-Result run(Db &db, const ShopFolder &folder, const Plan &plan, const QString &operatorName)
+QString prepare(const Db &db, const ShopFolder &folder)
 {
-    const QString suffix = DatabaseBackup::fileSuffix(db);
     if (!PrivateFile::makeFolder(folder.backupDir()))
         throw DbError(QStringLiteral("无法创建备份文件夹 %1").arg(folder.backupDir()));
+    return folder.backupDir() + QLatin1Char('/') + fileName(Clock::today(), DatabaseBackup::fileSuffix(db));
+}
+
+Result run(Db &db, const ShopFolder &folder, const Plan &plan, const QString &operatorName)
+{
+    const QString path = prepare(db, folder);
+    DatabaseBackup::backup(db, path); // an earlier copy of the day stays when this one fails
+    return finish(db, folder, plan, operatorName, path);
+}
+
+Result finish(Db &db, const ShopFolder &folder, const Plan &plan, const QString &operatorName, const QString &path)
+{
+    const QString suffix = DatabaseBackup::fileSuffix(db);
     Result result;
-    result.path = folder.backupDir() + QLatin1Char('/') + fileName(Clock::today(), suffix);
-    DatabaseBackup::backup(db, result.path); // an earlier copy of the day stays when this one fails
+    result.path = path;
     for (const QString &name : toRemove(backupFiles(folder, suffix), suffix, plan.keep)) {
         if (QFile::remove(folder.backupDir() + QLatin1Char('/') + name))
             result.removed << name;

@@ -61,6 +61,11 @@ struct Result {
 // plan's count and writes "定时备份" to the operation log. Throws DbError when the copy fails;
 // nothing is removed then.
 Result run(Db &db, const ShopFolder &folder, const Plan &plan, const QString &operatorName);
+// run() in its two halves, for a copy made by a job: where today's copy goes (the backup folder
+// made when missing; throws DbError when it cannot be), and, once the copy is in place, the
+// pruning and the log row.
+QString prepare(const Db &db, const ShopFolder &folder);
+Result finish(Db &db, const ShopFolder &folder, const Plan &plan, const QString &operatorName, const QString &path);
 
 // Writes a failed backup to the operation log ("定时备份", result "失败"); false when even
 // that could not be written.

@@ -1,6 +1,9 @@
 #include "maintenance/TfrmDataClear.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/InitSettings.h"
+#include "core/SettingKeys.h"
+#include "maintenance/BackupJobs.h"
 #include "maintenance/DataClearing.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
@@ -48,10 +51,14 @@ TfrmDataClear::TfrmDataClear(AppContext &ctx, QWidget *parent) : QDialog(parent)
         toDates << to;
     }
 
+    CheckBoxBackup = new QCheckBox(QStringLiteral("清理前先备份数据库（备份文件保存在Backup文件夹里）"), this);
+    CheckBoxBackup->setObjectName(QStringLiteral("CheckBoxBackup"));
+
     Button1 = ui::button(this, "Button1", QStringLiteral("确定"), ui::ButtonRole::Default);
     Button2 = ui::button(this, "Button2", QStringLiteral("关闭"), ui::ButtonRole::Cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(CheckBoxBackup);
     layout->addLayout(ui::buttonRow({Button1, Button2}));
     connect(Button1, &QPushButton::clicked, this, &TfrmDataClear::okClick);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -67,6 +74,7 @@ void TfrmDataClear::showEvent(QShowEvent *event)
         fromDates[i]->setDate(Clock::today());
         toDates[i]->setDate(Clock::today());
     }
+    CheckBoxBackup->setChecked(m_ctx.initIni().flag(SettingKeys::backupBeforeClear));
 }
 
 void TfrmDataClear::okClick()
@@ -80,8 +88,26 @@ void TfrmDataClear::okClick()
             return;
         if (!ui::Prompts::question(this, QStringLiteral("确定要删除所选表中该日期范围内的数据吗？删除后将无法恢复！")))
             return;
-        if (!ui::guarded(this, [&] { DataClearing::clear(m_ctx.db(), m_ctx.operatorName(), ranges); }))
+        const bool backupFirst = CheckBoxBackup->isChecked();
+        m_ctx.initIni().set(SettingKeys::backupBeforeClear, backupFirst); // the box's choice stays for next time
+        BackupJobs::Outcome outcome;
+        const QString operatorName = m_ctx.operatorName();
+        if (!ui::guarded(this, [&] {
+                outcome = BackupJobs::changeAfterBackup(
+                    this, m_ctx, windowTitle(), backupFirst, QStringLiteral("before-clear"),
+                    QStringLiteral("清理前备份数据库失败，未清理任何数据：\n"),
+                    [&](Db &db, JobControl &job) { DataClearing::clear(db, operatorName, ranges, &job); });
+            }))
             return;
+        if (!outcome.done) {
+            ui::Prompts::information(this, QStringLiteral("已取消数据清理，未删除任何数据。"));
+            return;
+        }
+        if (!outcome.backupPath.isEmpty()) {
+            ui::Prompts::information(this, QStringLiteral("数据清理成功！\n清理前的数据已备份到：%1").arg(outcome.backupPath));
+            accept();
+            return;
+        }
     }
     ui::Prompts::information(this, QStringLiteral("数据清理成功！"));
     accept();

@@ -21,6 +21,7 @@ public:
     QVector<QCheckBox *> boxes;
     QVector<QDateEdit *> fromDates;
     QVector<QDateEdit *> toDates;
+    QCheckBox *CheckBoxBackup = nullptr; // 清理前先备份数据库 (kept in the settings)
     QPushButton *Button1 = nullptr; // 确定
     QPushButton *Button2 = nullptr; // 关闭
 

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QPushButton;
 namespace lanxi { inline namespace core { struct AppContext; } }
 
@@ -13,8 +14,12 @@ class TfrmInitTable : public QDialog {
 public:
     explicit TfrmInitTable(AppContext &ctx, QWidget *parent = nullptr);
 
+    QCheckBox *CheckBoxBackup = nullptr; // 初始化前先备份数据库 (kept in the settings)
     QPushButton *Button1 = nullptr; // 确定
     QPushButton *Button2 = nullptr; // 关闭
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void okClick();

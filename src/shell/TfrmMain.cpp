@@ -7,7 +7,7 @@
 #include "devices/CardReader.h"
 #include "devices/CustomerDisplay.h"
 #include "devices/DeviceEvents.h"
-#include "maintenance/DatabaseBackup.h"
+#include "maintenance/BackupJobs.h"
 #include "shell/CommandList.h"
 #include "shell/MainMenu.h"
 #include "shell/SmallDialogs.h"
@@ -636,13 +636,7 @@ void TfrmMain::setBackgroundCommand()
 
 bool TfrmMain::backupOnExit()
 {
-    try {
-        maintenance::DatabaseBackup::backupOnExit(m_dm);
-        return true;
-    } catch (const DbError &e) {
-        ui::Prompts::error(this, QStringLiteral("数据库备份失败：") + e.message());
-        return false;
-    }
+    return maintenance::BackupJobs::backupOnExit(this, m_dm); // a failure is shown; the window closes all the same
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

@@ -1,21 +1,28 @@
 // Backup and restore of the shop database: a copy is checked in full before anything of the
 // shop is touched (damaged, foreign and newer copies refused with the shop left byte for byte
 // as it was), good and older copies restore, and every copy is readable by its owner only.
+// Copies are made off the window's thread with progress, and a cancelled one leaves no file.
 
 #include "StrictPrompts.h"
 #include "MaintenanceShop.h"
 #include "core/Clock.h"
+#include "maintenance/BackupJobs.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "maintenance/ScheduledBackup.h"
 #include "ui/CommandRegistry.h"
+#include "ui/JobProgress.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include "Namespaces.h"
@@ -346,14 +353,14 @@ private slots:
         PinnedClock clock(QDateTime(QDate(2026, 6, 10), QTime(22, 0)));
         QString file = shop.folder.backupDir() + "/copy" + DatabaseBackup::fileSuffix(shop.db());
         if (kind == "menu") {
-            DatabaseBackup::backup(shop.db(), file);
+            QVERIFY(BackupJobs::backup(nullptr, shop.db(), file, "备份数据库"));
         } else if (kind == "over a file readable by all") {
             QVERIFY(QDir().mkpath(shop.folder.backupDir()));
             writeBytes(file, "old");
             QVERIFY(QFile::setPermissions(file, QFileInfo(file).permissions() | QFile::ReadGroup | QFile::ReadOther));
-            DatabaseBackup::backup(shop.db(), file);
+            QVERIFY(BackupJobs::backup(nullptr, shop.db(), file, "备份数据库"));
         } else if (kind == "leaving") {
-            DatabaseBackup::backupOnExit(shop.dm);
+            QVERIFY(BackupJobs::backupOnExit(nullptr, shop.dm));
             file = shop.folder.backupDir() + "/" + DatabaseBackup::exitBackupName();
         } else if (kind == "scheduled") {
             file = ScheduledBackup::run(shop.db(), shop.folder, {true, QTime(22, 0), 7}, "admin").path;
@@ -425,6 +432,98 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QVERIFY(ownerOnly(shop.folder.backupDir() + "/" + kept.first()));
         QVERIFY(ownerOnlyFolder(shop.folder.backupDir()));
+    }
+
+    // The copy is made on a thread of its own while the window's event loop runs: a timer of
+    // the window's thread fires while the copy is held after its first report, the reports come
+    // from the job's thread, and the copy holds the shop.
+    void backupKeepsTheWindowRunning_data() { testdb::addEngineRows(); }
+    void backupKeepsTheWindowRunning()
+    {
+        QFETCH(QString, engine);
+        MaintenanceShop shop(engine);
+        addMembers(shop.db(), 1, 2000);
+        QThread *windowThread = QThread::currentThread();
+        QSemaphore gate;
+        std::atomic<int> reports{0};
+        std::atomic<bool> onWindowThread{false}, released{true};
+        JobWatch watch([&](BackgroundJob &, int, const QString &) {
+            if (QThread::currentThread() == windowThread)
+                onWindowThread = true;
+            else if (reports++ == 0)
+                released = gate.tryAcquire(1, 30000); // a guard against a hang, not a timing
+        });
+        bool fired = false;
+        QTimer::singleShot(0, [&] {
+            fired = true;
+            gate.release();
+        });
+        QWidget window;
+        const QString path = shop.folder.backupDir() + "/menu" + DatabaseBackup::fileSuffix(shop.db());
+        QVERIFY(BackupJobs::backup(&window, shop.db(), path, "备份数据库"));
+        QVERIFY(fired);
+        QVERIFY(!onWindowThread);
+        QVERIFY2(released, "the window's timer did not run while the copy was under way");
+        QVERIFY(reports > 1);
+        if (engine == "sqlite") {
+            auto copy = Db::openSqlite(path);
+            QCOMPARE(memberCount(*copy), 2000);
+        } else {
+            QCOMPARE(DatabaseBackup::check(shop.dm, path)->version, Schema::currentVersion);
+        }
+    }
+
+    // "取消" during the copy stops it: no file of that name but the earlier one, no partial
+    // file, no log row, and the command says so.
+    void cancelledBackupLeavesNoFile_data() { testdb::addEngineRows(); }
+    void cancelledBackupLeavesNoFile()
+    {
+        QFETCH(QString, engine);
+        MaintenanceShop shop(engine);
+        addMembers(shop.db(), 1, 2000);
+        QWidget window;
+        CountingCounters counters;
+        ui::CommandRegistry registry(shop.ctx, &window, counters);
+        MaintenanceCommands::addTo(registry);
+        const QString path = shop.folder.backupDir() + "/copy" + DatabaseBackup::fileSuffix(shop.db());
+        writeBytes(path, "old");
+        std::atomic<int> cancelledAt{-1};
+        JobWatch watch([&](BackgroundJob &job, int percent, const QString &) {
+            if (percent > 0 && cancelledAt < 0) { // part of the copy done
+                cancelledAt = percent;
+                job.cancel();
+            }
+        });
+        testdb::StrictPrompts prompts;
+        prompts.answerText(path);
+        QVERIFY(registry.run("备份数据库"));
+        QVERIFY(cancelledAt > 0 && cancelledAt < 100);
+        QCOMPARE(prompts.texts().last(), QString("已取消数据库备份，没有留下备份文件。"));
+        QCOMPARE(bytesOf(path), QByteArray("old"));
+        QCOMPARE(QDir(shop.folder.backupDir()).entryList(QDir::Files), QStringList({QFileInfo(path).fileName()}));
+        QCOMPARE(shop.logRows("备份数据库"), 0);
+    }
+
+    // What pg_dump says when it fails is the failure's message, without its progress lines,
+    // and no file is left.
+    void pgDumpFailureShowsItsMessage()
+    {
+        if (!testdb::engines().contains("postgres"))
+            QSKIP("no PostgreSQL server");
+        MaintenanceShop shop("postgres");
+        PostgresParams missing = shop.db().postgresParams();
+        missing.database = "lanxi_no_such_database";
+        const QString path = shop.folder.backupDir() + "/copy.dump";
+        try {
+            ui::runJob(nullptr, {"备份数据库", "", true},
+                       [&](JobControl &job) { DatabaseBackup::dumpPostgres(missing, path, &job, 10); });
+            QFAIL("the dump was made");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith("pg_dump 失败：") && e.message().contains("lanxi_no_such_database")
+                         && e.message().contains("does not exist"),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(QDir(shop.folder.backupDir()).entryList(QDir::Files), QStringList());
     }
 };
 

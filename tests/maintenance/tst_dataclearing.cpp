@@ -1,18 +1,29 @@
 // Clearing old rows by date range and emptying the tables of a new start: the ranges, the
-// question, the log row, all or nothing, and keys that are never handed out again.
+// question, the log row, all or nothing, and keys that are never handed out again. Both run
+// off the window's thread after a copy of the shop into Backup (a setting, on by default); a
+// failed copy or a cancel removes nothing.
 
 #include "StrictPrompts.h"
 #include "MaintenanceShop.h"
 #include "core/Clock.h"
+#include "core/InitSettings.h"
 #include "core/Schema.h"
+#include "core/SettingKeys.h"
 #include "maintenance/DataClearing.h"
+#include "maintenance/ScheduledBackup.h"
 #include "maintenance/TfrmDataClear.h"
 #include "maintenance/TfrmInitTable.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <memory>
 #include "Namespaces.h"
 
 namespace {
@@ -68,7 +79,74 @@ QString firstTextColumn(const TableDef &t)
     return {};
 }
 
+// The rows of 会员销售 for the goods `marker` in a copy of the shop: a SQLite file opened as
+// it is, a dump read back by pg_restore.
+int salesInCopy(const QString &engine, const QString &path, const QString &marker)
+{
+    if (engine == "sqlite") {
+        auto copy = Db::openSqlite(path);
+        return copy->scalar(R"(select count(*) from "会员销售" where "商品编号" = ?)", {marker}).toInt();
+    }
+    QProcess restore;
+    restore.start("pg_restore", {"--data-only", "--table=会员销售", "--file=-", path});
+    if (!restore.waitForFinished(-1) || restore.exitCode() != 0)
+        return -1;
+    return int(restore.readAllStandardOutput().count(marker.toUtf8()));
+}
+
+// Clearing March of 会员销售, or initialising.
+enum class Removal { Clear, Init };
+
+// The window of the removal, shown, with March of 会员销售 ticked for clearing; `backup` sets
+// its copy box. Clicking 确定 asks (answered Yes) and runs it.
+struct RemovalWindow {
+    RemovalWindow(Removal how, AppContext &ctx)
+    {
+        if (how == Removal::Clear) {
+            auto *w = new TfrmDataClear(ctx);
+            window.reset(w);
+            show(*w);
+            w->boxes[0]->setChecked(true);
+            w->fromDates[0]->setDate(QDate(2026, 3, 1));
+            w->toDates[0]->setDate(QDate(2026, 3, 31));
+            box = w->CheckBoxBackup;
+            ok = w->Button1;
+        } else {
+            auto *w = new TfrmInitTable(ctx);
+            window.reset(w);
+            show(*w);
+            box = w->CheckBoxBackup;
+            ok = w->Button1;
+        }
+    }
+    std::unique_ptr<QDialog> window;
+    QCheckBox *box = nullptr;
+    QPushButton *ok = nullptr;
+};
+
+void addRemovalRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<Removal>("how");
+    for (const QString &engine : testdb::engines()) {
+        QTest::newRow(qPrintable(engine + "/clear")) << engine << Removal::Clear;
+        QTest::newRow(qPrintable(engine + "/init")) << engine << Removal::Init;
+    }
+}
+
+// Sales of `marker` on 3 and 20 March and 2 April.
+QString addMarkedSales(Shop &shop)
+{
+    static int made = 0;
+    const QString marker = QString("CLR-%1-%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    for (const QDate &d : {QDate(2026, 3, 3), QDate(2026, 3, 20), QDate(2026, 4, 2)})
+        shop.sale(d, marker);
+    return marker;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Removal)
 
 class TestDataClearing : public QObject {
     Q_OBJECT
@@ -110,9 +188,12 @@ private slots:
         w.fromDates[0]->setDate(QDate(2026, 3, 1));
         w.toDates[0]->setDate(QDate(2026, 3, 31));
         w.boxes[3]->setChecked(true); // 顾客零售: its range (today) holds no row
+        QVERIFY(w.CheckBoxBackup->isChecked()); // on by default
+        w.CheckBoxBackup->setChecked(false);
         prompts.answerYes();
         w.Button1->click();
         QCOMPARE(prompts.texts(), QStringList({"确定要删除所选表中该日期范围内的数据吗？删除后将无法恢复！", "数据清理成功！"}));
+        QCOMPARE(QDir(shop.folder.backupDir()).entryList(QDir::Files), QStringList());
         QVERIFY(!w.isVisible());
         QCOMPARE(shop.saleDays(), QStringList({"2026-02-28", "2026-04-01"}));
         QCOMPARE(shop.count("顾客零售"), 1);
@@ -210,6 +291,7 @@ private slots:
         TfrmInitTable w(shop.ctx);
         show(w);
         QCOMPARE(w.windowTitle(), QString("数据初始化"));
+        w.CheckBoxBackup->setChecked(false);
         const QString question = "是否确定进行数据初始化,数据初始化将会清空所有数据，建议数据初始化之前先做好数据备份，否则无法恢复数据？(Y/N)";
         prompts.answerNo();
         w.Button1->click();
@@ -271,6 +353,108 @@ private slots:
         auto again = shop.fresh.connectAgain();
         const qint64 later = insertRow(*again, "会员销售", "id", "商品编号", "z");
         QVERIFY(later > highest.value("会员销售") + 1);
+    }
+
+    // With the copy on (the default), the shop goes into Backup first: the message names the
+    // file, which holds the rows removed, is readable by its owner only, and is no scheduled
+    // copy (so never pruned).
+    void copyBeforeRemoving_data() { addRemovalRows(); }
+    void copyBeforeRemoving()
+    {
+        QFETCH(QString, engine);
+        QFETCH(Removal, how);
+        Shop shop(engine);
+        const QString marker = addMarkedSales(shop);
+        PinnedClock clock(QDateTime(QDate(2026, 5, 2), QTime(9, 0)));
+        testdb::StrictPrompts prompts;
+        RemovalWindow w(how, shop.ctx);
+        QVERIFY(w.box->isChecked());
+        prompts.answerYes();
+        w.ok->click();
+
+        const QString suffix = engine == "sqlite" ? ".db" : ".dump";
+        const QString name = (how == Removal::Clear ? "before-clear-20260502-090000" : "before-init-20260502-090000") + suffix;
+        const QString path = shop.folder.backupDir() + "/" + name;
+        QCOMPARE(prompts.texts().last(), how == Removal::Clear
+                                             ? "数据清理成功！\n清理前的数据已备份到：" + QDir::toNativeSeparators(path)
+                                             : "数据初始化完毕！\n初始化前的数据已备份到：" + QDir::toNativeSeparators(path));
+        QVERIFY(!w.window->isVisible());
+        QCOMPARE(shop.count("会员销售"), how == Removal::Clear ? 1 : 0);
+        QCOMPARE(QDir(shop.folder.backupDir()).entryList(QDir::Files), QStringList({name}));
+        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(salesInCopy(engine, path, marker), 3);
+        QVERIFY(!ScheduledBackup::dayOf(name, suffix));
+        QCOMPARE(ScheduledBackup::toRemove({name}, suffix, 1), QStringList());
+    }
+
+    // A copy that fails (the backup folder cannot be made) stops the removal before anything
+    // goes, with a message that says why.
+    void failedCopyRemovesNothing_data() { addRemovalRows(); }
+    void failedCopyRemovesNothing()
+    {
+        QFETCH(QString, engine);
+        QFETCH(Removal, how);
+        Shop shop(engine);
+        addMarkedSales(shop);
+        QVERIFY(QDir(shop.folder.backupDir()).removeRecursively());
+        QFile blocker(shop.folder.backupDir()); // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        testdb::StrictPrompts prompts;
+        RemovalWindow w(how, shop.ctx);
+        prompts.answerYes();
+        w.ok->click();
+
+        QCOMPARE(prompts.count(), 2);
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Error);
+        const QString text = prompts.texts().last();
+        QVERIFY2(text.startsWith(how == Removal::Clear ? "清理前备份数据库失败，未清理任何数据：\n无法创建文件夹"
+                                                       : "初始化前备份数据库失败，未清空任何数据：\n无法创建文件夹"),
+                 qPrintable(text));
+        QVERIFY(w.window->isVisible());
+        QCOMPARE(shop.count("会员销售"), 3);
+        QCOMPARE(shop.logRows(how == Removal::Clear ? "旧数据清理" : "数据初始化"), 0);
+    }
+
+    // "取消" while the rows go, even after the last table, rolls all of it back and says so.
+    // The copy box unticked is kept for next time and no copy is made.
+    void cancelledRemovesNothing_data() { addRemovalRows(); }
+    void cancelledRemovesNothing()
+    {
+        QFETCH(QString, engine);
+        QFETCH(Removal, how);
+        Shop shop(engine);
+        addMarkedSales(shop);
+        shop.db().exec(R"(insert into "采购进货" ("商品编号", "进货日期") values (?, ?))", {"C", QDate(2026, 3, 10)});
+        std::atomic<bool> cancelled{false};
+        JobWatch watch([&](BackgroundJob &job, int, const QString &text) {
+            if (text == "正在提交……") { // every table done, before the commit
+                cancelled = true;
+                job.cancel();
+            }
+        });
+        testdb::StrictPrompts prompts;
+        {
+            RemovalWindow w(how, shop.ctx);
+            w.box->setChecked(false);
+            if (auto *clear = qobject_cast<TfrmDataClear *>(w.window.get())) {
+                clear->boxes[10]->setChecked(true);
+                clear->fromDates[10]->setDate(QDate(2026, 3, 1));
+                clear->toDates[10]->setDate(QDate(2026, 3, 31));
+            }
+            prompts.answerYes();
+            w.ok->click();
+            QVERIFY(cancelled);
+            QCOMPARE(prompts.texts().last(), how == Removal::Clear ? QString("已取消数据清理，未删除任何数据。")
+                                                                   : QString("已取消数据初始化，未删除任何数据。"));
+            QVERIFY(w.window->isVisible());
+        }
+        QCOMPARE(shop.count("会员销售"), 3);
+        QCOMPARE(shop.count("采购进货"), 1);
+        QCOMPARE(shop.logRows(how == Removal::Clear ? "旧数据清理" : "数据初始化"), 0);
+        QCOMPARE(QDir(shop.folder.backupDir()).entryList(QDir::Files), QStringList());
+        QVERIFY(!shop.ctx.initIni().flag(SettingKeys::backupBeforeClear));
+        RemovalWindow again(how, shop.ctx);
+        QVERIFY(!again.box->isChecked());
     }
 };
 

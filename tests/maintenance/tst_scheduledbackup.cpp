@@ -1,5 +1,6 @@
 // The daily backup: when it is due, which copies go, the setting, the copy itself on both
 // engines, and the timer that the main window runs after login (success, failure, re-arming).
+// The copy is made off the window's thread, so the counters go on meanwhile.
 
 #include "StrictPrompts.h"
 #include "MaintenanceShop.h"
@@ -11,14 +12,19 @@
 #include "ui/CommandRegistry.h"
 #include "ui/ModalRunner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <atomic>
 #include <sqlite3.h>
 #include "Namespaces.h"
 
@@ -198,7 +204,7 @@ private slots:
             QCOMPARE(shop.logRows("失败"), 1);
         } else {
             QTRY_VERIFY(QFileInfo::exists(shop.folder.backupDir() + "/scheduled-2026-06-10.db"));
-            QCOMPARE(shop.logRows("成功"), 1);
+            QTRY_COMPARE(shop.logRows("成功"), 1); // written once the copy is in place
             QCOMPARE(prompts.count(), 0);
         }
         // Waiting for tomorrow now (looking again within ten minutes), not trying again today.
@@ -231,7 +237,7 @@ private slots:
         QCOMPARE(shop.logRows("成功"), 0);
         main.registry.runAfterLogin();
         QTRY_VERIFY(QFileInfo::exists(copy));
-        QCOMPARE(shop.logRows("成功"), 1);
+        QTRY_COMPARE(shop.logRows("成功"), 1);
     }
 
     // The settings window writes the plan and the timer follows it; off, nothing is armed.
@@ -260,6 +266,57 @@ private slots:
         QCOMPARE(ScheduledBackup::readPlan(shop.ctx.initIni()), (Plan{true, QTime(10, 5), 3}));
         QVERIFY(main.timer()->isActive());
         QVERIFY(qAbs(main.timer()->remainingTime() - 5 * 60 * 1000) < 2000);
+    }
+    // While the daily copy is made the counters go on: the main window's event loop runs, a
+    // booking on the shop's connection commits, and the progress shows in the status bar (no
+    // dialog takes the keys). The log row comes once the copy is in place; a SQLite copy is the
+    // shop as it was when the copy began.
+    void countersGoOnDuringTheCopy_data() { testdb::addEngineRows(); }
+    void countersGoOnDuringTheCopy()
+    {
+        QFETCH(QString, engine);
+        Shop shop(engine);
+        {
+            Transaction tx(shop.db());
+            for (int i = 1; i <= 2000; ++i)
+                shop.db().exec(R"(insert into "会员管理" ("会员卡号", "会员姓名") values (?, ?))",
+                               {QString("M%1").arg(i, 5, 10, QChar('0')), QString("会员%1").arg(i)});
+            tx.commit();
+        }
+        QVERIFY(ScheduledBackup::writePlan(shop.ctx.initIni(), Plan{true, QTime(9, 0), 7}));
+        PinnedClock clock(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+        QSemaphore gate;
+        std::atomic<bool> held{false}, released{true};
+        JobWatch watch([&](BackgroundJob &, int, const QString &) {
+            if (!held.exchange(true))
+                released = gate.tryAcquire(1, 30000); // a guard against a hang, not a timing
+        });
+        testdb::StrictPrompts prompts;
+        QMainWindow window;
+        NoCounters counters;
+        ui::CommandRegistry registry(shop.ctx, &window, counters);
+        MaintenanceCommands::addTo(registry);
+        registry.runAfterLogin();
+        QTRY_VERIFY(held);
+
+        auto *bar = window.findChild<QProgressBar *>("scheduledBackupProgress");
+        QVERIFY(bar && bar->focusPolicy() == Qt::NoFocus);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        shop.db().exec(R"(insert into "会员管理" ("会员卡号", "会员姓名") values (?, ?))", {"N00001", "新会员"});
+        QCOMPARE(shop.logRows("成功"), 0);
+        gate.release();
+        QTRY_COMPARE(shop.logRows("成功"), 1);
+        QVERIFY(released);
+        QTRY_VERIFY(!window.findChild<QProgressBar *>("scheduledBackupProgress"));
+        QCOMPARE(prompts.count(), 0);
+        const QString copy = shop.folder.backupDir() + "/scheduled-2026-06-10" + shop.suffix();
+        if (engine == "sqlite") {
+            auto db = Db::openSqlite(copy);
+            QCOMPARE(db->scalar(R"(select count(*) from "会员管理")").toInt(), 2000);
+        } else {
+            QVERIFY(QFileInfo(copy).size() > 100);
+        }
+        QVERIFY(registry.parent()->findChild<QTimer *>("scheduledBackupTimer")->isActive()); // waiting for tomorrow
     }
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// Backups and destructive changes off the window's thread, behind a progress dialog.
+
+#include "core/BackgroundJob.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+namespace lanxi { inline namespace core { struct AppContext; } }
+namespace lanxi { inline namespace core { class TDataModule1; } }
+
+namespace lanxi::maintenance {
+
+namespace BackupJobs {
+
+// A copy of the open database in path, made by a job with the dialog `caption` and "取消".
+// True when made, false when cancelled (no file left, an earlier one kept). Throws DbError.
+bool backup(QWidget *parent, Db &db, const QString &path, const QString &caption);
+
+// "备份退出": the SQLite database into the backup folder under exitBackupName(), with the
+// dialog; a server database has nothing to copy here. A failure is shown; the caller leaves
+// all the same. True when a copy was made or none was needed.
+bool backupOnExit(QWidget *parent, TDataModule1 &dm);
+
+// A change that removes data, made by a job behind a dialog (`caption`, "取消"). When
+// `backupFirst`, the shop is copied into the backup folder first (beforeChangePath with `what`)
+// and a copy that fails throws DbError(`failedBackup` + the reason) before anything is changed.
+// `change` runs on the job's thread with a connection of its own. The result: whether it ran
+// to the end (false: cancelled, nothing changed) and the copy made.
+struct Outcome {
+    bool done = false;
+    QString backupPath;
+};
+Outcome changeAfterBackup(QWidget *parent, AppContext &ctx, const QString &caption, bool backupFirst, const QString &what,
+                          const QString &failedBackup, const std::function<void(Db &, JobControl &)> &change);
+
+// The progress text while the copy is made.
+inline QString backingUpText() { return QStringLiteral("正在备份数据库……"); }
+
+} // namespace BackupJobs
+
+} // namespace lanxi::maintenance
