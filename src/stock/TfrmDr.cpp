@@ -3,6 +3,7 @@
 #include "stock/DataImport.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
+#include "ui/JobProgress.h"
 #include "ui/Prompts.h"
 #include "ui/ShowError.h"
 
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -136,26 +136,30 @@ void TfrmDr::importClick()
     if (m_table.isEmpty() || DataImport::tableOf(ComboBox1->currentText()) != m_table)
         return;
 
-    QProgressDialog progress(QStringLiteral("正在导入数据……"), QStringLiteral("取消"), 0, std::max(1, m_sheet->lastRow() - 1), this);
-    progress.setObjectName(QStringLiteral("ProgressDialog"));
-    progress.setWindowTitle(QStringLiteral("数据导入"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    std::optional<int> stored;
+    // The rows are stored by a job on a connection of its own; the import is one transaction,
+    // so a cancel stores nothing.
+    const DbSource source = DbSource::of(m_ctx.db());
+    const QString table = m_table;
+    const Sheet &sheet = *m_sheet;
+    const QString text = QStringLiteral("正在导入数据……（取消则不导入任何数据）");
+    bool finished = false;
     const bool done = ui::guarded(this, [&] {
-        stored = DataImport::run(m_ctx.db(), m_table, *m_sheet, [&](int rows, int total) {
-            progress.setMaximum(std::max(1, total));
-            progress.setValue(rows);
-            if (onProgress)
-                onProgress(progress);
-            return !progress.wasCanceled();
+        finished = ui::runJob(this, {windowTitle(), text, true}, [&](JobControl &job) {
+            const std::unique_ptr<Db> db = source.open();
+            const auto stored = DataImport::run(*db, table, sheet, [&job](int rows, int total) {
+                job.progress(total > 0 ? int(qint64(rows) * 100 / total) : -1);
+                return !job.cancelled();
+            });
+            if (!stored)
+                throw JobCancelled{};
         });
     });
-    progress.close();
-    if (!done || !stored)
+    if (!done)
         return;
+    if (!finished) {
+        ui::Prompts::information(this, QStringLiteral("已取消数据导入，未导入任何数据。"));
+        return;
+    }
     ui::guarded(this, [this] { DBGrid1->refresh(); });
     ui::Prompts::information(this, DataImport::doneMessage());
 }

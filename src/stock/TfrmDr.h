@@ -6,13 +6,11 @@
 #include "stock/SpreadsheetReader.h"
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QProgressDialog;
 
 namespace lanxi::ui { class DataGrid; }
 
@@ -27,10 +25,6 @@ public:
     void chooseTable(int index); // an entry of the table box chosen
     void importClick(); // 开始导入
     void helpClick();   // 操作帮助
-
-    // Each progress step of an import (tests cancel through it); the progress window is shown
-    // while rows are stored and its 取消 cancels the import.
-    std::function<void(QProgressDialog &)> onProgress;
 
 protected:
     void showEvent(QShowEvent *event) override;

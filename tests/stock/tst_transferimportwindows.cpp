@@ -11,15 +11,17 @@
 #include "stock/SpreadsheetReader.h"
 #include "stock/TfrmDr.h"
 #include "stock/TfrmHz.h"
+#include "core/BackgroundJob.h"
 #include "ui/DataGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 #include <xlsxwriter.h>
 #include "Namespaces.h"
@@ -152,13 +154,30 @@ private slots:
         emit tables->activated(0);
         QCOMPARE(child<QListWidget>(w, "ListBox2")->item(1)->text(), QStringLiteral("商品编号"));
 
-        // Cancelled at the first step of the progress window: nothing stored, no message.
-        w.onProgress = [](QProgressDialog &p) { p.cancel(); };
+        // Cancelled once every row was stored, before the commit: nothing stored, and it says so.
+        // The rows are stored off the window's thread.
+        std::atomic<bool> cancelled{false}, onWindowThread{false};
+        QThread *windowThread = QThread::currentThread();
+        BackgroundJob::setStartHook([&](BackgroundJob &job) {
+            QObject::connect(
+                &job, &BackgroundJob::progressed, &job,
+                [&](int percent, const QString &) {
+                    onWindowThread = onWindowThread || QThread::currentThread() == windowThread;
+                    if (percent == 100) {
+                        cancelled = true;
+                        job.cancel();
+                    }
+                },
+                Qt::DirectConnection);
+        });
         button(w, "开始导入")->click();
-        QCOMPARE(prompts.count(), 0);
+        BackgroundJob::setStartHook({});
+        QVERIFY(cancelled);
+        QVERIFY(!onWindowThread);
+        QCOMPARE(prompts.texts(), QStringList{"已取消数据导入，未导入任何数据。"});
         QCOMPARE(count(shop.db(), "销售商品"), 0);
 
-        w.onProgress = {};
+        prompts.clear();
         button(w, "开始导入")->click();
         QCOMPARE(prompts.texts(), QStringList{"导入数据成功"});
         QCOMPARE(count(shop.db(), "销售商品"), 600);
