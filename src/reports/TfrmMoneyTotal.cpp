@@ -193,6 +193,7 @@ void TfrmMoneyTotal::showResult(const FundSummary::Result &r)
 ui::PrintedReport TfrmMoneyTotal::statement() const
 {
     ui::PrintedReport report;
+    report.shop = m_ctx.session.UserName;
     report.title = QStringLiteral("帐目清单");
     const QString format = QStringLiteral("yyyy-MM-dd");
     report.subtitle << DateTimePicker1->date().toString(format) + QStringLiteral(" 到 ")

@@ -3,7 +3,6 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -54,13 +53,41 @@ int PrintedColumns::rowHeight(const QStringList &texts, bool isHead, QPaintDevic
     return height + padding / 2;
 }
 
+QFont printFont(qreal points)
+{
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPointSizeF(points);
+    return f;
+}
+
+namespace {
+
+// Widens the columns by their share of what is left of the page, so that they end at its edge.
+void spread(QList<int> &widths, int pageWidth)
+{
+    qint64 total = 0;
+    for (int w : widths)
+        total += w;
+    if (widths.isEmpty() || total <= 0 || total >= pageWidth)
+        return;
+    const qint64 spare = pageWidth - total;
+    int given = 0;
+    for (int &w : widths) {
+        const int more = int(spare * w / total);
+        w += more;
+        given += more;
+    }
+    widths.last() += int(spare) - given;
+}
+
+} // namespace
+
 PrintedColumns fitColumns(const QStringList &heads, const QList<QStringList> &rows, QPaintDevice *device,
-                          int pageWidth)
+                          int pageWidth, qreal smallest)
 {
     PrintedColumns fit;
-    fit.body = QGuiApplication::font();
     const auto natural = [&](qreal points) {
-        fit.body.setPointSizeF(points);
+        fit.body = printFont(points);
         const QFontMetrics fm(fit.body, device);
         const QFontMetrics bold(fit.head(), device);
         fit.padding = fm.averageCharWidth() / 2 + 1;
@@ -76,18 +103,24 @@ PrintedColumns fitColumns(const QStringList &heads, const QList<QStringList> &ro
         }
         return total;
     };
-    for (qreal points : {9.0, 8.0, 7.0, 6.0})
-        if (natural(points) <= pageWidth)
+    for (qreal points : {10.5, 10.0, 9.0, 8.0, 7.0, 6.0}) {
+        if (points < smallest)
+            break;
+        if (natural(points) <= pageWidth) {
+            spread(fit.widths, pageWidth);
             return fit;
-    // Too wide even at 6 points: each column gets a share of the page by its width, at least
-    // two characters, and its texts wrap.
-    const int total = natural(6.0);
+        }
+    }
+    // Too wide even at the smallest size: each column gets a share of the page by its width, at
+    // least two characters, and its texts wrap.
+    const int total = natural(smallest);
     const int least = 2 * fit.padding + 2 * QFontMetrics(fit.head(), device).maxWidth();
     int spare = pageWidth - least * int(fit.widths.size());
     const int above = total - least * int(fit.widths.size());
     for (int &w : fit.widths)
         w = least + (spare > 0 && above > 0 ? int(qint64(w - least) * spare / above) : 0);
     fit.wrap = true;
+    spread(fit.widths, pageWidth);
     return fit;
 }
 
@@ -98,6 +131,7 @@ PrintedReport gridReport(const QAbstractItemModel &model, const GridPrintOptions
     PrintedReport report;
     report.title = options.title;
     report.landscape = options.landscape;
+    report.subtitle = options.subtitle;
     if (!options.footer.isEmpty())
         report.footLines << options.footer;
     const QList<int> cols = visibleColumns(model, view);

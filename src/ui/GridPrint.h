@@ -19,12 +19,18 @@ namespace lanxi::ui {
 struct GridPrintOptions {
     QString title;           // printed above the grid
     QString footer;          // optional line under the grid (totals)
-    bool landscape = false;
+    bool landscape = false;  // landscape even when the columns fit upright
+    QStringList subtitle;    // lines under the title (the period, ...)
 };
 
-// How the columns go on paper: every head and value whole. Each column is as wide as its head
-// and its widest value at the largest font size from 9 down to 6 points that fits the page;
-// when even 6 points is too wide, the page width is shared out and heads and values wrap.
+// The one font of printed pages at a size in points. Its CJK glyphs are not shared with the
+// radical code points, so a PDF's text reads back as the ideographs drawn.
+QFont printFont(qreal points);
+
+// How the columns go on paper: every head and value whole, across the whole page width. The
+// largest font size from 10.5 down to `smallest` points at which the columns fit is taken, and
+// each column is then widened by its share of the room left; when even `smallest` is too wide,
+// the page width is shared out and heads and values wrap.
 struct PrintedColumns {
     QFont body;         // values; heads are the same font in bold
     QList<int> widths;  // device pixels, padding included
@@ -39,7 +45,7 @@ struct PrintedColumns {
 };
 
 PrintedColumns fitColumns(const QStringList &heads, const QList<QStringList> &rows, QPaintDevice *device,
-                          int pageWidth);
+                          int pageWidth, qreal smallest = 6.0);
 
 // Shows the print preview (modal). Columns hidden in `view` are left out when a view is given.
 void printGrid(QWidget *parent, const QAbstractItemModel &model, const GridPrintOptions &options,

@@ -43,19 +43,20 @@ QString printDateLine()
     return printDateText();
 }
 
-void printReport(QWidget *parent, SqlGridModel &source, const QVector<ReportColumn> &columns, const QString &title)
+void printReport(QWidget *parent, SqlGridModel &source, const QVector<ReportColumn> &columns, const QString &title,
+                 const QStringList &subtitle)
 {
     source.fetchAll();
     const ReportColumnsModel report(source, columns);
-    printGrid(parent, report, {title, {}, false});
+    printGrid(parent, report, {title, {}, false, subtitle});
 }
 
 bool writeReportPdf(const QString &path, SqlGridModel &source, const QVector<ReportColumn> &columns,
-                    const QString &title)
+                    const QString &title, const QStringList &subtitle)
 {
     source.fetchAll();
     const ReportColumnsModel report(source, columns);
-    return writeGridPdf(path, report, {title, {}, false});
+    return writeGridPdf(path, report, {title, {}, false, subtitle});
 }
 
 } // namespace lanxi::ui

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QWidget;
@@ -35,10 +36,12 @@ private:
 // "打印日期：" and the date of today.
 QString printDateLine();
 
-// Loads every row of the grid's model and shows the print preview of the report.
-void printReport(QWidget *parent, SqlGridModel &source, const QVector<ReportColumn> &columns, const QString &title);
+// Loads every row of the grid's model and shows the print preview of the report; `subtitle`
+// goes under the title (the period, ...).
+void printReport(QWidget *parent, SqlGridModel &source, const QVector<ReportColumn> &columns, const QString &title,
+                 const QStringList &subtitle = {});
 // The same pages as a PDF file; false when it cannot be written.
 bool writeReportPdf(const QString &path, SqlGridModel &source, const QVector<ReportColumn> &columns,
-                    const QString &title);
+                    const QString &title, const QStringList &subtitle = {});
 
 } // namespace lanxi::ui

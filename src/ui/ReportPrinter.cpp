@@ -2,6 +2,7 @@
 #include "core/Clock.h"
 #include "ui/ModalRunner.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,29 +14,53 @@ namespace lanxi::ui {
 
 namespace {
 
+QString &shopNameValue()
+{
+    static QString name;
+    return name;
+}
+
 // Where each printed piece goes: pages are laid out first so that every page can show the count.
 struct Layout {
     const PrintedReport &report;
     QPrinter &printer;
+    QString shop;
     PrintedColumns fit;
+    QFont shopFont;
     QFont titleFont;
+    bool landscape = false;
     int lineHeight = 0;
+    int shopHeight = 0;
     int titleHeight = 0;
     int pageHeight = 0;
     int pageWidth = 0;
 
+    // Upright in readable type when the columns fit so, else landscape (or as asked).
     Layout(const PrintedReport &r, QPrinter &p) : report(r), printer(p)
     {
-        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-        pageWidth = page.width();
-        pageHeight = page.height();
-        QList<QStringList> all = report.rows;
-        fit = fitColumns(report.heads.isEmpty() ? QStringList(columnCount(), QString()) : report.heads, all,
-                         &printer, pageWidth);
-        titleFont = fit.body;
-        titleFont.setPointSizeF(14);
+        shop = report.shop.isEmpty() ? shopName() : report.shop;
+        const QStringList heads = report.heads.isEmpty() ? QStringList(columnCount(), QString()) : report.heads;
+        QPageLayout page = printer.pageLayout();
+        const auto widthIn = [&](QPageLayout::Orientation o) {
+            page.setOrientation(o);
+            return page.paintRectPixels(printer.resolution()).width();
+        };
+        landscape = report.landscape;
+        if (!landscape) {
+            fit = fitColumns(heads, report.rows, &printer, widthIn(QPageLayout::Portrait), 10.0);
+            landscape = fit.wrap;
+        }
+        if (landscape)
+            fit = fitColumns(heads, report.rows, &printer, widthIn(QPageLayout::Landscape));
+        const QRect paint = page.paintRectPixels(printer.resolution());
+        pageWidth = paint.width();
+        pageHeight = paint.height();
+        shopFont = printFont(13);
+        shopFont.setBold(true);
+        titleFont = printFont(16);
         titleFont.setBold(true);
         lineHeight = QFontMetrics(fit.body, &printer).height() + fit.padding / 2;
+        shopHeight = shop.isEmpty() ? 0 : QFontMetrics(shopFont, &printer).height() * 5 / 4;
         titleHeight = QFontMetrics(titleFont, &printer).height() * 3 / 2;
     }
 
@@ -49,7 +74,7 @@ struct Layout {
     int headHeight() const { return report.heads.isEmpty() ? 0 : fit.rowHeight(report.heads, true, &printer); }
     int firstPageTop() const
     {
-        return (report.title.isEmpty() ? 0 : titleHeight)
+        return shopHeight + (report.title.isEmpty() ? 0 : titleHeight)
                + lineHeight * int(report.subtitle.size() + (report.printDate ? 1 : 0));
     }
     // The room for rows above the page number.
@@ -96,13 +121,23 @@ QString printDateText()
     return QStringLiteral("打印日期：") + Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+void setShopName(const QString &name)
+{
+    shopNameValue() = name.trimmed();
+}
+
+QString shopName()
+{
+    return shopNameValue();
+}
+
 int renderReport(QPrinter &printer, const PrintedReport &report)
 {
-    printer.setPageOrientation(report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const Layout l(report, printer);
+    printer.setPageOrientation(l.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPainter p;
     if (!p.begin(&printer))
         return 0;
-    const Layout l(report, printer);
     QList<int> heights;
     const QList<int> starts = l.pageStarts(heights);
     const int pages = int(starts.size());
@@ -112,9 +147,14 @@ int renderReport(QPrinter &printer, const PrintedReport &report)
             printer.newPage();
         int y = 0;
         if (page == 0) {
+            if (!l.shop.isEmpty()) {
+                p.setFont(l.shopFont);
+                p.drawText(QRect(0, 0, l.pageWidth, l.shopHeight), Qt::AlignCenter, l.shop);
+                y += l.shopHeight;
+            }
             if (!report.title.isEmpty()) {
                 p.setFont(l.titleFont);
-                p.drawText(QRect(0, 0, l.pageWidth, l.titleHeight), Qt::AlignCenter, report.title);
+                p.drawText(QRect(0, y, l.pageWidth, l.titleHeight), Qt::AlignCenter, report.title);
                 y += l.titleHeight;
             }
             p.setFont(l.fit.body);
@@ -155,7 +195,10 @@ void showPreview(QWidget *parent, QPrinter &printer, const QString &title,
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(title.isEmpty() ? QStringLiteral("打印预览") : QStringLiteral("打印预览 - ") + title);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *pr) { paint(*pr); });
-    if (auto *view = preview.findChild<QPrintPreviewWidget *>())
+    // Through the dialog's own action, so that its tool bar shows the fitting too.
+    if (auto *fitWidth = preview.findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto *view = preview.findChild<QPrintPreviewWidget *>())
         view->fitToWidth();
     ModalRunner::exec(preview);
 }

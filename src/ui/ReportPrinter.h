@@ -1,7 +1,9 @@
 #pragma once
-// The one renderer of printed reports and lists: a title with lines under it and the print date
-// on the first page, column heads repeated on every page, the rows in ruled cells, lines after
-// the rows, and "第 n 页，共 m 页" at the foot of each page. Shown in a print preview, from which
+// The one renderer of printed reports and lists: the shop's name, the title, lines under it (the
+// period, ...) and the print date on the first page, column heads repeated on every page, the
+// rows in ruled cells across the page width, lines after the rows, and "第 n 页，共 m 页" at the
+// foot of each page. The page turns to landscape when the columns do not fit upright in
+// readable type. Shown in a print preview, from which
 // the operator prints or writes a PDF, or written straight to a PDF.
 
 #include "ui/GridPrint.h"
@@ -18,6 +20,7 @@ class QWidget;
 namespace lanxi::ui {
 
 struct PrintedReport {
+    QString shop;               // first line of the first page; shopName() when empty
     QString title;
     QStringList subtitle;       // lines under the title (period, operator, ...)
     bool printDate = true;      // "打印日期：" with today's date under them
@@ -25,8 +28,12 @@ struct PrintedReport {
     QList<QStringList> rows;
     QList<int> alignments;      // horizontal Qt alignment per column; left when missing
     QStringList footLines;      // lines after the rows (totals)
-    bool landscape = false;
+    bool landscape = false;     // landscape even when the columns fit upright
 };
+
+// The shop's name printed on reports that do not name one; set when the operator logs in.
+void setShopName(const QString &name);
+QString shopName();
 
 // "打印日期：yyyy-MM-dd" of today.
 QString printDateText();

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,16 +194,19 @@ private slots:
         QCOMPARE(w.expenseFields[FundSummary::OtherExpense][2]->text(), QStringLiteral("8.20"));
     }
 
-    // "打印": the statement carries the title, period, operator, print date, every row and the counts,
-    // each value the field's text, on one page.
+    // "打印": the statement carries the shop, title, period, operator, print date, every row and
+    // the counts, each value the field's text, on one page across its width in readable type; its
+    // PDF's text is the text printed.
     void printedStatement()
     {
         PinnedClock clock(noon);
         testdb::TestShop shop;
         shop.create();
         fundfixture::fill(shop.db());
+        shop.session.UserName = QStringLiteral("岚溪书店");
         TfrmMoneyTotal w(shop.ctx, nullptr, TfrmMoneyTotal::Mode::Month);
         const ui::PrintedReport report = w.statement();
+        QCOMPARE(report.shop, QStringLiteral("岚溪书店"));
         QCOMPARE(report.title, QStringLiteral("帐目清单"));
         QCOMPARE(report.subtitle, QStringList({"2026-03-01 到 2026-03-10", "操作员：全部"}));
         QCOMPARE(report.heads, QStringList({"", "现金金额", "卡内扣除", "资金总额"}));
@@ -216,13 +220,21 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("statement.pdf");
         QVERIFY(ui::writeReportPdf(pdf, report));
-        if (!pdftext::available())
-            QSKIP("pdftotext is not installed");
+        PDFTEXT_REQUIRE();
         QCOMPARE(pdftext::pages(pdf), 1);
         const QString text = pdftext::text(pdf);
-        for (const QString &piece : {"帐目清单", "打印日期：2026-03-10", "操作员：全部", "资金总额", "额外支出：",
-                                     "￥510.86", "销售利润：38.50", "第 1 ", "共 1 "})
+        for (const QString &piece : {"岚溪书店", "帐目清单", "2026-03-01 到 2026-03-10", "打印日期：2026-03-10",
+                                     "操作员：全部", "现金金额", "资金总额", "额外支出：", "￥510.86", "销售利润：38.50",
+                                     "第 1 页，共 1 页"})
             QVERIFY2(pdftext::contains(text, piece), qPrintable(piece + QStringLiteral(" missing from:\n") + text));
+        QVERIFY2(text.indexOf(QStringLiteral("岚溪书店")) < text.indexOf(QStringLiteral("帐目清单")), qPrintable(text));
+
+        // The columns reach the right edge of the printable width; the rows are 10 points or more.
+        QPrinter printer(QPrinter::HighResolution);
+        const qreal right = printer.pageLayout().paintRect(QPageLayout::Point).right();
+        const pdftext::Word net = pdftext::words(pdf, 1).find(QStringLiteral("￥510.86"));
+        QVERIFY2(qAbs(net.box.right() - right) < 8, qPrintable(QStringLiteral("%1 / %2").arg(net.box.right()).arg(right)));
+        QVERIFY2(net.box.height() >= 11.5, qPrintable(QString::number(net.box.height())));
     }
 
     // "任意时间段汇总": the dialog's dates go to the summary, shown over it; closing the summary

@@ -1,7 +1,12 @@
 #pragma once
-// The text and page count of a written PDF, through poppler's command-line tools when present.
+// The text, words and page count of a written PDF, through poppler's command-line tools
+// (poppler-utils, installed by scripts/setup; a test that needs them fails without them).
 
+#include <QList>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QSizeF>
 #include <QStandardPaths>
 #include <QString>
 
@@ -13,35 +18,83 @@ inline bool available()
            && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
+inline QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The text of pages first..last (all when 0).
 inline QString text(const QString &path, int first = 0, int last = 0)
 {
     QStringList args;
     if (first > 0)
         args << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l") << QString::number(last);
-    args << path << QStringLiteral("-");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return run(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
 }
 
-// Whether the text holds the piece. Both are compared in compatibility form (NFKC): the PDF's
-// fonts map some ideographs to their radical code points (目 as ⽬; 页 as ⻚ stays apart).
+// Whether the text holds the piece, code point for code point: what a reader copies or searches.
 inline bool contains(const QString &text, const QString &piece)
 {
-    return text.normalized(QString::NormalizationForm_KC).contains(piece.normalized(QString::NormalizationForm_KC));
+    return text.contains(piece);
 }
 
 inline int pages(const QString &path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(60000);
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    for (const QString &line : run(QStringLiteral("pdfinfo"), {path}).split('\n'))
         if (line.startsWith(QStringLiteral("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
 }
 
+struct Word {
+    QString text;
+    QRectF box; // points, from the page's top left
+};
+
+struct Page {
+    QSizeF size; // points
+    QList<Word> words;
+
+    // The first word that holds the piece; an empty word when none does.
+    Word find(const QString &piece) const
+    {
+        for (const Word &w : words)
+            if (w.text.contains(piece))
+                return w;
+        return {};
+    }
+};
+
+// The words of one page with their boxes.
+inline Page words(const QString &path, int page)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                           QStringLiteral("-l"), QString::number(page), path,
+                                                           QStringLiteral("-")});
+    Page out;
+    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+    static const QRegularExpression wordRe(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const auto size = pageRe.match(html);
+    if (size.hasMatch())
+        out.size = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    for (auto it = wordRe.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString t = m.captured(5);
+        t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out.words << Word{t, QRectF(topLeft, bottomRight)};
+    }
+    return out;
+}
+
 } // namespace pdftext
+
+// A test that reads PDFs cannot stand in for the tools: without them it fails.
+#define PDFTEXT_REQUIRE()                                                                                              \
+    QVERIFY2(pdftext::available(), "pdftotext and pdfinfo are needed (poppler-utils, scripts/setup)")

@@ -403,8 +403,9 @@ private slots:
         QVERIFY(grid.view()->height() >= size.height() - 2 * row);
     }
 
-    // Printed heads and values show whole: the font shrinks until the columns fit the page,
-    // and when even the smallest does not, the texts wrap inside their columns.
+    // Printed heads and values show whole across the page width: the font shrinks from 10.5
+    // points until the columns fit the page, and when even the smallest does not, the texts
+    // wrap inside their columns.
     void printedColumnsShowWholeTexts_data()
     {
         QTest::addColumn<int>("columns");
@@ -438,10 +439,10 @@ private slots:
         int total = 0;
         for (int w : fit.widths)
             total += w;
-        QVERIFY2(total <= page, qPrintable(QString("%1 > %2").arg(total).arg(page)));
+        QCOMPARE(total, page);
         QVERIFY(fit.body.pointSizeF() >= 6);
         if (columns == 3)
-            QCOMPARE(fit.body.pointSizeF(), 9.0);
+            QCOMPARE(fit.body.pointSizeF(), 10.5);
         // Every text fits its cell: on one line, or wrapped within the row's height.
         const auto fits = [&](const QStringList &texts, bool head) {
             const QFontMetrics fm(head ? fit.head() : fit.body, &printer);
