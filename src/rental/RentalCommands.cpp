@@ -7,6 +7,7 @@
 #include "rental/TfrmCusSet.h"
 #include "rental/TfrmLingBorrow.h"
 #include "rental/TfrmLingReturn.h"
+#include "rental/TfrmReserve.h"
 #include "rental/TfrmSetGxr.h"
 #include "rental/TfrmSetMoney.h"
 #include "rental/Reservations.h"
@@ -43,6 +44,7 @@ void addTo(ui::CommandRegistry &commands)
     commands.addWindow<TfrmSetGxr>(QStringLiteral("公休日/节假日设置"));
     commands.addCounter<TfrmCusBorrow>(QStringLiteral("会员租赁"));
     commands.addCounter<TfrmCusReturn>(QStringLiteral("会员归还"));
+    commands.addWindow<TfrmReserve>(QStringLiteral("会员预约"));
 
     // Monthly package
     commands.addWindow<TfrmBaoyueCreate>(QStringLiteral("包月开户"));

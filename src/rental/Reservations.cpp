@@ -87,17 +87,23 @@ QString Reservations::titleOf(const QString &typed)
     return title.toString();
 }
 
-Reservation Reservations::reserve(const QString &card, const QString &typedTitle, const QString &operatorName)
+members::Member Reservations::findMember(const QString &card)
 {
     const QString number = members::normalizedCard(card);
     if (number.isEmpty())
         throw Refusal(QStringLiteral("请先输入会员卡号！"), Refusal::Box::Warning, cardField());
-    Transaction tx(m_db);
     const std::optional<members::Member> member = members::findByCard(m_db, number);
     if (!member)
         throw Refusal(counter::MemberCheck::notFoundMessage(), Refusal::Box::Error, cardField());
     if (member->isLost())
         throw Refusal(member->card + counter::MemberCheck::lostMessage(), Refusal::Box::Error, cardField());
+    return *member;
+}
+
+Reservation Reservations::reserve(const QString &card, const QString &typedTitle, const QString &operatorName)
+{
+    Transaction tx(m_db);
+    const std::optional<members::Member> member = findMember(card);
     const QString title = titleOf(typedTitle);
     expire();
     if (m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" where "商品名称" = ? and "状态" = '待租' limit 1)"), {title})

@@ -5,6 +5,8 @@
 // which collects the reservation; a hold not collected by its last day passes the copy on to the
 // next in the queue or back to the shelf.
 
+#include "members/MemberLookup.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -67,6 +69,8 @@ public:
     // The hold days of the rental settings.
     static int holdDays(const InitSettings &init);
 
+    // The member of a typed card; refuses an empty, unknown or lost card.
+    members::Member findMember(const QString &card);
     // "会员预约": the title of a typed goods number (a copy's code resolves to its title) or a
     // typed title. Refuses an unknown one.
     QString titleOf(const QString &typed);

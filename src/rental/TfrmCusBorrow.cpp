@@ -1,4 +1,5 @@
 #include "rental/TfrmCusBorrow.h"
+#include "rental/TfrmReserve.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "counter/Amounts.h"
@@ -120,6 +121,7 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
     BitBtn2 = addCommand("BitBtn2", QStringLiteral("取消记录【F6】"), Qt::Key_F6, [this] { removeLine(); });
     BitBtn3 = addCommand("BitBtn3", QStringLiteral("清空文本【F7】"), Qt::Key_F7, [this] { resetWindow(); });
     BitBtn4 = addCommand("BitBtn4", QStringLiteral("修改信息【F8】"), Qt::Key_F8, [this] { changeLine(); });
+    BitBtn6 = addCommand("BitBtn6", QStringLiteral("会员预约【F9】"), Qt::Key_F9, [this] { openReservations(); });
     BitBtn5 = addCommand("BitBtn5", QStringLiteral("关闭ESC"), Qt::Key_Escape, [this] { closeCounter(); });
     bindFocus(Qt::Key_F3, Edit6);
     bindFocus(Qt::Key_F4, Edit7);
@@ -138,6 +140,18 @@ TfrmCusBorrow::TfrmCusBorrow(AppContext &ctx, QWidget *parent)
     connect(ListView1, &counter::CounterList::lineActivated, this, &TfrmCusBorrow::changeLine);
 
     resetWindow();
+}
+
+void TfrmCusBorrow::openReservations()
+{
+    if (!m_ctx.session.menuItemAllowed(QStringLiteral("会员预约"))) {
+        ui::Prompts::warning(this, QStringLiteral("您没有操作此项功能的权限！"));
+        return;
+    }
+    TfrmReserve w(m_ctx, this);
+    if (m_loans)
+        w.setCard(m_loans->member.card);
+    ui::ModalRunner::exec(w);
 }
 
 rental::MemberRental TfrmCusBorrow::logic()

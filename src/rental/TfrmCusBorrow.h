@@ -48,6 +48,7 @@ public:
     QPushButton *BitBtn3 = nullptr;     // 清空文本【F7】
     QPushButton *BitBtn4 = nullptr;     // 修改信息【F8】
     QPushButton *BitBtn5 = nullptr;     // 关闭ESC
+    QPushButton *BitBtn6 = nullptr;     // 会员预约【F9】: the member's reservations
 
 public slots:
     void addByNumber();
@@ -55,6 +56,7 @@ public slots:
     void addRange();
     void rentOut();        // F5
     void changeLine();     // F8
+    void openReservations(); // F9
 
 protected:
     members::Member findMember(const QString &card) override;

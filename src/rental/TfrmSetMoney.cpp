@@ -3,8 +3,10 @@
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -44,12 +46,18 @@ TfrmSetMoney::TfrmSetMoney(InitSettings &init, QWidget *parent) : QDialog(parent
                              RadioButton2, "RadioButton2");
     auto *member = modeGroup(this, QStringLiteral("请选择【会员】租金计算方式"), "GroupBox2", RadioButton3, "RadioButton3",
                              RadioButton4, "RadioButton4");
+    auto *reserve = new QGroupBox(QStringLiteral("会员预约"), this);
+    reserve->setObjectName(QStringLiteral("GroupBox3"));
+    Edit1 = ui::lineEdit(reserve, "Edit1");
+    auto *reserveRow = new QGridLayout(reserve);
+    ui::addRow(reserveRow, 0, QStringLiteral("预约保留天数："), Edit1, QStringLiteral("天"));
     BitBtn1 = ui::button(this, "BitBtn1", QStringLiteral("确定(&E)"), ui::ButtonRole::Default);
     BitBtn2 = ui::button(this, "BitBtn2", QStringLiteral("关闭"), ui::ButtonRole::Cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(walkIn);
     layout->addWidget(member);
+    layout->addWidget(reserve);
     layout->addLayout(ui::buttonRow({BitBtn1, BitBtn2}));
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmSetMoney::BitBtn1Click);
@@ -57,7 +65,11 @@ TfrmSetMoney::TfrmSetMoney(InitSettings &init, QWidget *parent) : QDialog(parent
 
     // Each pair's two keys are written; the second decides, as the counters read it: a missing
     // key "every day" means "once".
-    m_binder.writeFailureText(QStringLiteral("无法写入配置文件："));
+    m_binder.writeFailureText(QStringLiteral("无法写入配置文件："))
+        .blankMessage(QStringLiteral("请输入预约保留天数！"))
+        .invalidMessage(QStringLiteral("预约保留天数输入错误！"))
+        .messageBox(Refusal::Box::Warning)
+        .field(QStringLiteral("Edit1"), SettingKeys::holdDays, ui::SettingsBinder::Trim | ui::SettingsBinder::Required);
     for (int n : {1, 3}) {
         const QString once = QStringLiteral("RadioButton%1").arg(n);
         const QString everyDay = QStringLiteral("RadioButton%1").arg(n + 1);

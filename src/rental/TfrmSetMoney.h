@@ -7,6 +7,7 @@
 #include <QDialog>
 
 namespace lanxi { inline namespace core { class InitSettings; } }
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -21,6 +22,7 @@ public:
     QRadioButton *RadioButton2 = nullptr; // 零租: 期限之内每天都收取租金
     QRadioButton *RadioButton3 = nullptr; // 会员: 期限之内共收取一天的租金
     QRadioButton *RadioButton4 = nullptr; // 会员: 期限之内每天都收取租金
+    QLineEdit *Edit1 = nullptr;           // 预约保留天数： ([SetReserve] HoldDays)
     QPushButton *BitBtn1 = nullptr;       // 确定(&E)
     QPushButton *BitBtn2 = nullptr;       // 关闭
 

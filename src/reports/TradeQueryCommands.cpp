@@ -5,6 +5,7 @@
 #include "reports/TfrmLingBorrowQuery.h"
 #include "reports/TfrmLingQuery.h"
 #include "reports/TfrmLingSellQuery.h"
+#include "reports/TfrmReserveQuery.h"
 #include "reports/TfrmTodayCusBorrow.h"
 #include "reports/TfrmTodayCusReturn.h"
 #include "reports/TfrmTodayCusSell.h"
@@ -26,6 +27,7 @@ void addTo(ui::CommandRegistry &commands)
     commands.addWindow<TfrmLingSellQuery>(QStringLiteral("商品零售查询"));
     commands.addWindow<TfrmLingBorrowQuery>(QStringLiteral("商品零租查询"));
     commands.addWindow<TfrmLingQuery>(QStringLiteral("零租归还查询"));
+    commands.addWindow<TfrmReserveQuery>(QStringLiteral("会员预约查询"));
 
     // The today windows list today as they open.
     commands.addWindow<TfrmTodayCusSell>(QStringLiteral("今日会员销售盘点"));

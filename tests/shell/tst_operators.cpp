@@ -57,7 +57,7 @@ private slots:
         QStringList columns;
         for (const RightCheckDef &check : rightCheckBoxes())
             columns << QString::fromUtf8(check.column);
-        QCOMPARE(columns.size(), 97);
+        QCOMPARE(columns.size(), 98);
         QStringList all = Operators::rightColumns();
         columns.sort();
         all.sort();
