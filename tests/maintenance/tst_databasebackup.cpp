@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -473,8 +475,8 @@ private slots:
         }
     }
 
-    // "取消" during the copy stops it: no file of that name but the earlier one, no partial
-    // file, no log row, and the command says so.
+    // "取消" in the progress dialog during the copy stops it: no file of that name but the
+    // earlier one, no partial file, no log row, and the command says so.
     void cancelledBackupLeavesNoFile_data() { testdb::addEngineRows(); }
     void cancelledBackupLeavesNoFile()
     {
@@ -487,17 +489,36 @@ private slots:
         MaintenanceCommands::addTo(registry);
         const QString path = shop.folder.backupDir() + "/copy" + DatabaseBackup::fileSuffix(shop.db());
         writeBytes(path, "old");
-        std::atomic<int> cancelledAt{-1};
-        JobWatch watch([&](BackgroundJob &job, int percent, const QString &) {
-            if (percent > 0 && cancelledAt < 0) { // part of the copy done
-                cancelledAt = percent;
-                job.cancel();
+        // The copy is held after part of it is done, until the dialog's 取消 was clicked.
+        QSemaphore gate;
+        std::atomic<int> heldAt{-1};
+        JobWatch watch([&](BackgroundJob &, int percent, const QString &) {
+            if (percent > 0 && heldAt < 0) {
+                heldAt = percent;
+                gate.tryAcquire(1, 30000); // a guard against a hang, not a timing
             }
         });
+        QString caption, cancelText;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = window.findChild<QProgressDialog *>("JobProgress");
+            if (heldAt < 0 || !dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            caption = dialog->windowTitle();
+            auto *cancel = dialog->findChild<QPushButton *>();
+            cancelText = cancel ? cancel->text() : QString();
+            if (cancel)
+                cancel->click();
+            gate.release();
+        });
+        poll.start(20);
         testdb::StrictPrompts prompts;
         prompts.answerText(path);
         QVERIFY(registry.run("备份数据库"));
-        QVERIFY(cancelledAt > 0 && cancelledAt < 100);
+        QVERIFY(heldAt > 0 && heldAt < 100);
+        QCOMPARE(caption, QString("备份数据库"));
+        QCOMPARE(cancelText, QString("取消"));
         QCOMPARE(prompts.texts().last(), QString("已取消数据库备份，没有留下备份文件。"));
         QCOMPARE(bytesOf(path), QByteArray("old"));
         QCOMPARE(QDir(shop.folder.backupDir()).entryList(QDir::Files), QStringList({QFileInfo(path).fileName()}));
