@@ -12,6 +12,7 @@
 #include "counter/CounterList.h"
 #include "reports/TfrmReserveQuery.h"
 #include "rental/MemberReturn.h"
+#include "rental/RentalCommands.h"
 #include "rental/TfrmCusBorrow.h"
 #include "rental/TfrmCusBorrowConfirm.h"
 #include "rental/TfrmLingBorrow.h"
@@ -20,6 +21,7 @@
 #include "rental/TfrmReserve.h"
 #include "rental/TfrmSetMoney.h"
 #include "rental/WalkInRental.h"
+#include "ui/CommandRegistry.h"
 #include "ui/DataGrid.h"
 #include "ui/ModalRunner.h"
 #include "ui/SqlGridModel.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include "Namespaces.h"
 
@@ -277,6 +280,60 @@ private slots:
         QTest::keyClick(w.Edit6, Qt::Key_F9);
         QCOMPARE(prompts.texts(), QStringList{"您没有操作此项功能的权限！"});
         QCOMPARE(modals.pendingSteps(), 0);
+    }
+
+    // Holds that ran out are passed on after the login and when the day changes (the tick
+    // reads the clock); "会员预约" opens the window.
+    void loginAndDayChange()
+    {
+        Counter c(QStringLiteral("sqlite"));
+        PinnedClock clock(QDateTime(day, QTime(10, 0)));
+        testdb::StrictPrompts prompts;
+        ui::ScriptedModals modals;
+        // T1 out with member 1003, reserved by `card`, returned: held for `card`.
+        c.db().exec(R"(delete from "顾客零租")");
+        c.db().exec(R"(update "会员管理" set "状态" = '正常' where "会员卡号" = '1003')");
+        const auto holdFor = [&c](const char *card) {
+            c.db().exec(R"(update "租赁商品" set "状态" = '租出')");
+            c.db().exec(R"(insert into "会员租赁" ("会员卡号", "商品编号", "mainid", "租出日期", "付款方式") values ('1003', 'T1', ?, ?, '包月'))",
+                        {c.t1, Clock::today()});
+            Reservations(c.db()).reserve(card, "英雄", "张三");
+            MemberReturn ret(c.db(), true);
+            const members::Member m = ret.findMember("1003");
+            QCOMPARE(ret.book(m, ret.loansOf(m, Clock::today()), {}, "张三").size(), 1);
+        };
+        holdFor("1001");
+        QWidget main;
+        struct Host : ui::CounterHost {
+            void showCounter(const QString &, const std::function<QWidget *()> &, bool) override {}
+            void closeCounters() override {}
+        } host;
+        ui::CommandRegistry commands(c.ctx, &main, host);
+        RentalCommands::addTo(commands);
+
+        Clock::pin(QDateTime(day.addDays(4), QTime(9, 0)));
+        commands.runAfterLogin();
+        QCOMPARE(c.copyState(), QStringLiteral("待租"));
+        auto *tick = main.findChild<QTimer *>("reservationDayTick");
+        QVERIFY(tick && tick->isActive());
+        commands.runAfterLogin(); // a second login keeps the one tick
+        QCOMPARE(main.findChildren<QTimer *>("reservationDayTick").size(), 1);
+
+        holdFor("1002"); // held from day + 4 to day + 7
+        Clock::pin(QDateTime(day.addDays(7), QTime(23, 0)));
+        QVERIFY(QMetaObject::invokeMethod(tick, "timeout"));
+        QCOMPARE(c.copyState(), QStringLiteral("预留"));
+        Clock::pin(QDateTime(day.addDays(8), QTime(0, 1)));
+        QVERIFY(QMetaObject::invokeMethod(tick, "timeout"));
+        QCOMPARE(c.copyState(), QStringLiteral("待租"));
+
+        modals.then([](QDialog &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("会员预约"));
+            d.reject();
+        });
+        QVERIFY(commands.run("会员预约"));
+        QCOMPARE(modals.pendingSteps(), 0);
+        QCOMPARE(prompts.texts(), QStringList());
     }
 
     // The hold days live with the rent modes: 3 until set, a whole number of days from 1.
