@@ -4,12 +4,11 @@
 #include "core/ShopFolder.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
-#include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
 #include "ui/ReportColumns.h"
+#include "ui/ReportPrinter.h"
 
 #include <QAction>
-#include <QChartView>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QShowEvent>
 
@@ -27,13 +25,12 @@ namespace {
 
 const QSize pictureSize(960, 600);
 
-// Draws the picture centred in `area`, scaled to fit.
-void drawFitted(QPainter &painter, const QImage &image, const QRect &area)
+// The chart laid out for `area` of a page: sized in screen pixels (96 to the inch) so that its
+// type reads as on screen, then scaled onto the page.
+void drawOnPage(QPainter &painter, const ui::ReportWindow &window, const QRectF &area, int resolution)
 {
-    const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
-    const QRect target(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2,
-                       size.width(), size.height());
-    painter.drawImage(target, image);
+    const QSizeF size = area.size() * 96.0 / resolution;
+    window.chartPicture(size).render(painter, area);
 }
 
 } // namespace
@@ -125,22 +122,22 @@ QImage GoodsRankingWindow::chartImage() const
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    chartView()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pictureSize)), chartView()->viewport()->rect());
+    chartPicture(pictureSize).render(painter, QRectF(QPointF(0, 0), QSizeF(pictureSize)));
     return image;
 }
 
 bool GoodsRankingWindow::saveChart(const QString &path) const
 {
-    const QImage image = chartImage();
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
-        return image.save(path, "PNG");
+        return chartImage().save(path, "PNG");
     QPdfWriter pdf(path);
     pdf.setTitle(Label1->text());
     pdf.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
-    drawFitted(painter, image, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height())));
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawOnPage(painter, *this, QRectF(0, 0, pdf.width(), pdf.height()), pdf.resolution());
     return painter.end();
 }
 
@@ -148,14 +145,12 @@ void GoodsRankingWindow::printChart()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印预览 - ") + m_kind.chartTitle);
-    const QImage image = chartImage();
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&image](QPrinter *p) {
-        QPainter painter(p);
-        drawFitted(painter, image, QRect(QPoint(0, 0), QSize(p->width(), p->height())));
+    printer.setDocName(Label1->text());
+    ui::showPreview(this, printer, m_kind.chartTitle, [this](QPrinter &p) {
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawOnPage(painter, *this, QRectF(0, 0, p.width(), p.height()), p.resolution());
     });
-    ui::ModalRunner::exec(preview);
 }
 
 void GoodsRankingWindow::exportChart()

@@ -17,6 +17,7 @@ ui::ReportSetup windowSetup()
     s.columns = {{QStringLiteral("商品编号")}, {QStringLiteral("商品名称")}, {QStringLiteral("商品类型")},
                  {QStringLiteral("租出次数")}};
     s.chart = ui::ReportChart{QStringLiteral("租赁排名"), QStringLiteral("商品名称"), QStringLiteral("租出次数")};
+    s.chart->wholeNumbers = true; // counts
     s.modal = true;
     s.size = {1000, 600};
     return s;

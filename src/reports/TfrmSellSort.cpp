@@ -12,6 +12,7 @@ ui::ReportSetup windowSetup()
     s.columns = {{QStringLiteral("商品编号")}, {QStringLiteral("商品名称")}, {QStringLiteral("商品类型")},
                  {QStringLiteral("销售数量")}};
     s.chart = ui::ReportChart{QStringLiteral("销售排名"), QStringLiteral("商品名称"), QStringLiteral("销售数量")};
+    s.chart->wholeNumbers = true; // counts
     s.size = {1000, 600};
     return s;
 }

@@ -11,27 +11,133 @@
 
 #include <QAction>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
+#include <QFont>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace lanxi::ui {
+
+namespace {
+
+// The chart beside the grid: never narrower than this, and 45 parts of 100 of the width as opened.
+const QSize chartMinimum(380, 280);
+const int gridShare = 55;
+const int chartShare = 45;
+const int labelLength = 12; // characters of a bar's name on the axis
+
+// Whole-number ticks from 0 to at least `top` (and at least 1), at most five steps of 1, 2 or 5
+// times a power of ten.
+void setWholeRange(QValueAxis &axis, double top)
+{
+    const qint64 max = qMax<qint64>(1, qint64(std::ceil(top)));
+    qint64 step = 1;
+    for (qint64 power = 1; step * 5 < max; power *= 10) {
+        for (const qint64 f : {1, 2, 5}) {
+            step = f * power;
+            if (step * 5 >= max)
+                break;
+        }
+    }
+    const qint64 end = (max + step - 1) / step * step;
+    axis.setRange(0, double(end));
+    axis.setTickType(QValueAxis::TicksFixed);
+    axis.setTickCount(int(end / step) + 1);
+    axis.setMinorTickCount(0);
+    axis.setLabelFormat(QStringLiteral("%d"));
+}
+
+// Draws the bars in `chart`, first at the top: names on the left, values along the bottom. The
+// series and axes are made at the first call and kept after.
+QHorizontalBarSeries *fillChart(QChart &chart, const ReportChart &setup, const QVector<ChartBar> &bars)
+{
+    auto *series = qobject_cast<QHorizontalBarSeries *>(chart.series().value(0));
+    if (!series) {
+        chart.setTitle(setup.title);
+        QFont title = chart.titleFont();
+        title.setPointSizeF(title.pointSizeF() + 3);
+        title.setBold(true);
+        chart.setTitleFont(title);
+        chart.legend()->hide();
+        series = new QHorizontalBarSeries;
+        series->setLabelsVisible(true);
+        chart.addSeries(series);
+        auto *names = new QBarCategoryAxis;
+        auto *values = new QValueAxis;
+        chart.addAxis(names, Qt::AlignLeft);
+        chart.addAxis(values, Qt::AlignBottom);
+        series->attachAxis(names);
+        series->attachAxis(values);
+    }
+    auto *names = qobject_cast<QBarCategoryAxis *>(chart.axes(Qt::Vertical).value(0));
+    auto *values = qobject_cast<QValueAxis *>(chart.axes(Qt::Horizontal).value(0));
+
+    auto *set = new QBarSet(setup.title);
+    QStringList labels;
+    double top = 0;
+    // The axis lists its names from the bottom up; a name may appear once only, so a repeated
+    // (or equally cut) name is told apart by trailing spaces that draw nothing.
+    for (qsizetype i = bars.size() - 1; i >= 0; --i) {
+        QString label = chartLabel(bars[i].label);
+        while (labels.contains(label))
+            label += QLatin1Char(' ');
+        labels << label;
+        set->append(bars[i].value);
+        top = qMax(top, bars[i].value);
+    }
+    series->clear();
+    series->append(set);
+    names->clear();
+    names->append(labels);
+    if (setup.wholeNumbers)
+        setWholeRange(*values, top);
+    else
+        values->setRange(0, top > 0 ? top * 1.1 : 1);
+    return series;
+}
+
+} // namespace
+
+QString chartLabel(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.size() <= labelLength)
+        return trimmed;
+    return trimmed.left(labelLength - 1) + QChar(0x2026);
+}
+
+ChartPicture::ChartPicture() = default;
+ChartPicture::ChartPicture(ChartPicture &&) noexcept = default;
+ChartPicture::~ChartPicture() = default;
+
+void ChartPicture::render(QPainter &painter, const QRectF &target) const
+{
+    if (scene)
+        scene->render(&painter, target, QRectF(QPointF(0, 0), chart->size()), Qt::IgnoreAspectRatio);
+}
 
 bool DateRange::isOn() const
 {
@@ -62,28 +168,34 @@ ReportWindow::ReportWindow(AppContext &ctx, ReportSetup setup, QWidget *parent)
     m_bottom = new QVBoxLayout;
     layout->addLayout(m_top);
     if (m_setup.chart) {
-        m_series = new QBarSeries;
-        m_series->setLabelsVisible(true);
         m_chart = new QChart;
-        m_chart->setTitle(m_setup.chart->title);
-        m_chart->addSeries(m_series);
-        m_chart->legend()->hide();
-        m_categories = new QBarCategoryAxis;
-        m_values = new QValueAxis;
-        m_chart->addAxis(m_categories, Qt::AlignBottom);
-        m_chart->addAxis(m_values, Qt::AlignLeft);
-        m_series->attachAxis(m_categories);
-        m_series->attachAxis(m_values);
+        QHorizontalBarSeries *series = fillChart(*m_chart, *m_setup.chart, m_bars);
         m_chartView = new QChartView(m_chart, this);
         m_chartView->setObjectName(QStringLiteral("Chart1"));
         m_chartView->setAccessibleName(m_setup.chart->title);
         m_chartView->setRenderHint(QPainter::Antialiasing);
-        auto *splitter = new QSplitter(Qt::Horizontal, this);
-        splitter->addWidget(m_grid);
-        splitter->addWidget(m_chartView);
-        splitter->setStretchFactor(0, 3);
-        splitter->setStretchFactor(1, 2);
-        layout->addWidget(splitter, 1);
+        m_chartView->setMinimumSize(chartMinimum);
+        // A bar's tool tip names it whole (the axis lists the bars from the bottom up).
+        connect(series, &QHorizontalBarSeries::hovered, this, [this](bool status, int index) {
+            const qsizetype row = m_bars.size() - 1 - index;
+            if (!status || row < 0 || row >= m_bars.size())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(QCursor::pos(),
+                                   QStringLiteral("%1：%2").arg(m_bars[row].label).arg(m_bars[row].value), m_chartView);
+        });
+        // Grid and chart side by side, the chart with a real share from the start; the handle
+        // shows where to drag and neither side can be squeezed away.
+        m_splitter = new QSplitter(Qt::Horizontal, this);
+        m_splitter->setObjectName(QStringLiteral("ChartSplitter"));
+        m_splitter->addWidget(m_grid);
+        m_splitter->addWidget(m_chartView);
+        m_splitter->setChildrenCollapsible(false);
+        m_splitter->setHandleWidth(6);
+        m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: palette(mid); margin: 2px 1px; }"));
+        m_splitter->setStretchFactor(0, gridShare);
+        m_splitter->setStretchFactor(1, chartShare);
+        layout->addWidget(m_splitter, 1);
     } else {
         layout->addWidget(m_grid, 1);
     }
@@ -390,19 +502,22 @@ void ReportWindow::drawChart()
     if (m_bars.isEmpty() && !c.emptyLabel.isEmpty())
         m_bars.append({c.emptyLabel, 0});
 
-    m_series->clear();
-    auto *set = new QBarSet(c.title);
-    QStringList labels;
-    double top = 0;
-    for (const ChartBar &bar : std::as_const(m_bars)) {
-        set->append(bar.value);
-        labels << bar.label;
-        top = qMax(top, bar.value);
-    }
-    m_series->append(set);
-    m_categories->clear();
-    m_categories->append(labels);
-    m_values->setRange(0, top > 0 ? top * 1.1 : 1);
+    fillChart(*m_chart, c, m_bars);
+}
+
+ChartPicture ReportWindow::chartPicture(const QSizeF &size) const
+{
+    ChartPicture picture;
+    if (!m_setup.chart)
+        return picture;
+    picture.scene = std::make_unique<QGraphicsScene>();
+    picture.chart = new QChart;
+    picture.scene->addItem(picture.chart);
+    fillChart(*picture.chart, *m_setup.chart, m_bars);
+    picture.chart->resize(size);
+    picture.scene->setSceneRect(QRectF(QPointF(0, 0), size));
+    picture.chart->layout()->activate();
+    return picture;
 }
 
 // --- queries
@@ -509,6 +624,12 @@ void ReportWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    if (m_splitter && !m_chartPlaced) {
+        // Laid out now: the shares of the width the window opens with.
+        m_chartPlaced = true;
+        const int width = m_splitter->width() - m_splitter->handleWidth();
+        m_splitter->setSizes({width * gridShare / 100, width - width * gridShare / 100});
+    }
     switch (m_setup.onShow) {
     case ReportSetup::OnShow::Nothing: break;
     case ReportSetup::OnShow::Clear: clearConditions(); break;

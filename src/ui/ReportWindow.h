@@ -13,30 +13,32 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
-class QBarCategoryAxis;
-class QBarSeries;
 class QBoxLayout;
 class QChart;
 class QChartView;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGraphicsScene;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
+class QSplitter;
 class QStatusBar;
 class QToolBar;
-class QValueAxis;
 namespace lanxi::ui { class TfrmFindElse; }
 namespace lanxi { inline namespace core { struct AppContext; } }
 
@@ -58,6 +60,7 @@ struct ReportChart {
     QString valueField; // the bar's height
     int maxBars = 10;
     QString emptyLabel = QStringLiteral("0"); // the one bar of height 0 when there are no rows; empty: none
+    bool wholeNumbers = false; // the values are counts: the value axis ticks on whole numbers
 };
 
 // The shared condition window: the fields it offers and the query of an accepted condition
@@ -124,6 +127,23 @@ struct ChartBar {
     bool operator==(const ChartBar &other) const = default;
 };
 
+// The chart laid out off screen at a size of its own: what pictures and printouts draw, whatever
+// the size of the window.
+struct ChartPicture {
+    std::unique_ptr<QGraphicsScene> scene;
+    QChart *chart = nullptr; // owned by the scene
+
+    ChartPicture();
+    ChartPicture(ChartPicture &&) noexcept;
+    ~ChartPicture();
+    // Draws the whole chart into `target`, scaled to fill it.
+    void render(QPainter &painter, const QRectF &target) const;
+};
+
+// A bar's name as the chart's axis shows it: long names are cut to a readable length (the grid
+// and the bar's tool tip give them whole).
+QString chartLabel(const QString &name);
+
 class ReportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -183,6 +203,8 @@ public:
     // The bars drawn, in order (empty without a chart).
     const QVector<ChartBar> &chartBars() const { return m_bars; }
     QChartView *chartView() const { return m_chartView; }
+    // The chart of the same bars drawn at `size` (logical pixels), for a picture or a page.
+    ChartPicture chartPicture(const QSizeF &size) const;
 
     // The commands of the usual tool bar (addReportTools); null where the window has none.
     QAction *actQuery = nullptr; // 开始查询
@@ -254,11 +276,10 @@ private:
     };
     QList<Figure> m_figures;
 
+    QSplitter *m_splitter = nullptr; // grid | chart
+    bool m_chartPlaced = false;      // the splitter's shares set at the first show
     QChartView *m_chartView = nullptr;
     QChart *m_chart = nullptr;
-    QBarSeries *m_series = nullptr;
-    QBarCategoryAxis *m_categories = nullptr;
-    QValueAxis *m_values = nullptr;
     QVector<ChartBar> m_bars;
 
     TfrmFindElse *m_findElse = nullptr;

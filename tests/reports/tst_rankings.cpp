@@ -2,6 +2,8 @@
 // out by hand, on both engines with the clock pinned to Sunday 2026-12-13 (this week: 12-06 to
 // 12-13, this month: 12-01 to 12-13).
 
+#include "ChartTexts.h"
+#include "PdfText.h"
 #include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
@@ -17,13 +19,21 @@
 #include "ui/ModalRunner.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include "Namespaces.h"
 
 using rankings::Period;
@@ -341,6 +351,90 @@ private slots:
         QVERIFY(w.showSpan(Span::Month));
         QVERIFY(w.grid()->isEmpty());
         QCOMPARE(w.chartBars(), (QVector<ui::ChartBar>{{"0", 0}}));
+    }
+
+    // The chart reads whole beside a usable grid as the window opens at 1024x700, with a long
+    // name cut to a readable length and whole-number ticks; pictures and pages are laid out at
+    // their own size however narrow the window was made.
+    void rankingChartReadsWhole_data() { testdb::addEngineRows(); }
+    void rankingChartReadsWhole()
+    {
+        QFETCH(QString, engine);
+        FixedShop shop(engine);
+        const QString longName = QStringLiteral("丙片：一部名字很长很长的纪录片合集第二季");
+        shop.db().exec(R"(update "销售商品" set "商品名称" = ? where "商品编号" = 'S3')", {longName});
+        testdb::StrictPrompts prompts;
+        TfrmSellSort w(shop.ctx);
+        w.resize(1024, 700);
+        QVERIFY(w.showSpan(Span::All));
+        testdb::show(w);
+        QCOMPARE(w.chartBars().first(), (ui::ChartBar{longName, 14}));
+
+        // Every text as meant: the title, the names (the long one cut by us, not by the chart),
+        // the bar values and ticks on whole numbers, none sticking out.
+        const QStringList meant = [] {
+            QStringList t{"销售排名", "丙片：一部名字很长很长…", "乙书", "甲片", "14", "8", "7", "0", "5", "10", "15"};
+            std::sort(t.begin(), t.end());
+            return t;
+        }();
+        QChart *onScreen = w.chartView()->chart();
+        QCOMPARE(charttext::all(onScreen), meant);
+        QCOMPARE(charttext::ticks(onScreen), (QStringList{"0", "5", "10", "15"}));
+        QCOMPARE(charttext::outside(onScreen), QStringList());
+        QVERIFY2(onScreen->plotArea().width() >= 200, qPrintable(QString::number(onScreen->plotArea().width())));
+        // The grid beside it shows its columns without scrolling.
+        const QTableView *table = w.grid()->view();
+        QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
+
+        // The bar's tool tip names the goods whole (the axis lists bars from the bottom up).
+        auto *series = qobject_cast<QHorizontalBarSeries *>(onScreen->series().value(0));
+        QVERIFY(series);
+        emit series->hovered(true, 2, series->barSets().first());
+        QVERIFY2(QToolTip::text().contains(longName), qPrintable(QToolTip::text()));
+        emit series->hovered(false, 2, series->barSets().first());
+
+        // Squeezed to its narrowest: the picture is laid out at 960x600 all the same.
+        w.resize(200, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(w.chartView()->width() < 500);
+        const ui::ChartPicture picture = w.chartPicture(QSizeF(960, 600));
+        QCOMPARE(picture.chart->size(), QSizeF(960, 600));
+        QCOMPARE(charttext::all(picture.chart), meant);
+        QCOMPARE(charttext::outside(picture.chart), QStringList());
+
+        // The PNG is that picture.
+        const QString png = shop.home.filePath("chart.png");
+        QVERIFY(w.saveChart(png));
+        QImage expected(960, 600, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            picture.render(painter, QRectF(0, 0, 960, 600));
+        }
+        QCOMPARE(QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+
+        // The PDF page carries the chart's texts as text (read as a reader would, compatibility
+        // forms folded).
+        PDFTEXT_REQUIRE();
+        const QString pdf = shop.home.filePath("chart.pdf");
+        QVERIFY(w.saveChart(pdf));
+        const QString text = pdftext::text(pdf).normalized(QString::NormalizationForm_KC);
+        for (const QString &piece : meant)
+            QVERIFY2(text.contains(piece.normalized(QString::NormalizationForm_KC)), qPrintable(piece + " in: " + text));
+
+        // "图表打印" previews the chart on one page.
+        ui::ScriptedModals modals;
+        int pages = 0;
+        modals.then([&pages](QDialog &d) {
+            if (auto *view = d.findChild<QPrintPreviewWidget *>())
+                pages = view->pageCount();
+        });
+        w.actChartPrint->trigger();
+        QCOMPARE(modals.shown(), (QStringList{"打印预览 - 销售排名"}));
+        QCOMPARE(pages, 1);
+        QCOMPARE(prompts.count(), 0);
     }
 
     // The rental ranking window's caption follows the span; ranked by the stored counts for all time.

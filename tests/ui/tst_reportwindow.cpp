@@ -2,6 +2,7 @@
 // resets, status figures, refusals and database errors of the query, the today preset and the
 // shared condition window, on both engines.
 
+#include "ChartTexts.h"
 #include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
@@ -15,7 +16,7 @@
 
 #include <QAction>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -61,17 +62,18 @@ ui::ReportSetup rankingSetup()
     return s;
 }
 
-// The bars as the chart draws them: its bar set's values under its axis's categories.
+// The bars as the chart draws them, top down: its bar set's values beside its axis's names
+// (which list from the bottom up).
 QVector<ui::ChartBar> drawn(const ui::ReportWindow &w)
 {
     QChart *chart = w.chartView()->chart();
-    const auto *series = qobject_cast<QBarSeries *>(chart->series().value(0));
-    auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+    const auto *series = qobject_cast<QHorizontalBarSeries *>(chart->series().value(0));
+    auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Vertical).value(0));
     if (!series || !axis || series->count() != 1)
         return {};
     const QBarSet *set = series->barSets().first();
     QVector<ui::ChartBar> bars;
-    for (int i = 0; i < set->count(); ++i)
+    for (int i = set->count() - 1; i >= 0; --i)
         bars.append({axis->categories().value(i), set->at(i)});
     return bars;
 }
@@ -154,6 +156,48 @@ private slots:
         QVERIFY(list.showQuery(dearerThan(Money())));
         QVERIFY(!list.chartView());
         QVERIFY(list.chartBars().isEmpty());
+    }
+
+    // A count axis ticks on whole numbers from 0 to at least 1; a money axis keeps its decimals.
+    void valueAxisTicks_data() { testdb::addEngineRows(); }
+    void valueAxisTicks()
+    {
+        QFETCH(QString, engine);
+        TestShop shop(engine);
+        shop.create();
+        addGoods(shop.db());
+        shop.db().exec(R"(update "销售商品" set "库存总量" = 1234 where "商品编号" = 'G12')");
+        testdb::StrictPrompts prompts;
+        ui::ReportSetup s = rankingSetup();
+        s.chart = ui::ReportChart{"库存排名", "商品名称", "库存总量"};
+        s.chart->wholeNumbers = true;
+        ui::ReportWindow w(shop.ctx, s);
+        testdb::show(w);
+
+        const struct {
+            int atMost;
+            QStringList ticks;
+        } cases[] = {
+            {0, {"0", "1"}}, // no rows: the one bar "0"
+            {3, {"0", "1", "2", "3"}},
+            {7, {"0", "2", "4", "6", "8"}},
+            {11, {"0", "5", "10", "15"}},
+            {100000, {"0", "500", "1000", "1500"}},
+        };
+        for (const auto &c : cases) {
+            QVERIFY(w.showQuery({R"(select * from "销售商品" where "库存总量" <= ?)", {c.atMost}, R"("库存总量" desc)",
+                                 R"("商品编号")"}));
+            QCoreApplication::processEvents(); // the chart lays itself out again
+            QCOMPARE(charttext::ticks(w.chartView()->chart()), c.ticks);
+        }
+
+        ui::ReportWindow prices(shop.ctx, rankingSetup());
+        testdb::show(prices);
+        QVERIFY(prices.showQuery(dearerThan(Money())));
+        QCoreApplication::processEvents();
+        const QStringList ticks = charttext::ticks(prices.chartView()->chart());
+        QVERIFY2(ticks.size() > 2 && ticks.last().contains('.'), qPrintable(ticks.join(", ")));
+        QCOMPARE(prompts.count(), 0);
     }
 
     void conditionsFiguresAndErrors_data() { testdb::addEngineRows(); }
