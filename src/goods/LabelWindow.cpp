@@ -6,10 +6,10 @@
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/ReportPrinter.h"
 #include "ui/ShowError.h"
 
 #include <QHBoxLayout>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
@@ -57,11 +57,7 @@ void previewLabels(QWidget *parent, Db &db, LabelStock stock, const GridQuery &q
     QPrinter printer(QPrinter::HighResolution);
     const QString title = stock == LabelStock::Sale ? QStringLiteral("销售商品条形码标签") : QStringLiteral("租赁商品条形码标签");
     printer.setDocName(title);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setWindowTitle(QStringLiteral("打印预览 - ") + title);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&labels](QPrinter *p) { GoodsLabels::paint(*p, labels); });
-    ui::ModalRunner::exec(preview);
+    ui::showPreview(parent, printer, title, [&labels](QPrinter &p) { GoodsLabels::paint(p, labels); });
 }
 
 LabelWindow::LabelWindow(AppContext &ctx, LabelStock stock, GoodsFindIfWindow *conditions, QWidget *parent)

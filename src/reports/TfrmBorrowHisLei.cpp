@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "reports/Rankings.h"
 #include "ui/DataGrid.h"
+#include "ui/ReportPrinter.h"
 #include "ui/FormKit.h"
 #include "ui/ShowError.h"
 #include "ui/WriteExcel.h"
@@ -134,7 +135,10 @@ void TfrmBorrowHisLei::exportGrid(int tab)
 
 void TfrmBorrowHisLei::printGrid(int tab)
 {
-    ui::guarded(this, [&] { gridOf(tab)->printPreview(QString::fromUtf8(tabTitles[tab])); });
+    ui::guarded(this, [&] {
+        gridOf(tab)->printPreview(QString::fromUtf8(tabTitles[tab]), {}, false,
+                                  {ui::periodText(DateTimePicker1->date(), DateTimePicker2->date())});
+    });
 }
 
 void TfrmBorrowHisLei::showEvent(QShowEvent *event)

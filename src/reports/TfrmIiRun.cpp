@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "reports/ProfitTable.h"
 #include "ui/DataGrid.h"
+#include "ui/ReportPrinter.h"
 #include "reports/DateField.h"
 #include "ui/FormKit.h"
 #include "ui/ShowError.h"
@@ -139,7 +140,8 @@ void TfrmIiRun::exportExcel()
 
 void TfrmIiRun::print()
 {
-    DBGrid1->printPreview(exportTitle());
+    DBGrid1->printPreview(exportTitle(), {}, false,
+                          {ui::periodText(DateTimePicker1->date(), DateTimePicker2->date())});
 }
 
 } // namespace lanxi::reports

@@ -195,9 +195,7 @@ ui::PrintedReport TfrmMoneyTotal::statement() const
     ui::PrintedReport report;
     report.shop = m_ctx.session.UserName;
     report.title = QStringLiteral("帐目清单");
-    const QString format = QStringLiteral("yyyy-MM-dd");
-    report.subtitle << DateTimePicker1->date().toString(format) + QStringLiteral(" 到 ")
-                           + DateTimePicker2->date().toString(format)
+    report.subtitle << ui::periodText(DateTimePicker1->date(), DateTimePicker2->date())
                     << QStringLiteral("操作员：") + ComboBox1->currentText();
     report.heads << QString() << columnHeads;
     report.alignments = {int(Qt::AlignLeft), int(Qt::AlignRight), int(Qt::AlignRight), int(Qt::AlignRight)};

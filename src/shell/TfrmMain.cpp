@@ -16,6 +16,7 @@
 #include "ui/Artwork.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/ReportPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -509,6 +510,7 @@ void TfrmMain::afterLogin()
     loadBackground(QFileInfo(m_session.pathstr).fileName());
     showOperator();
     setWindowTitle(m_session.UserName);
+    ui::setShopName(m_session.UserName); // heads printed reports
     m_commands.runAfterLogin();
 }
 

@@ -263,16 +263,18 @@ bool DataGrid::sortBy(const QString &field, Qt::SortOrder order)
     return ok;
 }
 
-void DataGrid::printPreview(const QString &title, const QString &footerLine, bool landscape)
+void DataGrid::printPreview(const QString &title, const QString &footerLine, bool landscape,
+                            const QStringList &subtitle)
 {
     m_model->fetchAll();
-    printGrid(this, *m_model, {title, footerLine, landscape}, m_view);
+    printGrid(this, *m_model, {title, footerLine, landscape, subtitle}, m_view);
 }
 
-bool DataGrid::writePdf(const QString &path, const QString &title, const QString &footerLine, bool landscape)
+bool DataGrid::writePdf(const QString &path, const QString &title, const QString &footerLine, bool landscape,
+                        const QStringList &subtitle)
 {
     m_model->fetchAll();
-    return writeGridPdf(path, *m_model, {title, footerLine, landscape}, m_view);
+    return writeGridPdf(path, *m_model, {title, footerLine, landscape, subtitle}, m_view);
 }
 
 } // namespace lanxi::ui

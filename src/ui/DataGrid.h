@@ -5,6 +5,7 @@
 
 #include "ui/SqlGridModel.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QHeaderView;
@@ -54,11 +55,13 @@ public:
     // or the database cannot order by it (the order then stays).
     bool sortBy(const QString &field, Qt::SortOrder order);
 
-    // Loads every row and shows the print preview of the visible columns.
-    void printPreview(const QString &title, const QString &footerLine = {}, bool landscape = false);
+    // Loads every row and shows the print preview of the visible columns; `subtitle` goes
+    // under the title (the period, ...).
+    void printPreview(const QString &title, const QString &footerLine = {}, bool landscape = false,
+                      const QStringList &subtitle = {});
     // Loads every row and writes the same pages to a PDF file.
     bool writePdf(const QString &path, const QString &title, const QString &footerLine = {},
-                  bool landscape = false);
+                  bool landscape = false, const QStringList &subtitle = {});
 
 signals:
     // The current row changed; -1 when the grid is empty.

@@ -131,6 +131,12 @@ QString shopName()
     return shopNameValue();
 }
 
+QString periodText(const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    return from.toString(format) + QStringLiteral(" 到 ") + to.toString(format);
+}
+
 int renderReport(QPrinter &printer, const PrintedReport &report)
 {
     const Layout l(report, printer);

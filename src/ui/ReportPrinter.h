@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QDate;
 class QPrinter;
 class QWidget;
 
@@ -37,6 +38,8 @@ QString shopName();
 
 // "打印日期：yyyy-MM-dd" of today.
 QString printDateText();
+// A printed period: "yyyy-MM-dd 到 yyyy-MM-dd".
+QString periodText(const QDate &from, const QDate &to);
 
 // Renders the report to the printer; returns the number of pages.
 int renderReport(QPrinter &printer, const PrintedReport &report);

@@ -5,6 +5,7 @@
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/ModalRunner.h"
+#include "ui/ReportPrinter.h"
 #include "ui/ShowError.h"
 #include "ui/TfrmFindElse.h"
 #include "ui/WriteExcel.h"
@@ -613,10 +614,14 @@ void ReportWindow::exportExcel()
 void ReportWindow::print()
 {
     const QString title = m_setup.print.title.isEmpty() ? m_setup.exportTitle : m_setup.print.title;
+    QStringList periods; // the date ranges that limit the rows, under the title
+    for (const DateRange &range : std::as_const(m_dateRanges))
+        if (range.isOn())
+            periods << (range.check ? range.check->text() : QString()) + periodText(range.from->date(), range.to->date());
     if (m_setup.print.columns.isEmpty())
-        m_grid->printPreview(title, {}, m_setup.print.landscape);
+        m_grid->printPreview(title, {}, m_setup.print.landscape, periods);
     else
-        printReport(this, *m_grid->model(), m_setup.print.columns, title);
+        printReport(this, *m_grid->model(), m_setup.print.columns, title, periods);
 }
 
 void ReportWindow::showEvent(QShowEvent *event)

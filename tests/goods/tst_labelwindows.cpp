@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPrintPreviewWidget>
 #include <QTest>
 #include "Namespaces.h"
 
@@ -180,9 +181,16 @@ private slots:
         button(w, "筛选(&S)")->click();
         QCOMPARE(gridNumbers(grid), (QStringList{"A1", "B1", "XA12", "b2"}));
 
-        // Printing: b2 has no bars, which the warning says before the preview.
+        // Printing: b2 has no bars, which the warning says before the preview, which opens
+        // fitting the page width.
         prompts.clear();
+        QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+        modals.then([&zoom](QDialog &d) {
+            if (auto *view = d.findChild<QPrintPreviewWidget *>())
+                zoom = view->zoomMode();
+        });
         button(w, "打印(&P)")->click();
+        QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
         QCOMPARE(prompts.texts(), QStringList{GoodsLabels::unencodableMessage({"b2"})});
         QCOMPARE(modals.shown().last(), QStringLiteral("打印预览 - 销售商品条形码标签"));
     }

@@ -3,6 +3,7 @@
 // periods at once each get their own period's lines; the window's tabs, footers and export title.
 
 #include "FundFixture.h"
+#include "PdfText.h"
 #include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
@@ -10,11 +11,13 @@
 #include "reports/ProfitTable.h"
 #include "reports/TfrmIiRun.h"
 #include "ui/DataGrid.h"
+#include "ui/ModalRunner.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QMutex>
 #include <QThread>
@@ -267,6 +270,18 @@ private slots:
         QCOMPARE(w.figures[0][0]->text(), QStringLiteral("55.00"));
         QCOMPARE(lines(*w.DBGrid1), QStringList({"A001|2|30.00|24.00|6.00", "B002|1|5.00|3.50|1.50",
                                                  "A001|1|20.00|12.00|8.00"}));
+        // "打印": the page and its period.
+        {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath("profit.pdf");
+            ui::ScriptedModals modals;
+            modals.then([&](QDialog &d) { QVERIFY(pdftext::printPreview(d, pdf)); });
+            w.btnPrint->click();
+            PDFTEXT_REQUIRE();
+            const QString text = pdftext::text(pdf);
+            for (const QString &piece : {w.exportTitle(), QStringLiteral("2026-03-01 到 2026-03-10"), QStringLiteral("20.00")})
+                QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" missing from:\n") + text));
+        }
 
         // A period without sales: 0.00 everywhere, an empty grid, and "导出Excel" does nothing.
         w.TabControl1->setCurrentIndex(0);

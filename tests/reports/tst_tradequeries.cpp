@@ -4,6 +4,7 @@
 // from the transaction table alone, so a sale of a deleted member counts there but is not
 // listed); the combined sales query fills the profit work table and shows only what it lists.
 
+#include "PdfText.h"
 #include "StrictPrompts.h"
 #include "TestShop.h"
 #include "core/Clock.h"
@@ -22,6 +23,7 @@
 #include "reports/TfrmTodayLingSell.h"
 #include "reports/TfrmZhsell.h"
 #include "ui/DataGrid.h"
+#include "ui/ModalRunner.h"
 #include "ui/SqlGridModel.h"
 
 #include <QAction>
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include "Namespaces.h"
@@ -324,6 +327,36 @@ private slots:
         QCOMPARE(w.DateTimePicker2->date(), day);
         QVERIFY(w.DBGrid1->isEmpty());
         QCOMPARE(w.ComboBox1->count(), 4);
+    }
+
+    // "报表打印" prints the date condition in use under the title; an unticked one is not printed.
+    void printedPeriod_data() { testdb::addEngineRows(); }
+    void printedPeriod()
+    {
+        QFETCH(QString, engine);
+        TradeShop shop(engine);
+        testdb::StrictPrompts prompts;
+        TfrmLingSellQuery w(shop.ctx);
+        testdb::show(w);
+        QTemporaryDir dir;
+        const auto printed = [&](const QString &name) {
+            ui::ScriptedModals modals;
+            const QString pdf = dir.filePath(name);
+            modals.then([&](QDialog &d) { QVERIFY(pdftext::printPreview(d, pdf)); });
+            w.actPrint->trigger();
+            return pdftext::text(pdf);
+        };
+        w.CheckBox1->setChecked(true);
+        w.DateTimePicker1->setDate(day.addDays(-2));
+        w.actQuery->trigger();
+        PDFTEXT_REQUIRE();
+        const QString period = w.CheckBox1->text() + QStringLiteral("2024-06-01 到 2024-06-03");
+        QString text = printed("dated.pdf");
+        QVERIFY2(text.contains(period) && text.contains(QStringLiteral("300.00")), qPrintable(period + "\n" + text));
+        w.CheckBox1->setChecked(false);
+        w.actQuery->trigger();
+        text = printed("all.pdf");
+        QVERIFY2(!text.contains(QStringLiteral(" 到 ")) && text.contains(QStringLiteral("300.00")), qPrintable(text));
     }
 
     // Each today window lists the pinned day and fills its status figures; on a day without

@@ -17,6 +17,7 @@
 #include "core/Clock.h"
 #include "ui/ModalRunner.h"
 #include "ui/Prompts.h"
+#include "ui/ReportPrinter.h"
 #include "ui/SqlGridModel.h"
 
 #include <QAction>
@@ -194,8 +195,9 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList({"您没有操作此项功能的权限！"}));
         QCOMPARE(ran, QStringList({"商品零售", "会员充值"}));
 
-        // Caption and status bar.
+        // Caption, the name printed reports carry, and status bar.
         QCOMPARE(w.windowTitle(), InitSettings::defaultShopName());
+        QCOMPARE(ui::shopName(), InitSettings::defaultShopName());
         QCOMPARE(statusLabel->text(), QStringLiteral("操作员：  clerk"));
     }
 

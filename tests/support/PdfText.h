@@ -3,6 +3,9 @@
 // (poppler-utils, installed by scripts/setup; a test that needs them fails without them).
 
 #include <QList>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -91,6 +94,19 @@ inline Page words(const QString &path, int page)
         out.words << Word{t, QRectF(topLeft, bottomRight)};
     }
     return out;
+}
+
+// Prints a shown print preview to a PDF file: the pages the operator would print from it.
+inline bool printPreview(QDialog &shown, const QString &path)
+{
+    auto *dialog = qobject_cast<QPrintPreviewDialog *>(&shown);
+    auto *view = shown.findChild<QPrintPreviewWidget *>();
+    if (!dialog || !view)
+        return false;
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(path);
+    view->print();
+    return true;
 }
 
 } // namespace pdftext
