@@ -48,7 +48,7 @@ private slots:
         }
         // Both files, the rent modes, the ports and the 26 receipt flags are in the list.
         QCOMPARE(SettingKeys::receiptSections().size(), ReceiptOptions::count);
-        QCOMPARE(seen.size(), 84);
+        QCOMPARE(seen.size(), 85);
         QVERIFY(seen.contains("1/" + QString("会员扣费") + "/" + QString("弹出钱箱")));
         QVERIFY(SettingKeys::port("lpt2") && SettingKeys::port("lpt2") == SettingKeys::port("LPT2"));
         QCOMPARE(SettingKeys::port("LPT2")->def.toString(), QString("/dev/lp1"));
