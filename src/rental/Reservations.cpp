@@ -199,8 +199,11 @@ std::optional<Hold> Reservations::holdCopy(qint64 copyId)
     const QString title = copy->value(QStringLiteral("商品名称")).toString();
     const QDate until = Clock::today().addDays(m_holdDays);
     // The oldest waiting reservation, taken only while it still waits: a counter that took it
-    // first makes this one try the next.
-    for (;;) {
+    // first makes this one try the next (each miss means another counter took one).
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > 1000)
+            throw Refusal(QStringLiteral("商品【") + copy->value(QStringLiteral("商品编号")).toString()
+                          + QStringLiteral("】的预约正在被其他柜台处理，本次操作没有保存！"));
         const auto next = m_db.row(QStringLiteral(R"(select "id", "会员卡号", "会员姓名" from "会员预约"
                                                      where "商品名称" = ? and "状态" = '等待')")
                                        + QString::fromUtf8(queueOrder) + QStringLiteral(" limit 1"),
