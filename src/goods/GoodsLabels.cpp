@@ -1,6 +1,7 @@
 #include "goods/GoodsLabels.h"
 #include "core/Db.h"
 #include "core/Money.h"
+#include "ui/GridPrint.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -77,7 +78,7 @@ void drawLabel(QPainter &p, const QRectF &box, const GoodsLabel &label, double m
     p.drawRect(box);
     const QRectF inner = box.adjusted(2 * mm, 1.5 * mm, -2 * mm, -1.5 * mm);
 
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    QFont font = ui::printFont(9);
     font.setPixelSize(int(3.2 * mm));
     p.setFont(font);
     const QFontMetricsF fm(font, p.device());

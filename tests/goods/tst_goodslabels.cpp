@@ -2,6 +2,7 @@
 // (zbarimg), are the goods numbers; a number Code 39 cannot carry gets no bars at all; one
 // label per row whatever the stock; prices as stored.
 
+#include "PdfText.h"
 #include "TestDb.h"
 #include "core/Money.h"
 #include "core/Schema.h"
@@ -118,6 +119,18 @@ private slots:
         QFETCH(QString, number);
         QFETCH(bool, encodable);
         QCOMPARE(GoodsLabels::encodable(number), encodable);
+    }
+
+    // The PDF's text is the text on the label (金 and 目 stay ideographs, not radicals).
+    void labelTextReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+        QVERIFY(GoodsLabels::writePdf(pdf, {{QStringLiteral("A1"), QStringLiteral("金陵书目"), QStringLiteral("8")}}));
+        PDFTEXT_REQUIRE();
+        const QString text = pdftext::text(pdf);
+        for (const QString &piece : {"金陵书目", "名称", "价格", "RMB￥8"})
+            QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" missing from:\n") + text));
     }
 
     void unwritablePdf()
