@@ -20,6 +20,18 @@ const char *const reservationColumns =
 // The queue of a title: waiting reservations, oldest first.
 const char *const queueOrder = R"( order by "预约日期", "时间", "id")";
 
+// An open reservation whose member is gone: deleted, card lost, or card returned since the
+// reservation was made (a returned card's number may have been issued again).
+const char *const memberGone = R"((not exists (select 1 from "会员管理" m where m."会员卡号" = "会员预约"."会员卡号"
+                                                and coalesce(m."状态", '') <> '挂失')
+    or exists (select 1 from "会员退卡" k where k."会员卡号" = "会员预约"."会员卡号"
+               and (k."退卡日期" > "会员预约"."预约日期" or (k."退卡日期" = "会员预约"."预约日期" and k."时间" >= "会员预约"."时间")))))";
+
+QString gone()
+{
+    return QString::fromUtf8(memberGone);
+}
+
 Reservation fromRow(const QVariantMap &row)
 {
     Reservation r;
@@ -204,12 +216,21 @@ std::optional<Hold> Reservations::holdCopy(qint64 copyId)
         if (attempt > 1000)
             throw Refusal(QStringLiteral("商品【") + copy->value(QStringLiteral("商品编号")).toString()
                           + QStringLiteral("】的预约正在被其他柜台处理，本次操作没有保存！"));
-        const auto next = m_db.row(QStringLiteral(R"(select "id", "会员卡号", "会员姓名" from "会员预约"
-                                                     where "商品名称" = ? and "状态" = '等待')")
+        const auto next = m_db.row(QStringLiteral(R"(select "id", "会员卡号", "会员姓名", case when %1 then 1 else 0 end as "gone"
+                                                     from "会员预约" where "商品名称" = ? and "状态" = '等待')")
+                                           .arg(gone())
                                        + QString::fromUtf8(queueOrder) + QStringLiteral(" limit 1"),
                                    {title});
         if (!next)
             return std::nullopt;
+        // A member gone leaves the queue; the copy goes to the next one.
+        if (next->value(QStringLiteral("gone")).toInt() == 1) {
+            if (m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = '取消' where "id" = ? and "状态" = '等待')"),
+                               {next->value(QStringLiteral("id"))})
+                == 1)
+                --attempt;
+            continue;
+        }
         Hold h;
         h.reservationId = next->value(QStringLiteral("id")).toLongLong();
         h.card = next->value(QStringLiteral("会员卡号")).toString();
@@ -257,7 +278,8 @@ QList<Hold> Reservations::preview(QList<qint64> copyIds)
             continue;
         const QString title = copy->value(QStringLiteral("商品名称")).toString();
         for (const QVariantMap &row : m_db.rows(QStringLiteral(R"(select "id", "会员卡号", "会员姓名" from "会员预约"
-                                                                 where "商品名称" = ? and "状态" = '等待')")
+                                                                 where "商品名称" = ? and "状态" = '等待' and not %1)")
+                                                        .arg(gone())
                                                     + QString::fromUtf8(queueOrder),
                                                 {title})) {
             const qint64 rid = row.value(QStringLiteral("id")).toLongLong();
@@ -307,16 +329,19 @@ void Reservations::collect(QList<qint64> copyIds, const QString &card)
 QList<Hold> Reservations::expire()
 {
     const QDate today = Clock::today();
-    if (!m_db.scalar(QStringLiteral(R"(select 1 from "会员预约" where "状态" = '预留' and "保留到" < ? limit 1)"), {today})
-             .isValid())
+    // Holds past their last day end "过期"; holds of a member gone end "取消".
+    const QString ended = QStringLiteral(R"("状态" = '预留' and ("保留到" < ? or %1))").arg(gone());
+    if (!m_db.scalar(QStringLiteral(R"(select 1 from "会员预约" where %1 limit 1)").arg(ended), {today}).isValid())
         return {};
     Transaction tx(m_db);
     QList<Hold> holds;
-    for (const QVariantMap &row : m_db.rows(QStringLiteral(R"(select "id", "mainid" from "会员预约"
-                                                             where "状态" = '预留' and "保留到" < ? order by "mainid", "id")"),
-                                            {today})) {
-        if (m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = '过期' where "id" = ? and "状态" = '预留')"),
-                           {row.value(QStringLiteral("id"))})
+    for (const QVariantMap &row :
+         m_db.rows(QStringLiteral(R"(select "id", "mainid", case when "保留到" < ? then '过期' else '取消' end as "end"
+                                     from "会员预约" where %1 order by "mainid", "id")")
+                       .arg(ended),
+                   {today, today})) {
+        if (m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = ? where "id" = ? and "状态" = '预留')"),
+                           {row.value(QStringLiteral("end")), row.value(QStringLiteral("id"))})
             != 1)
             continue;
         const qint64 copyId = row.value(QStringLiteral("mainid")).toLongLong();

@@ -90,7 +90,8 @@ public:
     static QString readyMessage(const QList<Reservation> &ready);
 
     // Inside a return's transaction, after the copies went back to "待租": each copy (ascending
-    // id) whose title has a waiting reservation is held for the oldest one.
+    // id) whose title has a waiting reservation is held for the oldest one; waiting
+    // reservations of a member gone (deleted, card lost or returned) are skipped and "取消".
     QList<Hold> offer(QList<qint64> copyIds);
     // Before the return: who those copies would be held for (the receipt is printed first).
     QList<Hold> preview(QList<qint64> copyIds);
@@ -104,8 +105,9 @@ public:
     void collect(QList<qint64> copyIds, const QString &card);
     static QString heldForOtherMessage(); // "此商品已为其他会员预留！"
 
-    // Holds whose last day is before today: the reservation "过期", the copy to the next in
-    // the queue or back to "待租". Its own transaction; gives the new holds.
+    // Holds whose last day is before today end "过期", holds of a member gone (deleted, card
+    // lost or returned) end "取消"; the copy to the next in the queue or back to "待租". Its own
+    // transaction; gives the new holds.
     QList<Hold> expire();
 
 private:

@@ -320,6 +320,56 @@ private slots:
         QCOMPARE(shop.reservations().last(), "1002|过期|T1|" + id + "|05-17");
     }
 
+    // A member gone (deleted, card lost, card returned and its number issued again) leaves the
+    // queue: the returned copy is held for the next member, and a hold of a member gone
+    // passes the copy on at the next lookup.
+    void memberGone_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("how");
+        for (const QString &engine : testdb::engines())
+            for (const char *how : {"deleted", "lost", "returned"})
+                QTest::newRow(qPrintable(engine + ' ' + how)) << engine << QString::fromLatin1(how);
+    }
+    void memberGone()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, how);
+        Shop shop(engine);
+        const auto goes = [&](const QString &card) {
+            Db &db = shop.db();
+            if (how == "lost") {
+                db.exec(R"(update "会员管理" set "状态" = '挂失' where "会员卡号" = ?)", {card});
+            } else {
+                db.exec(R"(delete from "会员管理" where "会员卡号" = ?)", {card});
+                if (how == "returned") {
+                    db.exec(R"(insert into "会员退卡" ("会员卡号", "退卡日期", "时间") values (?, ?, ?))",
+                            {card, Clock::today(), Clock::now()});
+                    addMember(db, card, "100");
+                }
+            }
+        };
+        shop.rentWalkIn(shop.t1);
+        Reservations res(shop.db());
+        res.reserve("1001", "英雄", "张三");
+        Clock::pin(QDateTime(day, QTime(10, 5)));
+        res.reserve("1002", "英雄", "张三");
+        Clock::pin(QDateTime(day, QTime(10, 10)));
+        goes("1001");
+        const QString id = QString::number(shop.t1);
+
+        QCOMPARE(res.preview({shop.t1}).first().card, QStringLiteral("1002"));
+        const QList<Hold> holds = shop.returnWalkIn("T1");
+        QCOMPARE(holds.size(), 1);
+        QCOMPARE(holds.first().card, QStringLiteral("1002"));
+        QCOMPARE(shop.reservations(), (QStringList{"1001|取消|||", "1002|预留|T1|" + id + "|05-13"}));
+
+        goes("1002");
+        QCOMPARE(res.expire().size(), 0);
+        QCOMPARE(shop.copyState(shop.t1), QStringLiteral("待租"));
+        QCOMPARE(shop.reservations(), (QStringList{"1001|取消|||", "1002|取消|T1|" + id + "|05-13"}));
+    }
+
     // A held reservation cancelled passes its copy on; a waiting one leaves the queue; a closed
     // one cannot be cancelled, nor another member's.
     void cancel_data() { testdb::addEngineRows(); }
