@@ -9,6 +9,7 @@ namespace lanxi::goods {
 namespace {
 
 const QString available = QStringLiteral("待租");
+const QString held = QStringLiteral("预留");
 
 QVariant textOrNull(const QString &text)
 {
@@ -45,6 +46,14 @@ RentalCopy RentalCopy::fromRow(const QVariantMap &row)
 }
 
 namespace RentalGoods {
+
+QString notFreeMessage(const QString &state, Step step)
+{
+    const bool remove = step == Step::Remove;
+    if (state == held)
+        return remove ? QStringLiteral("该商品已为会员预留，不能删除！") : QStringLiteral("该商品已为会员预留，无法转入销售库！");
+    return remove ? QStringLiteral("该商品已经租出，不能删除！") : QStringLiteral("该商品已经租出，无法转入销售库！");
+}
 
 std::optional<RentalCopy> find(Db &db, qint64 id)
 {
@@ -129,7 +138,7 @@ void checkRemovable(Db &db, const QList<qint64> &ids)
     for (qint64 id : ids) {
         const QVariant state = db.scalar(QStringLiteral(R"(select "状态" from "租赁商品" where "id" = ?)"), {id});
         if (state.isValid() && state.toString() != available) // a deleted copy is no obstacle
-            throw Refusal(QStringLiteral("该商品已经租出，不能删除！"));
+            throw Refusal(notFreeMessage(state.toString(), Step::Remove));
     }
 }
 
@@ -152,8 +161,9 @@ void transferToSale(Db &db, qint64 id)
     const auto row = db.row(QStringLiteral(R"(select * from "租赁商品" where "id" = ?)"), {id});
     if (!row)
         throw Refusal(QStringLiteral("该商品已不存在！"));
-    if (row->value(QStringLiteral("状态")).toString() != available)
-        throw Refusal(QStringLiteral("该商品已经租出，无法转入销售库！"));
+    const QString state = row->value(QStringLiteral("状态")).toString();
+    if (state != available)
+        throw Refusal(notFreeMessage(state, Step::Transfer));
     const auto v = [&](const char *c) { return row->value(QString::fromUtf8(c)); };
     db.exec(QStringLiteral(R"(insert into "销售商品" ("商品编号", "商品名称", "商品类型", "名称拼音", "区域类型", "存放位置",
                               "主演", "导演", "供货商", "进货日期", "内容简介", "操作员", "库存总量", "采购价格", "销售价格",
@@ -163,7 +173,8 @@ void transferToSale(Db &db, qint64 id)
              v("供货商"), v("进货日期"), v("内容简介"), v("操作员"),
              v("商品价格").isNull() ? Money().toVariant() : Money::fromVariant(v("商品价格")).toVariant()});
     if (db.execCount(QStringLiteral(R"(delete from "租赁商品" where "id" = ? and "状态" = ?)"), {id, available}) != 1)
-        throw Refusal(QStringLiteral("该商品已经租出，无法转入销售库！"));
+        throw Refusal(notFreeMessage(db.scalar(QStringLiteral(R"(select "状态" from "租赁商品" where "id" = ?)"), {id}).toString(),
+                                     Step::Transfer));
     tx.commit();
 }
 

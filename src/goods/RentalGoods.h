@@ -58,8 +58,13 @@ QList<qint64> add(Db &db, const QString &operatorName, const RentalCopy &copy, i
 // Stores the changed copy (state and rental count stay) and logs "修改租赁库存".
 void update(Db &db, const QString &operatorName, qint64 id, const RentalCopy &copy);
 
-// Refuses copies of which one is out on loan (asked before the delete question, and again
-// inside the delete).
+// Why a copy in `state` (not "待租") cannot be deleted or moved to the sale stock: held for a
+// member ("预留") or out on loan.
+enum class Step { Remove, Transfer };
+QString notFreeMessage(const QString &state, Step step);
+
+// Refuses copies of which one is out on loan or held (asked before the delete question, and
+// again inside the delete).
 void checkRemovable(Db &db, const QList<qint64> &ids);
 // Deletes copies that are not out on loan; refuses the whole step when one of them is out.
 void remove(Db &db, const QString &operatorName, const QList<qint64> &ids);

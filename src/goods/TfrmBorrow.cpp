@@ -126,8 +126,8 @@ void TfrmBorrow::transferClick()
     const QVariantMap row = grid()->currentValues();
     if (grid()->isEmpty() || row.isEmpty())
         return;
-    if (row.value(QStringLiteral("状态")).toString() != QStringLiteral("待租")) {
-        ui::Prompts::error(this, QStringLiteral("该商品已经租出，无法转入销售库！"));
+    if (const QString state = row.value(QStringLiteral("状态")).toString(); state != QStringLiteral("待租")) {
+        ui::Prompts::error(this, RentalGoods::notFreeMessage(state, RentalGoods::Step::Transfer));
         return;
     }
     if (!ui::Prompts::question(this, QStringLiteral("是否确定将【编号为：%1，名称为：%2】的商品转入销售库中？")

@@ -134,7 +134,8 @@ private slots:
         QCOMPARE(db.scalar(R"(select "商品类型" from "租赁商品" where "id" = ?)", {b1}).toString(), QStringLiteral("DVD"));
         QCOMPARE(logRows(db, "添加租赁商品") + logRows(db, "修改租赁库存"), 3);
 
-        // A copy out on loan can be neither deleted nor moved to the sale stock.
+        // A copy held for a member or out on loan can be neither deleted nor moved to the sale
+        // stock, each refused with its own reason.
         const qint64 out = db.scalar(R"(select "id" from "租赁商品" where "商品编号" = 'A100-1')").toLongLong();
         const qint64 in = db.scalar(R"(select "id" from "租赁商品" where "商品编号" = 'A100-2')").toLongLong();
         db.exec(R"(update "租赁商品" set "状态" = '租出' where "id" = ?)", {out});
@@ -147,9 +148,18 @@ private slots:
             }
             return QString();
         };
-        QCOMPARE(refusal([&] { RentalGoods::transferToSale(db, out); }), QStringLiteral("该商品已经租出，无法转入销售库！"));
-        QCOMPARE(refusal([&] { RentalGoods::remove(db, "admin", {in, out}); }), QStringLiteral("该商品已经租出，不能删除！"));
-        QCOMPARE(shop.count("租赁商品"), 5); // the whole delete was refused
+        const struct {
+            const char *state, *transfer, *remove;
+        } blocked[] = {
+            {"预留", "该商品已为会员预留，无法转入销售库！", "该商品已为会员预留，不能删除！"},
+            {"租出", "该商品已经租出，无法转入销售库！", "该商品已经租出，不能删除！"},
+        };
+        for (const auto &b : blocked) {
+            db.exec(R"(update "租赁商品" set "状态" = ? where "id" = ?)", {QString::fromUtf8(b.state), out});
+            QCOMPARE(refusal([&] { RentalGoods::transferToSale(db, out); }), QString::fromUtf8(b.transfer));
+            QCOMPARE(refusal([&] { RentalGoods::remove(db, "admin", {in, out}); }), QString::fromUtf8(b.remove));
+            QCOMPARE(shop.count("租赁商品"), 5); // the whole delete was refused
+        }
 
         RentalGoods::transferToSale(db, in);
         QCOMPARE(shop.count("租赁商品"), 4);
@@ -251,6 +261,16 @@ private slots:
         w.grid()->locate("商品编号", "D3");
         w.command("转到销售")->click();
         QCOMPARE(prompts.texts(), QStringList({"该商品已经租出，无法转入销售库！"}));
+        // A copy held for a member says so, for either step.
+        db.exec(R"(update "租赁商品" set "状态" = '预留' where "商品编号" = 'D3')");
+        w.grid()->refresh();
+        prompts.clear();
+        w.grid()->locate("商品编号", "D3");
+        w.command("转到销售")->click();
+        w.command("删除【F6】")->click();
+        QCOMPARE(prompts.texts(), QStringList({"该商品已为会员预留，无法转入销售库！", "该商品已为会员预留，不能删除！"}));
+        QCOMPARE(shop.count("租赁商品"), 3);
+        prompts.clear();
         w.grid()->locate("商品编号", "D1");
         prompts.answerYes();
         w.command("转到销售")->click();
