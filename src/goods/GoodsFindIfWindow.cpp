@@ -61,7 +61,7 @@ GoodsFindIfWindow::GoodsFindIfWindow(AppContext &ctx, LabelStock stock, QWidget 
         ui::addRow(grid, row++, QStringLiteral("库存量："), Edit5);
     } else {
         ComboBox5 = list(group, "ComboBox5", true);
-        ComboBox5->addItems({QStringLiteral("待租"), QStringLiteral("租出"), QStringLiteral("注销")});
+        ComboBox5->addItems({QStringLiteral("待租"), QStringLiteral("租出"), QStringLiteral("预留"), QStringLiteral("注销")});
         ComboBox6 = list(group, "ComboBox6", true);
         ui::addRow(grid, row++, QStringLiteral("状    态："), ComboBox5);
         ui::addRow(grid, row++, QStringLiteral("操作员："), ComboBox6);

@@ -17,7 +17,7 @@ reports::QueryIfSetup windowSetup()
     s.table = reports::QueryTable::RentalGoods;
     s.inputs = reports::goodsInputs();
     s.inputs += {
-        QueryIfInput::fixed("ComboBox6", QStringLiteral("状    态："), QStringLiteral("状态"), {QStringLiteral("待租"), QStringLiteral("租出"), QStringLiteral("注销")}),
+        QueryIfInput::fixed("ComboBox6", QStringLiteral("状    态："), QStringLiteral("状态"), {QStringLiteral("待租"), QStringLiteral("租出"), QStringLiteral("预留"), QStringLiteral("注销")}),
         QueryIfInput::operators(),
     };
     s.dateCaption = QStringLiteral("进货日期：");

@@ -211,6 +211,7 @@ private slots:
 
         modals.then([](QDialog &d) {
             QCOMPARE(child<QComboBox>(d, "ComboBox6")->count(), 1); // the operators, read at the clear
+            QVERIFY(child<QComboBox>(d, "ComboBox5")->findText("预留") >= 0); // a copy held for a member
             child<QComboBox>(d, "ComboBox5")->setEditText("租出");
             child<QComboBox>(d, "ComboBox6")->setEditText("张三");
             QApplication::setActiveWindow(&d);

@@ -199,6 +199,7 @@ private slots:
             {"sale: stock text refused", "sale", {{"Edit5", "5 or 1=1"}}, {}, "'5 or 1=1'不是有效的数值！"},
             {"rental: all", "rental", {}, {"R001", "R002", "R003", "R004"}},
             {"rental: status", "rental", {{"ComboBox6", "租出"}}, {"R002", "R003"}},
+            {"rental: status held is offered", "rental", {{"ComboBox6", "预留"}}, {}},
             {"rental: name and type", "rental", {{"Edit2", "天下"}, {"ComboBox1", "影碟"}, {"ComboBox2", "李四"}}, {"R002"}},
             {"rental: dates", "rental", {{"CheckBox1", "2026-01-31..2026-02-01"}}, {"R002", "R003", "R004"}},
             {"members: all", "members", {}, {"M001", "M002", "M010"}},
