@@ -83,7 +83,7 @@ const QStringList &initTables()
 {
     static const QStringList tables = {
         QStringLiteral("包月会员"), QStringLiteral("存放位置"), QStringLiteral("供应商"),   QStringLiteral("会员归还"), QStringLiteral("顾客零售"), QStringLiteral("顾客零租"), QStringLiteral("会员充值"),
-        QStringLiteral("会员管理"), QStringLiteral("会员类型"), QStringLiteral("会员设置"), QStringLiteral("会员销售"), QStringLiteral("会员租赁"), QStringLiteral("零租归还"), QStringLiteral("区域类型"),
+        QStringLiteral("会员预约"), QStringLiteral("会员管理"), QStringLiteral("会员类型"), QStringLiteral("会员设置"), QStringLiteral("会员销售"), QStringLiteral("会员租赁"), QStringLiteral("零租归还"), QStringLiteral("区域类型"),
         QStringLiteral("商品类型"), QStringLiteral("销售商品"), QStringLiteral("租赁商品"), QStringLiteral("零租押金"), QStringLiteral("会员升级"), QStringLiteral("会员退卡"),
     };
     return tables;

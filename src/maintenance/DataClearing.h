@@ -45,7 +45,7 @@ void checkRanges(const std::vector<ClearRange> &ranges);
 // rolls everything back (JobCancelled).
 int clear(Db &db, const QString &operatorName, const std::vector<ClearRange> &ranges, JobControl *job = nullptr);
 
-// The twenty tables that initialisation empties, in order.
+// The tables that initialisation empties, in order.
 const QStringList &initTables();
 
 // Empties them all and writes "数据初始化" to the operation log, all or nothing; a job as for

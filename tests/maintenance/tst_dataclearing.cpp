@@ -270,7 +270,8 @@ private slots:
         QCOMPARE(shop.logRows("旧数据清理"), 0);
     }
 
-    // Initialisation empties its twenty tables after the question, keeps the rest, logs once.
+    // Initialisation empties its tables after the question (reservations with the members and
+    // copies they name), keeps the rest, logs once.
     void initialisation_data() { testdb::addEngineRows(); }
     void initialisation()
     {
@@ -284,6 +285,7 @@ private slots:
         }
         shop.db().exec(R"(insert into "收支管理" ("收支项目", "收支类型", "收支金额") values (?, ?, ?))", {"房租", "支出", 100});
         shop.db().exec(R"(insert into "批发销售" ("商品编号") values (?))", {"W1"});
+        shop.db().exec(R"(insert into "会员预约" ("会员卡号", "商品名称", "状态") values (?, ?, ?))", {"x", "x", "等待"});
         const int operators = shop.count("管理员");
         QVERIFY(operators > 0);
 
@@ -304,6 +306,7 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList({question, "数据初始化完毕！"}));
         for (const QString &table : DataClearing::initTables())
             QVERIFY2(shop.count(table) == 0, qPrintable(table));
+        QCOMPARE(shop.count("会员预约"), 0);
         QCOMPARE(shop.count("管理员"), operators);
         QCOMPARE(shop.count("收支管理"), 1);
         QCOMPARE(shop.count("批发销售"), 1);
