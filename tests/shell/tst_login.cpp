@@ -228,7 +228,7 @@ private slots:
             QVERIFY2(!rule.menuItems.empty() || !rule.toolButtons.empty() || rule.sessionField, rule.column);
         }
         QStringList columns = Operators::rightColumns();
-        QCOMPARE(columns.size(), 97);
+        QCOMPARE(columns.size(), 98);
         columns.sort();
         ruled.sort();
         QCOMPARE(ruled, columns);

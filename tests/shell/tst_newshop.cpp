@@ -107,7 +107,7 @@ private slots:
         QStringList tables;
         for (const QVariantMap &r : db->rows(db->dialect().listTablesSql()))
             tables << r.first().toString();
-        QCOMPARE(tables.size(), 49);
+        QCOMPARE(tables.size(), 50);
         QVERIFY(Operators::authenticate(*db, "admin", "geheim"));
         const QString storedBefore = db->scalar(R"(select "密码" from "管理员")").toString();
         db.reset();
