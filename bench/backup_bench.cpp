@@ -42,8 +42,7 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
             const double now = double(m_clock.nsecsElapsed()) / 1e6;
-            longestGap = std::max(longestGap, now - m_lastTick);
-            m_lastTick = now;
+            note(now);
             if (const auto *d = findChild<QProgressDialog *>(QStringLiteral("JobProgress")); d && d->isVisible())
                 dialogSeen = true;
             update();
@@ -54,6 +53,7 @@ public:
     {
         paints = 0;
         longestGap = 0;
+        longestAt = 0;
         dialogSeen = false;
         m_clock.start();
         m_lastTick = 0;
@@ -62,18 +62,29 @@ public:
     void stop()
     {
         // The wait from the last tick to the end counts as well.
-        longestGap = std::max(longestGap, double(m_clock.nsecsElapsed()) / 1e6 - m_lastTick);
+        note(double(m_clock.nsecsElapsed()) / 1e6);
+        elapsed = m_lastTick;
         m_timer.stop();
     }
 
     int paints = 0;
     double longestGap = 0;
+    double longestAt = 0; // when that wait began, from watch()
+    double elapsed = 0;   // from watch() to stop()
     bool dialogSeen = false;
 
 protected:
     void paintEvent(QPaintEvent *) override { ++paints; }
 
 private:
+    void note(double now)
+    {
+        if (now - m_lastTick > longestGap) {
+            longestGap = now - m_lastTick;
+            longestAt = m_lastTick;
+        }
+        m_lastTick = now;
+    }
     QTimer m_timer;
     QElapsedTimer m_clock;
     double m_lastTick = 0;
@@ -151,6 +162,8 @@ int main(int argc, char **argv)
         int steps = 0;
         int paints = 0;
         double longestGap = 0;
+        double longestAt = 0;
+        double elapsed = 0;
         bool dialog = false;
     };
     QList<Seen> seen;
@@ -161,51 +174,68 @@ int main(int argc, char **argv)
         failed = true;
     };
 
+    // Each side times its copy alone: removing the last copy (a large file) is not counted.
+    const auto appRun = [&](bool counted) {
+        QFile::remove(target);
+        steps = 0;
+        window.watch();
+        bool made = false;
+        QElapsedTimer t;
+        t.start();
+        try {
+            made = BackupJobs::backup(&window, db, target, QStringLiteral("备份数据库"));
+        } catch (const DbError &e) {
+            window.stop();
+            fail(e.message());
+            return 0.0;
+        }
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        window.stop();
+        if (!made)
+            fail(QStringLiteral("cancelled"));
+        else if (sizeOf(target) <= 0)
+            fail(QStringLiteral("no copy in %1").arg(target));
+        else if (steps == 0)
+            fail(QStringLiteral("no progress reached the window (%1 repaints, longest wait %2 ms)")
+                     .arg(window.paints)
+                     .arg(window.longestGap, 0, 'f', 0));
+        if (counted)
+            seen << Seen{steps, window.paints, window.longestGap, window.longestAt, window.elapsed, window.dialogSeen};
+        return ms;
+    };
+    const auto bareRun = [&] {
+        QFile::remove(target);
+        QElapsedTimer t;
+        t.start();
+        try {
+            if (placed.postgres)
+                barePgDump(placed.serverDatabase, target);
+            else
+                bareSqliteCopy(source.sqlitePath, target);
+        } catch (const DbError &e) {
+            fail(QStringLiteral("bare copy: ") + e.message());
+        }
+        return double(t.nsecsElapsed()) / 1e6;
+    };
     bench::Times appTimes, bareTimes;
     constexpr int warmup = 1;
-    bench::alternate(warmup, runs,
-                     [&](int i) {
-                         if (failed)
-                             return;
-                         QFile::remove(target);
-                         steps = 0;
-                         window.watch();
-                         bool made = false;
-                         try {
-                             made = BackupJobs::backup(&window, db, target, QStringLiteral("备份数据库"));
-                         } catch (const DbError &e) {
-                             window.stop();
-                             fail(e.message());
-                             return;
-                         }
-                         window.stop();
-                         if (!made)
-                             fail(QStringLiteral("cancelled"));
-                         else if (sizeOf(target) <= 0)
-                             fail(QStringLiteral("no copy in %1").arg(target));
-                         else if (steps == 0)
-                             fail(QStringLiteral("no progress reached the window (%1 repaints, longest wait %2 ms)")
-                                      .arg(window.paints)
-                                      .arg(window.longestGap, 0, 'f', 0));
-                         if (i >= warmup)
-                             seen << Seen{steps, window.paints, window.longestGap, window.dialogSeen};
-                         QFile::remove(target);
-                     },
-                     [&](int) {
-                         if (failed)
-                             return;
-                         QFile::remove(target);
-                         try {
-                             if (placed.postgres)
-                                 barePgDump(placed.serverDatabase, target);
-                             else
-                                 bareSqliteCopy(source.sqlitePath, target);
-                         } catch (const DbError &e) {
-                             fail(QStringLiteral("bare copy: ") + e.message());
-                         }
-                         QFile::remove(target);
-                     },
-                     appTimes, bareTimes);
+    // As bench::alternate: which side goes first swaps every time; the warm-up is not counted.
+    for (int i = 0; i < warmup + runs && !failed; ++i) {
+        const bool counted = i >= warmup;
+        double a = 0, b = 0;
+        if (i % 2 == 0) {
+            a = appRun(counted);
+            b = bareRun();
+        } else {
+            b = bareRun();
+            a = appRun(counted);
+        }
+        if (counted) {
+            appTimes.ms << a;
+            bareTimes.ms << b;
+        }
+    }
+    QFile::remove(target);
     BackgroundJob::setStartHook({});
     if (failed)
         return 1;
@@ -213,18 +243,20 @@ int main(int argc, char **argv)
     bench::report(out, QStringLiteral("backup of the generated shop"), engine, appTimes, bareTimes);
     // Per backup: the median of the steps and repaints; the longest wait of all the runs.
     bench::Times stepCounts, paintCounts;
-    double longest = 0;
+    Seen longest;
     int dialogs = 0;
     for (const Seen &s : seen) {
         stepCounts.ms << s.steps;
         paintCounts.ms << s.paints;
-        longest = std::max(longest, s.longestGap);
+        if (s.longestGap > longest.longestGap)
+            longest = s;
         dialogs += s.dialog ? 1 : 0;
     }
     out << QString::asprintf("backup of the generated shop (%s): %d progress steps, %d repaints, longest wait of the window "
-                             "%.0f ms (medians of %d backups, the longest wait of all; progress dialog shown in %d)",
-                             qPrintable(engine), int(stepCounts.median()), int(paintCounts.median()), longest,
-                             int(seen.size()), dialogs)
+                             "%.0f ms (medians of %d backups, the longest wait of all, from %.0f ms of %.0f; "
+                             "progress dialog shown in %d)",
+                             qPrintable(engine), int(stepCounts.median()), int(paintCounts.median()), longest.longestGap,
+                             int(seen.size()), longest.longestAt, longest.elapsed, dialogs)
         << Qt::endl;
     return 0;
 }
