@@ -629,6 +629,28 @@ QString beforeRestorePath(const Db &db, const ShopFolder &folder)
            + Clock::current().toString(QStringLiteral("yyyyMMdd-hhmmss")) + fileSuffix(db);
 }
 
+QString upgradeWithCopy(Db &db, const ShopFolder &folder, const std::function<void(const QString &)> &copy)
+{
+    const int from = Schema::version(db);
+    if (from >= Schema::currentVersion || Schema::isEmpty(db))
+        return {};
+    const QString path = beforeChangePath(db, folder, QStringLiteral("before-upgrade-v%1").arg(from));
+    try {
+        if (copy)
+            copy(path);
+        else
+            backup(db, path);
+    } catch (const DbError &e) {
+        throw UpgradeCopyFailed(QStringLiteral("升级数据库前的备份失败，数据库没有升级：") + e.message());
+    }
+    try {
+        Schema::migrate(db);
+    } catch (const DbError &e) {
+        throw DbError(e.message() + QStringLiteral("\n升级前的数据已备份到：") + QDir::toNativeSeparators(path));
+    }
+    return QDir::toNativeSeparators(path);
+}
+
 void backup(Db &db, const QString &path)
 {
     if (db.isEmbedded())

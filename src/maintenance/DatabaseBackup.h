@@ -9,6 +9,7 @@
 #include "core/Db.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace lanxi { inline namespace core { class ShopFolder; } }
@@ -32,6 +33,20 @@ QString beforeRestorePath(const Db &db, const ShopFolder &folder);
 // name carrying `what` ("before-clear", "before-init") and the time. Never the form of a
 // scheduled copy, so that no pruning removes it.
 QString beforeChangePath(const Db &db, const ShopFolder &folder, const QString &what);
+
+// The copy before an upgrade failed, so the upgrade did not run: its message says so and why.
+class UpgradeCopyFailed : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Brings an older shop's tables up to Schema::currentVersion, copying the database into the
+// backup folder first (beforeChangePath with "before-upgrade-v<version>"). The path of that
+// copy; empty when the shop is new or current and nothing was done. When the copy fails the
+// tables are not touched: UpgradeCopyFailed. A failing upgrade changes nothing either and
+// throws DbError with its reason and where the copy is. `copy` writes the copy into the path
+// it is given (by default backup(db, path)).
+QString upgradeWithCopy(Db &db, const ShopFolder &folder, const std::function<void(const QString &)> &copy = {});
 
 // A consistent copy of the open database in path, of either engine. An earlier file of that
 // name is replaced only once the new copy is complete. Throws DbError.

@@ -6,6 +6,7 @@
 #include "core/TDataModule1.h"
 #include "core/Db.h"
 #include "core/Schema.h"
+#include "maintenance/DatabaseBackup.h"
 #include "ui/Prompts.h"
 
 #include <QDir>
@@ -110,6 +111,9 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
     try {
         std::unique_ptr<Db> db = choice.open();
         const bool fresh = Schema::isEmpty(*db);
+        const QString copy = maintenance::DatabaseBackup::upgradeWithCopy(*db, folder);
+        if (!copy.isEmpty())
+            out << "数据库已升级到本程序的版本，升级前的数据已备份到：" << copy << Qt::endl;
         create(*db, name, password);
         if (choice.kind == DatabaseChoice::Kind::Embedded)
             out << (fresh ? "已创建商店数据库：" : "商店数据库已存在：") << choice.sqlitePath << Qt::endl;
@@ -119,6 +123,8 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
         out << "已添加管理员 " << name.trimmed() << "（全部权限）。" << Qt::endl;
         return 0;
     } catch (const Refusal &e) {
+        err << e.message() << Qt::endl;
+    } catch (const maintenance::DatabaseBackup::UpgradeCopyFailed &e) {
         err << e.message() << Qt::endl;
     } catch (const DbError &e) {
         err << "数据库连接错误！" << e.message() << Qt::endl;

@@ -21,8 +21,9 @@ void create(Db &db, const QString &name, const QString &password);
 // password and creates the shop. False when the operator cancelled (nothing was created).
 bool prepareOnFirstStart(Db &db, QWidget *parent);
 
-// `lanxi --home DIR --init-shop NAME`: the password is the first line of `in`.
-// Returns the process exit code.
+// `lanxi --home DIR --init-shop NAME`: the password is the first line of `in`. An older
+// shop is copied into the backup folder and upgraded first (or, when the copy fails, left as
+// it was and nothing added). Returns the process exit code.
 int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &in, QTextStream &out,
                     QTextStream &err);
 

@@ -6,6 +6,9 @@
 #include "shell/TfrmMain.h"
 #include "shell/Tfrmqidong.h"
 #include "core/Schema.h"
+#include "maintenance/BackupJobs.h"
+#include "maintenance/DatabaseBackup.h"
+#include "ui/JobProgress.h"
 #include "ui/FormKit.h"
 #include "ui/Prompts.h"
 #include "ui/QtTranslations.h"
@@ -133,12 +136,10 @@ int runGui(int argc, char **argv)
 
     if (Db *db = dm.db()) {
         try {
-            if (Schema::version(*db) > Schema::currentVersion) {
+            if (!Startup::prepareTables(dm, splash)) {
                 delete splash;
-                ui::Prompts::error(nullptr, QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。"));
                 return 1;
             }
-            Schema::migrate(*db);
             splash->hide();
             if (!NewShop::prepareOnFirstStart(*db, nullptr)) {
                 delete splash;
@@ -166,6 +167,43 @@ bool openDataModule(TDataModule1 &dm, QWidget *dialogParent)
         return true;
     ui::Prompts::error(dialogParent, QStringLiteral("数据库连接错误！"));
     return false;
+}
+
+bool prepareTables(TDataModule1 &dm, QWidget *splash)
+{
+    Db &db = *dm.db();
+    const auto tell = [splash] {
+        if (splash)
+            splash->hide();
+    };
+    if (Schema::version(db) > Schema::currentVersion) {
+        tell();
+        ui::Prompts::error(nullptr, QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。"));
+        return false;
+    }
+    // A copy of a big shop takes a while: it runs in the background behind a progress window.
+    const DbSource source = DbSource::of(db);
+    const auto copyInBackground = [&](const QString &path) {
+        tell();
+        const QString text = maintenance::BackupJobs::backingUpText();
+        ui::runJob(nullptr, {QStringLiteral("升级数据库"), text, false}, [source, path, text](JobControl &job) {
+            job.progress(0, text);
+            maintenance::DatabaseBackup::backup(source, path, &job);
+        });
+    };
+    QString copy;
+    try {
+        copy = maintenance::DatabaseBackup::upgradeWithCopy(db, dm.folder(), copyInBackground);
+    } catch (const maintenance::DatabaseBackup::UpgradeCopyFailed &e) {
+        tell();
+        ui::Prompts::error(nullptr, e.message());
+        return false;
+    }
+    if (!copy.isEmpty()) {
+        tell();
+        ui::Prompts::information(nullptr, QStringLiteral("数据库已升级到本程序的版本。\n升级前的数据已备份到：%1").arg(copy));
+    }
+    return true;
 }
 
 int run(int argc, char **argv)
