@@ -30,6 +30,10 @@
 
 namespace {
 
+// How long a test waits for a background copy: a guard against a hang, not a timing (pg_dump
+// on a busy machine takes seconds).
+constexpr int jobWait = 60000;
+
 using ScheduledBackup::Plan;
 
 struct NoCounters : ui::CounterHost {
@@ -198,17 +202,17 @@ private slots:
         main.registry.runAfterLogin();
         QVERIFY(main.timer());
         if (failing) {
-            QTRY_COMPARE(prompts.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(prompts.count(), 1, jobWait);
             QCOMPARE(prompts.asked().first().kind, ui::PromptKind::Error);
             QVERIFY(prompts.texts().first().startsWith("定时备份失败："));
             QCOMPARE(shop.logRows("失败"), 1);
         } else {
-            QTRY_VERIFY(QFileInfo::exists(shop.folder.backupDir() + "/scheduled-2026-06-10.db"));
-            QTRY_COMPARE(shop.logRows("成功"), 1); // written once the copy is in place
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shop.folder.backupDir() + "/scheduled-2026-06-10.db"), jobWait);
+            QTRY_COMPARE_WITH_TIMEOUT(shop.logRows("成功"), 1, jobWait); // written once the copy is in place
             QCOMPARE(prompts.count(), 0);
         }
         // Waiting for tomorrow now (looking again within ten minutes), not trying again today.
-        QTRY_VERIFY(main.timer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(main.timer()->isActive(), jobWait);
         QVERIFY(main.timer()->remainingTime() > 60 * 1000);
         QTest::qWait(50);
         QCOMPARE(prompts.count(), failing ? 1 : 0);
@@ -236,8 +240,8 @@ private slots:
         }
         QCOMPARE(shop.logRows("成功"), 0);
         main.registry.runAfterLogin();
-        QTRY_VERIFY(QFileInfo::exists(copy));
-        QTRY_COMPARE(shop.logRows("成功"), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), jobWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shop.logRows("成功"), 1, jobWait);
     }
 
     // The settings window writes the plan and the timer follows it; off, nothing is armed.
@@ -297,7 +301,7 @@ private slots:
         ui::CommandRegistry registry(shop.ctx, &window, counters);
         MaintenanceCommands::addTo(registry);
         registry.runAfterLogin();
-        QTRY_VERIFY(held);
+        QTRY_VERIFY_WITH_TIMEOUT(held, jobWait);
 
         auto *bar = window.findChild<QProgressBar *>("scheduledBackupProgress");
         QVERIFY(bar && bar->focusPolicy() == Qt::NoFocus);
@@ -305,9 +309,9 @@ private slots:
         shop.db().exec(R"(insert into "会员管理" ("会员卡号", "会员姓名") values (?, ?))", {"N00001", "新会员"});
         QCOMPARE(shop.logRows("成功"), 0);
         gate.release();
-        QTRY_COMPARE(shop.logRows("成功"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shop.logRows("成功"), 1, jobWait);
         QVERIFY(released);
-        QTRY_VERIFY(!window.findChild<QProgressBar *>("scheduledBackupProgress"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QProgressBar *>("scheduledBackupProgress"), jobWait);
         QCOMPARE(prompts.count(), 0);
         const QString copy = shop.folder.backupDir() + "/scheduled-2026-06-10" + shop.suffix();
         if (engine == "sqlite") {
