@@ -7,12 +7,12 @@
 
 namespace lanxi::ui {
 
-bool runJob(QWidget *parent, const JobSpec &spec, BackgroundJob::Work work)
+bool runJob(QWidget *parent, const JobLabels &labels, BackgroundJob::Work work)
 {
     BackgroundJob job(std::move(work));
-    QProgressDialog dialog(spec.text, spec.cancellable ? QStringLiteral("取消") : QString(), 0, 100, parent);
+    QProgressDialog dialog(labels.text, labels.cancellable ? QStringLiteral("取消") : QString(), 0, 100, parent);
     dialog.setObjectName(QStringLiteral("JobProgress"));
-    dialog.setWindowTitle(spec.caption);
+    dialog.setWindowTitle(labels.caption);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(300);
     dialog.setAutoReset(false);

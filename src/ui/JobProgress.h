@@ -11,7 +11,7 @@ class QWidget;
 
 namespace lanxi::ui {
 
-struct JobSpec {
+struct JobLabels {
     QString caption;          // the dialog's title
     QString text;             // what it shows until the job reports
     bool cancellable = false; // offers "取消"
@@ -19,6 +19,6 @@ struct JobSpec {
 
 // Runs `work` on a thread of its own and waits for it with the dialog over `parent`. True when
 // it finished, false when it was cancelled; what the work threw is thrown again here.
-bool runJob(QWidget *parent, const JobSpec &spec, BackgroundJob::Work work);
+bool runJob(QWidget *parent, const JobLabels &labels, BackgroundJob::Work work);
 
 } // namespace lanxi::ui
