@@ -7,7 +7,10 @@
 #include "ui/Prompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <exception>
 
 namespace lanxi::maintenance {
 
@@ -59,6 +62,68 @@ Outcome changeAfterBackup(QWidget *parent, AppContext &ctx, const QString &capti
     if (backupFirst && QFileInfo::exists(path))
         outcome.backupPath = QDir::toNativeSeparators(path);
     return outcome;
+}
+
+namespace {
+
+// Runs `step` on the thread of `context` (the window's) and waits for it there; what it
+// threw is thrown again on the calling thread.
+void onThreadOf(QObject *context, const std::function<void()> &step)
+{
+    std::exception_ptr error;
+    QMetaObject::invokeMethod(
+        context,
+        [&] {
+            try {
+                step();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace
+
+bool restore(QWidget *parent, TDataModule1 &dm, const QString &path, const std::function<void()> &checked)
+{
+    const QString caption = QStringLiteral("恢复数据库");
+    Db *db = dm.db();
+    if (!db)
+        throw DbError(QStringLiteral("数据库没有连接！"));
+    const DbSource source = DbSource::of(*db);
+    const QString before = DatabaseBackup::beforeRestorePath(*db, dm.folder());
+    std::unique_ptr<DatabaseBackup::CheckedCopy> copy;
+    QObject windowThread; // the job hands the steps of the window's thread to it
+    const bool copied = ui::runJob(parent, {caption, checkingCopyText(), true}, [&](JobControl &job) {
+        job.progress(0, checkingCopyText());
+        copy = DatabaseBackup::check(source, path, &job);
+        job.throwIfCancelled();
+        onThreadOf(&windowThread, [&] {
+            checked();
+            DatabaseBackup::checkIdle(dm);
+        });
+        // The shop as it is now, in case the restore was a mistake.
+        job.progress(0, backingUpShopText());
+        DatabaseBackup::backup(source, before, &job);
+        if (job.cancelled()) {
+            QFile::remove(before);
+            throw JobCancelled{};
+        }
+    });
+    if (!copied)
+        return false;
+    // From here on the restore runs to its end: the replacement is one transaction anyway,
+    // and a half-done restore is nothing to offer.
+    DatabaseBackup::replaceDisconnected(dm, [&](const DbSource &shop) {
+        ui::runJob(parent, {caption, restoringText(), false}, [&](JobControl &job) {
+            job.progress(-1, restoringText());
+            DatabaseBackup::replace(shop, *copy, &job);
+        });
+    });
+    return true;
 }
 
 } // namespace BackupJobs

@@ -67,7 +67,20 @@ struct SqliteFile {
     ~SqliteFile() { sqlite3_close(db); }
     int open(const QString &path, int flags) { return sqlite3_open_v2(nativePath(path).constData(), &db, flags, nullptr); }
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+    // Long statements stop with SQLITE_INTERRUPT once the job is cancelled.
+    void stopWhenCancelled(JobControl *job)
+    {
+        if (job)
+            sqlite3_progress_handler(
+                db, 1000, [](void *control) { return static_cast<JobControl *>(control)->cancelled() ? 1 : 0; }, job);
+    }
 };
+
+void throwIfCancelled(JobControl *job)
+{
+    if (job)
+        job->throwIfCancelled();
+}
 
 // Copies every page of `from` into `to` in one write transaction of `to`: all of them or,
 // when anything fails, none. With a job, a few pages per step with the progress between steps,
@@ -98,13 +111,6 @@ int copyPagesRc(sqlite3 *to, sqlite3 *from, JobControl *job = nullptr)
     if (rc == SQLITE_DONE)
         rc = finish;
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-void copyPages(sqlite3 *to, sqlite3 *from)
-{
-    const int rc = copyPagesRc(to, from);
-    if (rc != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 // The refusal for what SQLite said while reading the chosen copy: not a database at all, a
@@ -165,7 +171,7 @@ void moveInto(const QString &partial, const QString &path)
     }
 }
 
-void copyFile(const QString &from, const QString &to)
+void copyFile(const QString &from, const QString &to, JobControl *job = nullptr)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
@@ -175,6 +181,7 @@ void copyFile(const QString &from, const QString &to)
     if (!out.open(QIODevice::WriteOnly))
         throw DbError(QStringLiteral("无法写入 %1：%2").arg(shown(to), out.errorString()));
     for (;;) {
+        throwIfCancelled(job);
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty())
             break;
@@ -232,7 +239,7 @@ int pageSize(sqlite3 *db)
 
 // Reads the chosen file, opened read-only, into the working copy through SQLite (so that a
 // write-ahead log beside it counts).
-void readSqliteCopy(const QString &path, const QString &file)
+void readSqliteCopy(const QString &path, const QString &file, JobControl *job)
 {
     createPrivate(file); // SQLite keeps the mode of an existing file, also for its journals
     SqliteFile from;
@@ -242,19 +249,21 @@ void readSqliteCopy(const QString &path, const QString &file)
     SqliteFile to;
     if (to.open(file, SQLITE_OPEN_READWRITE) != SQLITE_OK)
         throw DbError(to.error());
-    rc = copyPagesRc(to.db, from.db);
+    rc = copyPagesRc(to.db, from.db, job);
     if (rc != SQLITE_OK)
         throw readFailure(rc, false);
 }
 
 // The page-level check, and the version and tables the copy says it has.
-int checkSqlitePages(const QString &file)
+int checkSqlitePages(const QString &file, JobControl *job)
 {
     SqliteFile copy;
     if (copy.open(file, SQLITE_OPEN_READWRITE) != SQLITE_OK)
         throw DbError(copy.error());
+    copy.stopWhenCancelled(job);
     QStringList answer;
     int rc = firstColumn(copy.db, "pragma integrity_check", answer);
+    throwIfCancelled(job);
     if (rc != SQLITE_OK)
         throw readFailure(rc, true);
     if (answer != QStringList{QStringLiteral("ok")})
@@ -291,26 +300,39 @@ bool hasDeclaredSchema(Db &db)
 
 // The working copy with the shop's page size: a copy in the shop's write-ahead log mode
 // takes pages of its own size only.
-void matchPageSize(const QString &file, int size)
+void matchPageSize(const QString &file, int size, JobControl *job)
 {
     SqliteFile copy;
     if (copy.open(file, SQLITE_OPEN_READWRITE) != SQLITE_OK)
         throw DbError(copy.error());
     if (size <= 0 || pageSize(copy.db) == size)
         return;
+    copy.stopWhenCancelled(job);
     const QByteArray sql = "pragma journal_mode = delete; pragma page_size = " + QByteArray::number(size) + "; vacuum;";
-    if (sqlite3_exec(copy.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK || pageSize(copy.db) != size)
+    const int rc = sqlite3_exec(copy.db, sql.constData(), nullptr, nullptr, nullptr);
+    throwIfCancelled(job);
+    if (rc != SQLITE_OK || pageSize(copy.db) != size)
         throw DbError(QStringLiteral("无法转换所选备份：%1").arg(copy.error()));
 }
 
-std::unique_ptr<CheckedCopy> checkSqlite(Db &live, const QString &path)
+// The page size of the shop's database file.
+int livePageSize(const QString &liveFile)
 {
-    const QString liveFile = live.sqlitePath();
+    SqliteFile live;
+    if (liveFile.isEmpty() || live.open(liveFile, SQLITE_OPEN_READWRITE) != SQLITE_OK)
+        throw DbError(QStringLiteral("找不到数据库文件 %1").arg(shown(liveFile)));
+    return pageSize(live.db);
+}
+
+std::unique_ptr<CheckedCopy> checkSqlite(const QString &liveFile, const QString &path, JobControl *job)
+{
     const QString near = liveFile.isEmpty() ? QDir::tempPath() : QFileInfo(liveFile).absolutePath();
     auto copy = workingCopy(near + QStringLiteral("/restore-XXXXXX"), QStringLiteral("copy.db"));
     copy->embedded = true;
-    readSqliteCopy(path, copy->file);
-    copy->version = checkSqlitePages(copy->file);
+    readSqliteCopy(path, copy->file, job);
+    if (job)
+        job->progress(-1); // the checks below tell no fraction
+    copy->version = checkSqlitePages(copy->file, job);
     {
         std::unique_ptr<Db> db = Db::openSqlite(copy->file);
         if (copy->version < Schema::currentVersion) {
@@ -323,17 +345,21 @@ std::unique_ptr<CheckedCopy> checkSqlite(Db &live, const QString &path)
         if (!hasDeclaredSchema(*db))
             throw DbError(foreignMessage());
     }
-    matchPageSize(copy->file, pageSize(handleOf(live)));
+    throwIfCancelled(job);
+    matchPageSize(copy->file, livePageSize(liveFile), job);
     return copy;
 }
 
-void replaceSqlite(Db &live, const CheckedCopy &copy)
+// All pages of the live database replaced in one write transaction of `live`.
+void replaceSqlite(Db &live, const CheckedCopy &copy, JobControl *job)
 {
     sqlite3 *handle = handleOf(live);
     SqliteFile source;
     if (source.open(copy.file, SQLITE_OPEN_READONLY) != SQLITE_OK)
         throw DbError(source.error());
-    copyPages(handle, source.db);
+    const int rc = copyPagesRc(handle, source.db, job);
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 // ---- PostgreSQL ----
@@ -345,9 +371,9 @@ struct Run {
 };
 
 // Runs a client program; its standard output is kept when `keepOutput`. Throws DbError when
-// the program cannot be started at all.
+// the program cannot be started at all, JobCancelled (the program stopped) once `job` is cancelled.
 Run runProgram(const QString &program, const QStringList &arguments, const PostgresParams *server = nullptr,
-               bool keepOutput = false)
+               bool keepOutput = false, JobControl *job = nullptr)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -359,7 +385,16 @@ Run runProgram(const QString &program, const QStringList &arguments, const Postg
     p.start(program, arguments);
     if (!p.waitForStarted(10000))
         throw DbError(QStringLiteral("无法启动 %1：%2").arg(program, p.errorString()));
-    p.waitForFinished(-1);
+    while (!job && p.state() != QProcess::NotRunning)
+        p.waitForFinished(-1);
+    while (job && p.state() != QProcess::NotRunning) {
+        p.waitForFinished(100);
+        if (job->cancelled()) {
+            p.kill();
+            p.waitForFinished(-1);
+            throw JobCancelled{};
+        }
+    }
     Run run;
     run.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (keepOutput)
@@ -415,13 +450,19 @@ void readDumpSchema(const QByteArray &script, QSet<QString> &tables, int &versio
         version = std::max(version, postgres.versionFromValue(it.next().captured(1)));
 }
 
-std::unique_ptr<CheckedCopy> checkDump(const QString &path)
+// The dump is copied and read three times; each step is a quarter of the progress.
+std::unique_ptr<CheckedCopy> checkDump(const QString &path, JobControl *job = nullptr)
 {
+    const auto step = [job](int done) {
+        if (job)
+            job->progress(done * 25);
+    };
     auto copy = workingCopy(QDir::tempPath() + QStringLiteral("/lanxi-restore-XXXXXX"), QStringLiteral("copy.dump"));
     copy->embedded = false;
-    copyFile(path, copy->file);
+    copyFile(path, copy->file, job);
+    step(1);
     const QString program = QStringLiteral("pg_restore");
-    const Run list = runProgram(program, {QStringLiteral("--list"), copy->file});
+    const Run list = runProgram(program, {QStringLiteral("--list"), copy->file}, nullptr, false, job);
     if (!list.ok) {
         if (!looksLikeDump(copy->file))
             throw DbError(foreignMessage());
@@ -430,12 +471,15 @@ std::unique_ptr<CheckedCopy> checkDump(const QString &path)
         throw DbError(damagedMessage());
     }
     // Every data block must read back, before anything of the shop is touched.
-    if (!runProgram(program, {QStringLiteral("--file=-"), copy->file}).ok)
+    step(2);
+    if (!runProgram(program, {QStringLiteral("--file=-"), copy->file}, nullptr, false, job).ok)
         throw DbError(damagedMessage());
+    step(3);
     const Run schema = runProgram(program, {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), copy->file},
-                                  nullptr, true);
+                                  nullptr, true, job);
     if (!schema.ok)
         throw DbError(damagedMessage());
+    step(4);
     QSet<QString> tables;
     readDumpSchema(schema.output, tables, copy->version);
     checkVersion(copy->version, tables);
@@ -563,7 +607,7 @@ void dumpPostgres(const PostgresParams &server, const QString &path, JobControl 
     QByteArray errText, pending;
     int dumped = 0;
     if (job)
-        job->progress(tables > 0 ? 0 : -1, QStringLiteral("正在备份数据库……"));
+        job->progress(tables > 0 ? 0 : -1); // the text is the caller's
     while (p.state() != QProcess::NotRunning) {
         p.waitForReadyRead(100);
         pending += p.readAllStandardError();
@@ -593,12 +637,10 @@ void dumpPostgres(const PostgresParams &server, const QString &path, JobControl 
 
 void restorePostgres(const PostgresParams &server, const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("找不到文件 %1").arg(path));
-    const std::unique_ptr<CheckedCopy> copy = checkDump(path);
-    restoreDump(server, copy->file);
-    if (copy->version < Schema::currentVersion)
-        upgradeRestored(*Db::openPostgres(server), copy->version);
+    DbSource source;
+    source.embedded = false;
+    source.server = server;
+    replace(source, *check(source, path));
 }
 
 QString fileSuffix(const Db &db)
@@ -678,46 +720,80 @@ void backup(const DbSource &source, const QString &path, JobControl *job)
     dumpPostgres(source.server, path, job, tables);
 }
 
-std::unique_ptr<CheckedCopy> check(TDataModule1 &dm, const QString &path)
+namespace {
+
+Db &connected(TDataModule1 &dm)
 {
-    Db *db = dm.db();
-    if (!db)
-        throw DbError(QStringLiteral("数据库没有连接！"));
+    if (Db *db = dm.db())
+        return *db;
+    throw DbError(QStringLiteral("数据库没有连接！"));
+}
+
+} // namespace
+
+std::unique_ptr<CheckedCopy> check(const DbSource &source, const QString &path, JobControl *job)
+{
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("找不到文件 %1").arg(path));
-    return db->isEmbedded() ? checkSqlite(*db, path) : checkDump(path);
+    return source.embedded ? checkSqlite(source.sqlitePath, path, job) : checkDump(path, job);
+}
+
+std::unique_ptr<CheckedCopy> check(TDataModule1 &dm, const QString &path)
+{
+    return check(DbSource::of(connected(dm)), path);
+}
+
+void checkIdle(TDataModule1 &dm)
+{
+    if (connected(dm).inTransaction())
+        throw DbError(QStringLiteral("数据库正忙，请稍后再试。"));
+}
+
+void replace(const DbSource &source, const CheckedCopy &copy, JobControl *job)
+{
+    if (source.embedded != copy.embedded)
+        throw DbError(foreignMessage());
+    if (source.embedded) {
+        replaceSqlite(*source.open(), copy, job);
+        return;
+    }
+    restoreDump(source.server, copy.file);
+    if (copy.version < Schema::currentVersion)
+        upgradeRestored(*source.open(), copy.version);
+}
+
+void replaceDisconnected(TDataModule1 &dm, const std::function<void(const DbSource &)> &replacement)
+{
+    const DbSource source = DbSource::of(connected(dm));
+    // Nothing may read or write through the module while the data is replaced (and on the
+    // server the restore drops tables this connection may hold open).
+    dm.setDb(nullptr);
+    std::exception_ptr failed;
+    try {
+        replacement(source);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    try {
+        dm.setDb(source.open());
+    } catch (const DbError &) {
+        if (!failed)
+            throw;
+        // left without a connection; the caller says so
+    }
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 void restore(TDataModule1 &dm, const CheckedCopy &copy)
 {
-    Db *db = dm.db();
-    if (!db)
-        throw DbError(QStringLiteral("数据库没有连接！"));
-    if (db->isEmbedded() != copy.embedded)
+    Db &db = connected(dm);
+    if (db.isEmbedded() != copy.embedded)
         throw DbError(foreignMessage());
-    if (db->inTransaction())
-        throw DbError(QStringLiteral("数据库正忙，请稍后再试。"));
+    checkIdle(dm);
     // The shop as it is now, in case the restore was a mistake.
-    backup(*db, beforeRestorePath(*db, dm.folder()));
-    if (db->isEmbedded()) {
-        replaceSqlite(*db, copy);
-        dm.setDb(db->openAnother());
-        return;
-    }
-    const PostgresParams server = db->postgresParams();
-    dm.setDb(nullptr); // the restore replaces tables this connection may hold open
-    try {
-        restoreDump(server, copy.file);
-    } catch (const DbError &) {
-        try {
-            dm.setDb(Db::openPostgres(server));
-        } catch (const DbError &) {
-            // left without a connection; the caller says so
-        }
-        throw;
-    }
-    dm.setDb(Db::openPostgres(server));
-    upgradeRestored(*dm.db(), copy.version);
+    backup(db, beforeRestorePath(db, dm.folder()));
+    replaceDisconnected(dm, [&copy](const DbSource &source) { replace(source, copy); });
 }
 
 void restore(TDataModule1 &dm, const QString &path)

@@ -75,12 +75,29 @@ struct CheckedCopy {
 // schema is there. PostgreSQL: the whole dump reads back (pg_restore), it carries the schema
 // version and the shop's tables. Throws DbError with damagedMessage(), foreignMessage() or
 // newerMessage() when the copy is refused, or the reason it could not be read.
+// Needs no connection of the calling thread (a job's): it reports its progress to `job` and
+// stops when the job is cancelled, throwing JobCancelled.
+std::unique_ptr<CheckedCopy> check(const DbSource &source, const QString &path, JobControl *job = nullptr);
 std::unique_ptr<CheckedCopy> check(TDataModule1 &dm, const QString &path);
 
+// Throws DbError when the data module's connection is in the middle of a transaction.
+void checkIdle(TDataModule1 &dm);
+
+// Replaces the data of the database at `source` with the checked copy through a connection
+// of its own, in one transaction (when it fails, the data stays as it was), and brings an
+// older copy up to date. Meant for a time when the data module has no connection
+// (replaceDisconnected). Reports to `job`; not to be cancelled.
+void replace(const DbSource &source, const CheckedCopy &copy, JobControl *job = nullptr);
+
+// Runs `replacement` while the data module has no connection and gives it a fresh one
+// afterwards, also when the replacement threw (what it threw is thrown again). Throws DbError
+// when the database cannot be reached again; the module is then left without a connection.
+void replaceDisconnected(TDataModule1 &dm, const std::function<void(const DbSource &)> &replacement);
+
 // Copies the shop into the backup folder (beforeRestorePath), then replaces its data with the
-// checked copy and gives the data module a fresh connection. The replacement is one
-// transaction: when it fails, the shop keeps its data. Throws DbError; with a server
-// database the data module then has no connection when the server could not be reached again.
+// checked copy and gives the data module a fresh connection, all on the calling thread.
+// Throws DbError; the data module then has no connection when the database could not be
+// reached again.
 void restore(TDataModule1 &dm, const CheckedCopy &copy);
 // check() and then restore().
 void restore(TDataModule1 &dm, const QString &path);

@@ -60,16 +60,14 @@ void restoreDatabase(ui::CommandRegistry &commands)
     if (!ui::Prompts::question(parent, QStringLiteral("恢复数据库将用所选的备份替换现在的全部数据，是否继续？")))
         return;
     // The copy is checked in full first; a refused one leaves the shop and its counters alone.
-    std::unique_ptr<DatabaseBackup::CheckedCopy> copy;
     try {
-        copy = DatabaseBackup::check(ctx.dm, path);
-    } catch (const DbError &e) {
-        ui::Prompts::error(parent, QStringLiteral("数据库恢复失败：") + e.message());
-        return;
-    }
-    commands.closeCounters(); // they hold rows of the data being replaced
-    try {
-        DatabaseBackup::restore(ctx.dm, *copy);
+        const bool restored = BackupJobs::restore(parent, ctx.dm, path, [&commands] {
+            commands.closeCounters(); // they hold rows of the data being replaced
+        });
+        if (!restored) {
+            ui::Prompts::information(parent, QStringLiteral("已取消数据库恢复，现有数据未作任何改动。"));
+            return;
+        }
     } catch (const DbError &e) {
         ui::Prompts::error(parent, QStringLiteral("数据库恢复失败：") + e.message());
         if (!ctx.dm.db())
