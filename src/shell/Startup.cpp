@@ -198,6 +198,11 @@ bool prepareTables(TDataModule1 &dm, QWidget *splash)
         tell();
         ui::Prompts::error(nullptr, e.message());
         return false;
+    } catch (const DbError &e) {
+        // The upgrade rolled back: the counters would meet tables older than their queries.
+        tell();
+        ui::Prompts::error(nullptr, QStringLiteral("数据库升级失败，程序没有打开这个数据库：") + e.message());
+        return false;
     }
     if (!copy.isEmpty()) {
         tell();

@@ -166,6 +166,31 @@ private slots:
         QVERIFY(QFileInfo(shop.folder.backupDir()).isFile());
     }
 
+    // An upgrade that fails after a good copy (a view stands where the new table goes): the
+    // tables stay as they were, the program does not open the shop, and the message gives the
+    // reason and where the copy is.
+    void failedUpgradeKeepsTheShopClosed_data() { testdb::addEngineRows(); }
+    void failedUpgradeKeepsTheShopClosed()
+    {
+        QFETCH(QString, engine);
+        testdb::TestShop shop(engine);
+        shop.create();
+        makePrevious(shop.db());
+        shop.db().exec(R"(create view "会员预约" as select 1 as "id")");
+
+        testdb::StrictPrompts prompts;
+        QVERIFY(!Startup::prepareTables(shop.dm, nullptr));
+        QCOMPARE(Schema::version(shop.db()), Schema::currentVersion - 1);
+        const QStringList files = backupFiles(shop.folder);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(prompts.count(), 1);
+        const ui::PromptRequest said = prompts.asked().first();
+        QCOMPARE(said.kind, ui::PromptKind::Error);
+        QVERIFY2(said.text.startsWith(QStringLiteral("数据库升级失败，程序没有打开这个数据库："))
+                     && said.text.endsWith(QDir::toNativeSeparators(shop.folder.backupDir() + '/' + files.first())),
+                 qPrintable(said.text));
+    }
+
     // Nothing to upgrade, nothing copied: a current shop and a new (empty) one open silently; a
     // shop of a newer program is refused without a copy.
     void noUpgradeNoCopy_data()
