@@ -111,6 +111,8 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
     try {
         std::unique_ptr<Db> db = choice.open();
         const bool fresh = Schema::isEmpty(*db);
+        if (Schema::version(*db) > Schema::currentVersion)
+            throw Refusal(QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。"));
         const QString copy = maintenance::DatabaseBackup::upgradeWithCopy(*db, folder);
         if (!copy.isEmpty())
             out << "数据库已升级到本程序的版本，升级前的数据已备份到：" << copy << Qt::endl;

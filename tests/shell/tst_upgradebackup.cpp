@@ -271,6 +271,17 @@ private slots:
         QVERIFY2(said.contains(QDir::toNativeSeparators(folder.backupDir() + '/' + files.first())), qPrintable(said));
         QCOMPARE(Schema::version(*Db::openSqlite(folder.backupDir() + '/' + files.first())), Schema::currentVersion - 1);
         QCOMPARE(state(), std::pair(Schema::currentVersion, QStringList({"admin", "clerk"})));
+
+        // A shop of a newer program: refused, nothing added, nothing copied.
+        {
+            auto db = Db::openSqlite(database);
+            db->exec(db->dialect().writeVersionSql(Schema::currentVersion + 1));
+        }
+        said = initShop("cashier", code);
+        QCOMPARE(code, 1);
+        QVERIFY2(said.contains(QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。")), qPrintable(said));
+        QCOMPARE(state(), std::pair(Schema::currentVersion + 1, QStringList({"admin", "clerk"})));
+        QCOMPARE(backupFiles(folder).size(), 1);
     }
 };
 
