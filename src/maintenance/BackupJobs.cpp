@@ -94,7 +94,7 @@ bool restore(QWidget *parent, TDataModule1 &dm, const QString &path, const std::
     if (!db)
         throw DbError(QStringLiteral("数据库没有连接！"));
     const DbSource source = DbSource::of(*db);
-    const QString before = DatabaseBackup::beforeRestorePath(*db, dm.folder());
+    QString before;
     std::unique_ptr<DatabaseBackup::CheckedCopy> copy;
     QObject windowThread; // the job hands the steps of the window's thread to it
     const bool copied = ui::runJob(parent, {caption, checkingCopyText(), true}, [&](JobControl &job) {
@@ -104,6 +104,7 @@ bool restore(QWidget *parent, TDataModule1 &dm, const QString &path, const std::
         onThreadOf(&windowThread, [&] {
             checked();
             DatabaseBackup::checkIdle(dm);
+            before = DatabaseBackup::beforeRestorePath(*dm.db(), dm.folder());
         });
         // The shop as it is now, in case the restore was a mistake.
         job.progress(0, backingUpShopText());

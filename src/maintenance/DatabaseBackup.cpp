@@ -84,8 +84,9 @@ void throwIfCancelled(JobControl *job)
 
 // Copies every page of `from` into `to` in one write transaction of `to`: all of them or,
 // when anything fails, none. With a job, a few pages per step with the progress between steps,
-// and JobCancelled (nothing kept in `to`) once the job is cancelled. The result code.
-int copyPagesRc(sqlite3 *to, sqlite3 *from, JobControl *job = nullptr)
+// and JobCancelled (nothing kept in `to`) once the job is cancelled, when `stoppable`. The
+// result code.
+int copyPagesRc(sqlite3 *to, sqlite3 *from, JobControl *job = nullptr, bool stoppable = true)
 {
     sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
@@ -100,7 +101,7 @@ int copyPagesRc(sqlite3 *to, sqlite3 *from, JobControl *job = nullptr)
         const int left = sqlite3_backup_remaining(backup);
         pages = std::clamp(total / 100, 16, 1024);
         job->progress(total > 0 ? int(qint64(total - left) * 100 / total) : -1);
-        if (job->cancelled()) {
+        if (stoppable && job->cancelled()) {
             sqlite3_backup_finish(backup);
             throw JobCancelled{};
         }
@@ -350,14 +351,14 @@ std::unique_ptr<CheckedCopy> checkSqlite(const QString &liveFile, const QString 
     return copy;
 }
 
-// All pages of the live database replaced in one write transaction of `live`.
+// All pages of the live database replaced in one write transaction of `live`, to the end.
 void replaceSqlite(Db &live, const CheckedCopy &copy, JobControl *job)
 {
     sqlite3 *handle = handleOf(live);
     SqliteFile source;
     if (source.open(copy.file, SQLITE_OPEN_READONLY) != SQLITE_OK)
         throw DbError(source.error());
-    const int rc = copyPagesRc(handle, source.db, job);
+    const int rc = copyPagesRc(handle, source.db, job, false);
     if (rc != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errstr(rc)));
 }
@@ -385,7 +386,7 @@ Run runProgram(const QString &program, const QStringList &arguments, const Postg
     p.start(program, arguments);
     if (!p.waitForStarted(10000))
         throw DbError(QStringLiteral("无法启动 %1：%2").arg(program, p.errorString()));
-    while (!job && p.state() != QProcess::NotRunning)
+    if (!job)
         p.waitForFinished(-1);
     while (job && p.state() != QProcess::NotRunning) {
         p.waitForFinished(100);

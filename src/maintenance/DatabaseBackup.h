@@ -86,7 +86,7 @@ void checkIdle(TDataModule1 &dm);
 // Replaces the data of the database at `source` with the checked copy through a connection
 // of its own, in one transaction (when it fails, the data stays as it was), and brings an
 // older copy up to date. Meant for a time when the data module has no connection
-// (replaceDisconnected). Reports to `job`; not to be cancelled.
+// (replaceDisconnected). Reports to `job` and runs to its end even when the job is cancelled.
 void replace(const DbSource &source, const CheckedCopy &copy, JobControl *job = nullptr);
 
 // Runs `replacement` while the data module has no connection and gives it a fresh one

@@ -1,7 +1,8 @@
 // Backup and restore of the shop database: a copy is checked in full before anything of the
 // shop is touched (damaged, foreign and newer copies refused with the shop left byte for byte
 // as it was), good and older copies restore, and every copy is readable by its owner only.
-// Copies are made off the window's thread with progress, and a cancelled one leaves no file.
+// Copies are made off the window's thread with progress, and a cancelled one leaves no file;
+// so is a restore through the command, and a cancelled one leaves the shop as it was.
 
 #include "StrictPrompts.h"
 #include "MaintenanceShop.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QMutex>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -187,7 +189,7 @@ struct Shop : MaintenanceShop {
 // A PostgreSQL database of its own (a restore replaces the whole database) with a shop of 600
 // members and a data module on it; makeDump() writes the dump and then adds the 601st.
 struct ServerShop {
-    ServerShop() : folder(home.filePath("shop")), dm(folder)
+    ServerShop() : folder(home.filePath("shop")), dm(folder), ctx{dm, session}, registry(ctx, &window, counters)
     {
         static int made = 0;
         server = testdb::serverFromEnvironment();
@@ -202,6 +204,8 @@ struct ServerShop {
         NewShop::create(db(), "admin", "pw");
         addMembers(db(), 1, 600);
         dump = home.filePath("copy.dump");
+        session.operatorName = "admin";
+        MaintenanceCommands::addTo(registry);
     }
     ~ServerShop()
     {
@@ -226,9 +230,55 @@ struct ServerShop {
     QTemporaryDir home;
     ShopFolder folder;
     TDataModule1 dm;
+    OperatorSession session;
+    AppContext ctx;
+    QWidget window;
+    CountingCounters counters;
+    ui::CommandRegistry registry;
     PostgresParams server;
     QString name;
     QString dump;
+};
+
+// Either shop for "恢复数据库": 601 members live, 600 in the copy.
+struct RestoreShop {
+    explicit RestoreShop(const QString &engine)
+    {
+        if (engine == "sqlite") {
+            sqlite = std::make_unique<Shop>();
+        } else {
+            server = std::make_unique<ServerShop>();
+            server->makeDump(Schema::currentVersion);
+        }
+    }
+    TDataModule1 &dm() { return sqlite ? sqlite->dm : server->dm; }
+    const ShopFolder &folder() { return sqlite ? sqlite->folder : server->folder; }
+    QWidget &window() { return sqlite ? sqlite->window : server->window; }
+    CountingCounters &counters() { return sqlite ? sqlite->counters : server->counters; }
+    ui::CommandRegistry &registry() { return sqlite ? sqlite->registry : server->registry; }
+    QString copy() { return sqlite ? sqlite->copy : server->dump; }
+    int members() { return memberCount(*dm().db()); }
+    int logRows()
+    {
+        return dm().db()->scalar(R"(select count(*) from "考勤日志" where "操作内容" = ?)", {QString("恢复数据库")}).toInt();
+    }
+    std::unique_ptr<Shop> sqlite;
+    std::unique_ptr<ServerShop> server;
+};
+
+// Sees every job as it starts and each of its progress reports on the job's thread, before
+// the report goes on to the window.
+struct JobsSeen {
+    using OnProgress = std::function<void(int percent, const QString &text)>;
+    explicit JobsSeen(OnProgress onProgress)
+    {
+        BackgroundJob::setStartHook([this, onProgress](BackgroundJob &job) {
+            ++started;
+            QObject::connect(&job, &BackgroundJob::progressed, &job, onProgress, Qt::DirectConnection);
+        });
+    }
+    ~JobsSeen() { BackgroundJob::setStartHook({}); }
+    int started = 0;
 };
 
 } // namespace
@@ -523,6 +573,143 @@ private slots:
         QCOMPARE(bytesOf(path), QByteArray("old"));
         QCOMPARE(QDir(shop.folder.backupDir()).entryList(QDir::Files), QStringList({QFileInfo(path).fileName()}));
         QCOMPARE(shop.logRows("备份数据库"), 0);
+    }
+
+    // "恢复数据库" runs in jobs while the window's event loop runs: each step (checking the
+    // copy, copying the shop, replacing the data) is held at its first report until the
+    // window's thread has shown its text in the dialog, which it can only do while the step
+    // is under way elsewhere. The copy then replaces the data as before.
+    void restoreKeepsTheWindowRunning_data() { testdb::addEngineRows(); }
+    void restoreKeepsTheWindowRunning()
+    {
+        QFETCH(QString, engine);
+        RestoreShop shop(engine);
+        const Db *connection = shop.dm().db();
+        const QStringList steps = {BackupJobs::checkingCopyText(), BackupJobs::backingUpShopText(),
+                                   BackupJobs::restoringText()};
+        QThread *windowThread = QThread::currentThread();
+        QMutex mutex;
+        QString reported; // the step the job waits in, until the dialog shows it
+        QStringList reportedSteps, shownSteps;
+        QSemaphore shown;
+        std::atomic<bool> onWindowThread{false}, released{true};
+        std::atomic<int> partway{0};
+        JobsSeen jobs([&](int percent, const QString &text) {
+            if (QThread::currentThread() == windowThread)
+                onWindowThread = true;
+            if (percent > 0 && percent < 100)
+                ++partway;
+            {
+                QMutexLocker lock(&mutex);
+                if (reportedSteps.contains(text))
+                    return;
+                reportedSteps << text;
+                reported = text;
+            }
+            if (!shown.tryAcquire(1, 30000)) // a guard against a hang, not a timing
+                released = false;
+        });
+        QStringList captions;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = shop.window().findChild<QProgressDialog *>("JobProgress");
+            if (!dialog)
+                return;
+            QMutexLocker lock(&mutex);
+            if (!reported.isEmpty() && dialog->labelText() == reported) {
+                shownSteps << reported;
+                captions << dialog->windowTitle();
+                reported.clear();
+                shown.release();
+            }
+        });
+        poll.start(5);
+        testdb::StrictPrompts prompts;
+        prompts.answerText(shop.copy());
+        prompts.answerYes();
+        QVERIFY(shop.registry().run("恢复数据库"));
+
+        QVERIFY(!onWindowThread);
+        QVERIFY2(released, "the window's thread did not show a step while it was under way");
+        QCOMPARE(jobs.started, 2); // the cancellable check and copy, then the replacement
+        QCOMPARE(reportedSteps, steps);
+        QCOMPARE(shownSteps, steps);
+        QCOMPARE(captions, QStringList(3, "恢复数据库"));
+        QVERIFY(partway > 0);
+        QCOMPARE(prompts.texts().last(), QString("数据库恢复成功！"));
+        QVERIFY(shop.dm().db() && shop.dm().db() != connection);
+        QCOMPARE(shop.members(), 600);
+        QCOMPARE(shop.logRows(), 1);
+        QCOMPARE(shop.counters().closed, 1);
+        const QStringList kept = beforeRestoreCopies(shop.folder());
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = shop.folder().backupDir() + "/" + kept.first();
+        if (engine == "sqlite")
+            QCOMPARE(memberCount(*Db::openSqlite(keptPath)), 601);
+        else
+            QVERIFY(DatabaseBackup::check(shop.dm(), keptPath)); // the whole dump reads back
+    }
+
+    // "取消" while the copy is checked or while the shop is copied: the shop keeps its data
+    // and connection, no copy of it is left, and the command says so. The counters close only
+    // once the check passed.
+    void cancelledRestoreLeavesTheShop_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("countersClosed");
+        for (const QString &engine : testdb::engines()) {
+            QTest::newRow(qPrintable(engine + ": checking")) << engine << BackupJobs::checkingCopyText() << 0;
+            QTest::newRow(qPrintable(engine + ": copying the shop")) << engine << BackupJobs::backingUpShopText() << 1;
+        }
+    }
+    void cancelledRestoreLeavesTheShop()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, step);
+        QFETCH(int, countersClosed);
+        RestoreShop shop(engine);
+        const Db *connection = shop.dm().db();
+        const QByteArray before = shop.sqlite ? shop.sqlite->liveBytes() : QByteArray();
+        // The step is held part way, until the dialog's 取消 was clicked.
+        QSemaphore gate;
+        std::atomic<int> heldAt{-1};
+        JobsSeen jobs([&](int percent, const QString &text) {
+            if (text == step && percent > 0 && heldAt < 0) {
+                heldAt = percent;
+                gate.tryAcquire(1, 30000); // a guard against a hang, not a timing
+            }
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = shop.window().findChild<QProgressDialog *>("JobProgress");
+            if (heldAt < 0 || !dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            if (auto *cancel = dialog->findChild<QPushButton *>())
+                cancel->click();
+            gate.release();
+        });
+        poll.start(20);
+        testdb::StrictPrompts prompts;
+        prompts.answerText(shop.copy());
+        prompts.answerYes();
+        QVERIFY(shop.registry().run("恢复数据库"));
+
+        QVERIFY(heldAt > 0 && heldAt < 100);
+        QCOMPARE(jobs.started, 1);
+        QCOMPARE(prompts.texts().last(), QString("已取消数据库恢复，现有数据未作任何改动。"));
+        QCOMPARE(prompts.asked().last().kind, ui::PromptKind::Information);
+        QCOMPARE(shop.dm().db(), connection);
+        QCOMPARE(shop.members(), 601);
+        QCOMPARE(shop.logRows(), 0);
+        QCOMPARE(shop.counters().closed, countersClosed);
+        QCOMPARE(QDir(shop.folder().backupDir()).entryList(QDir::Files), QStringList());
+        if (shop.sqlite) {
+            QCOMPARE(shop.sqlite->liveBytes(), before);
+            const QString liveFolder = QFileInfo(shop.sqlite->fresh.sqlitePath()).path();
+            QCOMPARE(QDir(liveFolder).entryList({"restore-*"}, QDir::AllEntries), QStringList());
+        }
     }
 
     // What pg_dump says when it fails is the failure's message, without its progress lines,
