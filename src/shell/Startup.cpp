@@ -186,10 +186,13 @@ bool prepareTables(TDataModule1 &dm, QWidget *splash)
     const auto copyInBackground = [&](const QString &path) {
         tell();
         const QString text = maintenance::BackupJobs::backingUpText();
-        ui::runJob(nullptr, {QStringLiteral("升级数据库"), text, false}, [source, path, text](JobControl &job) {
-            job.progress(0, text);
-            maintenance::DatabaseBackup::backup(source, path, &job);
-        });
+        const bool made =
+            ui::runJob(nullptr, {QStringLiteral("升级数据库"), text, false}, [source, path, text](JobControl &job) {
+                job.progress(0, text);
+                maintenance::DatabaseBackup::backup(source, path, &job);
+            });
+        if (!made) // never offered; an upgrade without its copy does not go on
+            throw DbError(QStringLiteral("备份被中止。"));
     };
     QString copy;
     try {

@@ -1,5 +1,6 @@
 #include "ui/JobProgress.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
 
@@ -7,10 +8,53 @@
 
 namespace lanxi::ui {
 
+namespace {
+
+// Escape and the window's close button ask for a cancel, as "取消" does, and the dialog stays
+// until the job has stopped; a job that cannot be cancelled ignores them.
+class Dialog : public QProgressDialog {
+public:
+    Dialog(const JobLabels &labels, QWidget *parent)
+        : QProgressDialog(labels.text, labels.cancellable ? QStringLiteral("取消") : QString(), 0, 100, parent),
+          m_cancellable(labels.cancellable)
+    {
+    }
+    void finish()
+    {
+        m_finished = true;
+        close();
+    }
+
+protected:
+    void reject() override
+    {
+        if (m_finished)
+            QProgressDialog::reject();
+        else if (m_cancellable)
+            emit canceled();
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_finished) {
+            QDialog::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        if (m_cancellable)
+            emit canceled();
+    }
+
+private:
+    bool m_cancellable;
+    bool m_finished = false;
+};
+
+} // namespace
+
 bool runJob(QWidget *parent, const JobLabels &labels, BackgroundJob::Work work)
 {
     BackgroundJob job(std::move(work));
-    QProgressDialog dialog(labels.text, labels.cancellable ? QStringLiteral("取消") : QString(), 0, 100, parent);
+    Dialog dialog(labels, parent);
     dialog.setObjectName(QStringLiteral("JobProgress"));
     dialog.setWindowTitle(labels.caption);
     dialog.setWindowModality(Qt::WindowModal);
@@ -39,7 +83,7 @@ bool runJob(QWidget *parent, const JobLabels &labels, BackgroundJob::Work work)
     job.start();
     if (!job.isFinished())
         loop.exec();
-    dialog.close();
+    dialog.finish();
     job.rethrow();
     return !job.wasCancelled();
 }
