@@ -129,7 +129,7 @@ private slots:
         QVERIFY(GoodsLabels::writePdf(pdf, {{QStringLiteral("A1"), QStringLiteral("金陵书目"), QStringLiteral("8")}}));
         PDFTEXT_REQUIRE();
         const QString text = pdftext::text(pdf);
-        for (const QString &piece : {"金陵书目", "名称", "价格", "RMB￥8"})
+        for (const QString &piece : QStringList{"金陵书目", "名称", "价格", "RMB￥8"})
             QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" missing from:\n") + text));
     }
 

@@ -126,7 +126,8 @@ Race whileFirstHolds(Shop &shop, const std::function<void(Db &)> &first, const s
             }
             state = 2;
         });
-        QTest::qWaitFor([&] { return state >= 1; }, 10000);
+        if (!QTest::qWaitFor([&] { return state >= 1; }, 10000))
+            qWarning("the second counter did not start");
         QTest::qWait(200);
         race.waited = state == 1;
         outer.commit();

@@ -223,7 +223,7 @@ private slots:
         PDFTEXT_REQUIRE();
         QCOMPARE(pdftext::pages(pdf), 1);
         const QString text = pdftext::text(pdf);
-        for (const QString &piece : {"岚溪书店", "帐目清单", "2026-03-01 到 2026-03-10", "打印日期：2026-03-10",
+        for (const QString &piece : QStringList{"岚溪书店", "帐目清单", "2026-03-01 到 2026-03-10", "打印日期：2026-03-10",
                                      "操作员：全部", "现金金额", "资金总额", "额外支出：", "￥510.86", "销售利润：38.50",
                                      "第 1 页，共 1 页"})
             QVERIFY2(pdftext::contains(text, piece), qPrintable(piece + QStringLiteral(" missing from:\n") + text));

@@ -120,7 +120,8 @@ inline QString secondCounter(Db &db, const std::function<std::unique_ptr<Db>()> 
             }
             state = 2;
         });
-        QTest::qWaitFor([&] { return state >= 1; }, 5000);
+        if (!QTest::qWaitFor([&] { return state >= 1; }, 5000))
+            qWarning("the second counter did not start");
         QTest::qWait(200); // the second counter is now waiting for the first
         outer.commit();
         other.join();

@@ -101,7 +101,7 @@ private slots:
         PDFTEXT_REQUIRE();
         QCOMPARE(pdftext::pages(pdf), 1);
         const QString text = pdftext::text(pdf);
-        for (const QString &piece : {"岚溪书店", "会员余额", "2026-03-01 到 2026-03-31", "会员卡号", "00013", "35.50",
+        for (const QString &piece : QStringList{"岚溪书店", "会员余额", "2026-03-01 到 2026-03-31", "会员卡号", "00013", "35.50",
                                      "合计：43.50", "打印日期：2026-03-31", "第 1 页，共 1 页"})
             QVERIFY2(pdftext::contains(text, piece), qPrintable(piece + QStringLiteral(" missing from:\n") + text));
     }
