@@ -1,7 +1,8 @@
 // Walk-in return at the counter on the generated shop: the open loans looked up by goods number
 // (the copy, and its whole rental by ticket) and by customer name, each with its goods type's
-// terms and the rest days of the loan, and a confirmed return of five copies, each alternating
-// with the best bare SQL giving the same rows on the same database.
+// terms and the rest days of the loan, and a confirmed return of five copies (also with every
+// copy's title reserved, so each is held for a member), each alternating with the best bare SQL
+// giving the same rows on the same database.
 // Usage: bench_walkin [--postgres]   (sizes from LANXI_BENCH_*; the shop from the cache folder;
 // --postgres loads it into the server the PG* variables name). Run with QT_QPA_PLATFORM=offscreen.
 
@@ -115,8 +116,8 @@ int main(int argc, char **argv)
     const int bookingWarmup = 10;
     QSet<int> used;
     rental::WalkInRental rental(db);
-    QList<rental::WalkInReturnBasket> baskets;
-    for (int r = 0; r < 2 * bookings; ++r) {
+    // A rental of five copies not used before, as the return counter finds it.
+    const auto bookFive = [&](const QString &customer) {
         rental::WalkInBasket basket;
         while (basket.size() < 5) {
             const int id = int(rng.bounded(sizes.rentalCopies)) + 1;
@@ -125,10 +126,12 @@ int main(int argc, char **argv)
             used.insert(id);
             basket.insert(rental.lineFor(id, rental::AddWay::ByNumber, {}, basket));
         }
-        const QString customer = QStringLiteral("基准%1").arg(r);
         rental.book(customer, {}, basket, QStringLiteral("bench"));
-        baskets << ret.byCustomer(customer, today);
-    }
+        return ret.byCustomer(customer, today);
+    };
+    QList<rental::WalkInReturnBasket> baskets;
+    for (int r = 0; r < 2 * bookings; ++r)
+        baskets << bookFive(QStringLiteral("基准%1").arg(r));
     QSqlQuery gone = prepared(db, QStringLiteral(R"(delete from "顾客零租" where "mainid" = ? and "随机号" = ?)"));
     QSqlQuery history = prepared(db, QStringLiteral(R"(insert into "零租归还" ("商品编号", "租出日期", "归还日期", "时间", "租借天数",
                                                        "应收租金", "退还押金", "操作员", "mainid") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"));
@@ -160,6 +163,92 @@ int main(int argc, char **argv)
         bookingWarmup, bookings - bookingWarmup, [&](int i) { ret.book(baskets[i], QStringLiteral("bench")); }, bareReturn,
         book, bookBare);
     bench::report(out, QStringLiteral("walk-in return of five copies"), engine, book, bookBare);
+
+    // Returns of five copies whose titles members wait for: rentals booked on copies no other
+    // measure uses, then a waiting reservation of each copy's title by a member of the shop.
+    QList<rental::WalkInReturnBasket> reserved;
+    for (int r = 0; r < 2 * bookings; ++r)
+        reserved << bookFive(QStringLiteral("基准预约%1").arg(r));
+    const qint64 firstReservation =
+        db.scalar(QStringLiteral(R"(select coalesce(max("id"), 0) from "会员预约")")).toLongLong() + 1;
+    int reservations = 0;
+    {
+        Transaction tx(db);
+        // A member queues once for a title, as the reservation window allows.
+        QSet<QString> queued;
+        for (const rental::WalkInReturnBasket &basket : std::as_const(reserved))
+            for (const rental::WalkInLoan &l : basket) {
+                QString card;
+                do
+                    card = ShopGenerator::memberCard(int(rng.bounded(sizes.members)));
+                while (queued.contains(card + QLatin1Char('\n') + l.goodsName));
+                queued.insert(card + QLatin1Char('\n') + l.goodsName);
+                const QVariant name = db.scalar(QStringLiteral(R"(select "会员姓名" from "会员管理" where "会员卡号" = ?)"), {card});
+                if (!name.isValid()) {
+                    out << "  (member " << card << " is not in the shop)" << Qt::endl;
+                    return 1;
+                }
+                db.exec(QStringLiteral(R"(insert into "会员预约" ("会员卡号", "会员姓名", "商品名称", "预约日期", "状态", "操作员", "时间")
+                                          values (?, ?, ?, ?, ?, ?, ?))"),
+                        {card, name, l.goodsName, today.addDays(-1 - int(rng.bounded(10))), rental::ReservationState::waiting(),
+                         QStringLiteral("bench"), QTime(9, 0).addSecs(int(rng.bounded(10 * 3600)))});
+                ++reservations;
+            }
+        tx.commit();
+    }
+    const QDate holdUntil = today.addDays(rental::Reservations::defaultHoldDays);
+    // The oldest waiting reservation of the title, taken only while it still waits.
+    QSqlQuery hold = prepared(db, QStringLiteral(R"(update "会员预约" set "状态" = '预留', "商品编号" = ?, "mainid" = ?, "保留到" = ?
+                                                   where "id" = (select "id" from "会员预约" where "商品名称" = ? and "状态" = '等待'
+                                                                 order by "预约日期", "时间", "id" limit 1)
+                                                   and "状态" = '等待')"));
+    QSqlQuery shelve = prepared(db, QStringLiteral(R"(update "租赁商品" set "状态" = ? where "id" = ?)"));
+    const auto bareHeldReturn = [&](int i) {
+        const rental::WalkInReturnBasket &basket = reserved[bookings + i];
+        const QTime now = Clock::now();
+        db.connection().transaction();
+        for (const rental::WalkInLoan &l : basket) {
+            run(gone, db, {l.mainid, l.ticket});
+            if (gone.numRowsAffected() != 1)
+                throw DbError(QStringLiteral("loan gone"));
+            run(history, db, {l.goodsNumber, l.rentDate, today, now, l.days, l.rent.toVariant(), l.deposit.toVariant(),
+                              QStringLiteral("bench"), l.mainid});
+            run(hold, db, {l.goodsNumber, l.mainid, holdUntil, l.goodsName});
+            run(shelve, db, {hold.numRowsAffected() == 1 ? rental::heldCopyState() : QStringLiteral("待租"), l.mainid});
+        }
+        run(refund, db, {basket.depositTotal().toVariant(), QStringLiteral("bench"), today});
+        run(document, db, {basket.ticket, basket.ticket});
+        run(log, db, {today, now, QStringLiteral("bench"), QStringLiteral("零租归还"), QStringLiteral("成功")});
+        db.connection().commit();
+    };
+    bench::Times held, heldBare;
+    bench::alternate(
+        bookingWarmup, bookings - bookingWarmup, [&](int i) { ret.book(reserved[i], QStringLiteral("bench")); },
+        bareHeldReturn, held, heldBare);
+    // Every reservation made above holds a copy, and every copy returned on either side is held
+    // for one of them: otherwise the figures measure something else.
+    const int holding = db.scalar(QStringLiteral(R"(select count(*) from "会员预约" where "id" >= ? and "状态" = '预留'
+                                                    and "mainid" is not null)"),
+                                  {firstReservation})
+                            .toInt();
+    QSqlQuery heldFor = prepared(db, QStringLiteral(R"(select count(*) from "会员预约" r join "租赁商品" c on c."id" = r."mainid"
+                                                      where r."mainid" = ? and r."id" >= ? and r."状态" = '预留'
+                                                      and r."商品编号" = c."商品编号" and r."保留到" = ? and c."状态" = '预留')"));
+    int notHeld[2] = {0, 0}; // app, bare
+    for (int i = 0; i < reserved.size(); ++i)
+        for (const rental::WalkInLoan &l : reserved[i]) {
+            run(heldFor, db, {l.mainid, firstReservation, holdUntil});
+            if (!heldFor.next() || heldFor.value(0).toInt() != 1)
+                ++notHeld[i < bookings ? 0 : 1];
+            heldFor.finish();
+        }
+    if (holding != reservations || notHeld[0] > 0 || notHeld[1] > 0) {
+        out << "walk-in return of five copies held for reservations (" << engine << "): " << reservations - holding << " of "
+            << reservations << " reservations hold no copy; copies not held: app " << notHeld[0] << ", bare " << notHeld[1]
+            << Qt::endl;
+        return 1;
+    }
+    bench::report(out, QStringLiteral("walk-in return of five copies held for reservations"), engine, held, heldBare);
     if (found == 0)
         out << "  (no open walk-in loan was found)" << Qt::endl;
     return 0;
