@@ -119,14 +119,14 @@ private slots:
         QTest::addColumn<QString>("operatorName");
         QTest::addColumn<QStringList>("expected");
         for (const QString &engine : testdb::engines()) {
-            const auto name = [&](const char *what) { return qPrintable(engine + ": " + what); };
-            QTest::newRow(name("day, all")) << engine << day << day << "全部" << dayAll;
-            QTest::newRow(name("day, 甲")) << engine << day << day << "甲" << dayFirst;
-            QTest::newRow(name("month to day, all")) << engine << QDate(2026, 3, 1) << day << "全部" << monthAll;
-            QTest::newRow(name("no activity")) << engine << QDate(2025, 1, 1) << QDate(2025, 1, 31) << "全部" << nothing;
-            QTest::newRow(name("operator without rows")) << engine << day << day << "丙" << nothing;
-            QTest::newRow(name("empty operator box")) << engine << day << day << "" << nothing;
-            QTest::newRow(name("typed quote")) << engine << day << day << "甲' or '1'='1" << nothing;
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s: day, all", e.constData()) << engine << day << day << "全部" << dayAll;
+            QTest::addRow("%s: day, 甲", e.constData()) << engine << day << day << "甲" << dayFirst;
+            QTest::addRow("%s: month to day, all", e.constData()) << engine << QDate(2026, 3, 1) << day << "全部" << monthAll;
+            QTest::addRow("%s: no activity", e.constData()) << engine << QDate(2025, 1, 1) << QDate(2025, 1, 31) << "全部" << nothing;
+            QTest::addRow("%s: operator without rows", e.constData()) << engine << day << day << "丙" << nothing;
+            QTest::addRow("%s: empty operator box", e.constData()) << engine << day << day << "" << nothing;
+            QTest::addRow("%s: typed quote", e.constData()) << engine << day << day << "甲' or '1'='1" << nothing;
         }
     }
     void figuresEqualHandWorkedValues()
