@@ -8,8 +8,10 @@
 
 #include <functional>
 
+// On a server the shop has a database of its own: its copies are pg_dump runs over the whole
+// database, which must not meet the schemas other test programs make and drop meanwhile.
 struct MaintenanceShop : testdb::TestShop {
-    explicit MaintenanceShop(const QString &engine) : TestShop(engine)
+    explicit MaintenanceShop(const QString &engine) : TestShop(engine, testdb::Isolation::Database)
     {
         create();
         session.operatorName = QStringLiteral("admin");

@@ -76,9 +76,8 @@ CopyState readCopy(testdb::TestShop &shop, const QString &file)
         state.reservations = hasTable(*copy, "会员预约");
         return state;
     }
-    // The dump holds the whole database: read the test's own schema in it.
-    const QString schema =
-        QRegularExpression("search_path=(\\w+)").match(shop.fresh.postgresParams().options).captured(1);
+    // The shop has a database of its own; its tables are in the public schema.
+    const QString schema = QStringLiteral("public");
     int code = 1;
     const QString script =
         QString::fromUtf8(run("pg_restore", {"--schema-only", "--schema=" + schema, "--file=-", file}, &code));
@@ -103,7 +102,7 @@ private slots:
     void olderShopIsCopiedFirst()
     {
         QFETCH(QString, engine);
-        testdb::TestShop shop(engine);
+        testdb::TestShop shop(engine, testdb::Isolation::Database);
         shop.create();
         makePrevious(shop.db());
 
@@ -146,7 +145,7 @@ private slots:
     void failedCopyLeavesTheShop()
     {
         QFETCH(QString, engine);
-        testdb::TestShop shop(engine);
+        testdb::TestShop shop(engine, testdb::Isolation::Database);
         shop.create();
         makePrevious(shop.db());
         QVERIFY(QDir(shop.folder.backupDir()).removeRecursively());
@@ -173,7 +172,7 @@ private slots:
     void failedUpgradeKeepsTheShopClosed()
     {
         QFETCH(QString, engine);
-        testdb::TestShop shop(engine);
+        testdb::TestShop shop(engine, testdb::Isolation::Database);
         shop.create();
         makePrevious(shop.db());
         shop.db().exec(R"(create view "会员预约" as select 1 as "id")");
@@ -205,7 +204,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, state);
-        testdb::TestShop shop(engine);
+        testdb::TestShop shop(engine, testdb::Isolation::Database);
         if (state != QStringLiteral("new"))
             shop.create();
         if (state == QStringLiteral("newer"))

@@ -37,7 +37,7 @@ PostgresParams serverFromEnvironment()
     return p;
 }
 
-Fresh::Fresh(const QString &engine)
+Fresh::Fresh(const QString &engine, Isolation isolation)
     : m_engine(engine)
 {
     if (engine == QStringLiteral("sqlite")) {
@@ -45,19 +45,26 @@ Fresh::Fresh(const QString &engine)
         m_db = Db::openSqlite(m_sqlitePath);
         return;
     }
-    // A schema of its own, so that tests running at once never see each other's tables.
+    // A schema or database of its own, so that tests running at once never see each other's tables.
     static QAtomicInt counter;
-    m_schema = QStringLiteral("t_%1_%2_%3")
-                   .arg(QCoreApplication::applicationPid())
-                   .arg(counter.fetchAndAddRelaxed(1))
-                   .arg(QRandomGenerator::global()->generate() % 100000);
+    const QString name = QStringLiteral("t_%1_%2_%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(counter.fetchAndAddRelaxed(1))
+                             .arg(QRandomGenerator::global()->generate() % 100000);
     PostgresParams admin = serverFromEnvironment();
+    m_pg = admin;
     {
         std::unique_ptr<Db> adminDb = Db::openPostgres(admin);
-        adminDb->exec(QStringLiteral("create schema %1").arg(m_schema));
+        if (isolation == Isolation::Database) {
+            adminDb->exec(QStringLiteral("create database %1").arg(name));
+            m_database = name;
+            m_pg.database = name;
+        } else {
+            adminDb->exec(QStringLiteral("create schema %1").arg(name));
+            m_schema = name;
+            m_pg.options = QStringLiteral("options='-c search_path=%1'").arg(m_schema);
+        }
     }
-    m_pg = admin;
-    m_pg.options = QStringLiteral("options='-c search_path=%1'").arg(m_schema);
     m_db = Db::openPostgres(m_pg);
 }
 
@@ -71,13 +78,16 @@ std::unique_ptr<Db> Fresh::connectAgain() const
 Fresh::~Fresh()
 {
     m_db.reset();
-    if (!m_schema.isEmpty()) {
-        try {
-            std::unique_ptr<Db> adminDb = Db::openPostgres(serverFromEnvironment());
+    if (m_schema.isEmpty() && m_database.isEmpty())
+        return;
+    try {
+        std::unique_ptr<Db> adminDb = Db::openPostgres(serverFromEnvironment());
+        if (!m_schema.isEmpty())
             adminDb->exec(QStringLiteral("drop schema %1 cascade").arg(m_schema));
-        } catch (const DbError &e) {
-            qWarning("could not drop test schema: %s", qPrintable(e.message()));
-        }
+        else // connections a test left open go with it
+            adminDb->exec(QStringLiteral("drop database %1 with (force)").arg(m_database));
+    } catch (const DbError &e) {
+        qWarning("could not drop the test schema or database: %s", qPrintable(e.message()));
     }
 }
 

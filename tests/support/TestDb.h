@@ -1,6 +1,6 @@
 #pragma once
 // Test databases on both engines: a fresh SQLite file, and, when the PG* variables name a
-// server, a fresh PostgreSQL schema of its own. Logic tests run once per engine.
+// server, a fresh PostgreSQL schema (or database) of its own. Logic tests run once per engine.
 
 #include "core/Db.h"
 
@@ -20,9 +20,14 @@ QStringList engines();
 void addEngineRows();
 
 // A fresh, empty database of the engine; everything it made is removed afterwards.
+// How a PostgreSQL test database is kept apart from the others: a schema of its own in the
+// shared database, or a database of its own, for tests whose copies (pg_dump) read the whole
+// database while other test programs make and drop their schemas in it.
+enum class Isolation { Schema, Database };
+
 class Fresh {
 public:
-    explicit Fresh(const QString &engine);
+    explicit Fresh(const QString &engine, Isolation isolation = Isolation::Schema);
     ~Fresh();
     Db &db() { return *m_db; }
     // Another connection to the same database (for races).
@@ -37,6 +42,7 @@ private:
     QString m_sqlitePath;
     PostgresParams m_pg;
     QString m_schema;
+    QString m_database;
     std::unique_ptr<Db> m_db;
 };
 

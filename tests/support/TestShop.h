@@ -21,8 +21,8 @@
 namespace testdb {
 
 struct TestShop {
-    explicit TestShop(const QString &engine = QStringLiteral("sqlite"))
-        : fresh(engine), folder(home.path()), dm(folder), ctx{dm, session}
+    explicit TestShop(const QString &engine = QStringLiteral("sqlite"), Isolation isolation = Isolation::Schema)
+        : fresh(engine, isolation), folder(home.path()), dm(folder), ctx{dm, session}
     {
         folder.ensure();
         dm.setDb(fresh.connectAgain());
