@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lanxi::ui {
 
 DataGrid::DataGrid(Db &db, QWidget *parent)
@@ -108,7 +110,7 @@ void DataGrid::syncFooter()
         m_footer->resizeSection(logical, header->sectionSize(logical));
     }
     m_footer->setOffset(header->offset());
-    m_footer->setFixedHeight(m_footer->sizeHint().height());
+    m_footer->setFixedHeight(std::max(m_footer->sizeHint().height(), 0)); // -1 with no column shown
 }
 
 void DataGrid::afterReset(int wantedRow)
