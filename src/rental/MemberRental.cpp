@@ -177,17 +177,24 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
                                  const QString &typedDeposit, const RentalBasket &basket, const QDate &today,
                                  const QString &card)
 {
-    try {
-        Reservations(m_db, m_holdDays).checkRentable(copyId, card);
-    } catch (const Refusal &refusal) {
-        throw Refusal(refusal.message(), refusal.box(), entryField(way));
+    const auto read = [&] {
+        return m_db.row(
+            QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品价格", c."状态", s."租借期限", s."每天租金",
+                                     s."价格百分比", s."isZcBai", s."超期租金", s."超期价格百分比", s."isZcChaoBai", s."允许租借"
+                              from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
+                              where c."id" = ? and s."会员类型" = ?)"),
+            {copyId, memberType.trimmed()});
+    };
+    auto row = read();
+    // A held copy: its hold may have run out (then it passes on), and only its member may rent it.
+    if (row && row->value(QStringLiteral("状态")).toString() == heldCopyState()) {
+        try {
+            Reservations(m_db, m_holdDays).checkRentable(copyId, card);
+        } catch (const Refusal &refusal) {
+            throw Refusal(refusal.message(), refusal.box(), entryField(way));
+        }
+        row = read();
     }
-    const auto row = m_db.row(
-        QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品价格", c."状态", s."租借期限", s."每天租金",
-                                 s."价格百分比", s."isZcBai", s."超期租金", s."超期价格百分比", s."isZcChaoBai", s."允许租借"
-                          from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
-                          where c."id" = ? and s."会员类型" = ?)"),
-        {copyId, memberType.trimmed()});
     if (!row) {
         const QVariant type = m_db.scalar(QStringLiteral(R"(select "商品类型" from "租赁商品" where "id" = ?)"), {copyId});
         if (type.isValid())

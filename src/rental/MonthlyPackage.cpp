@@ -303,17 +303,24 @@ void MonthlyPackage::choiceQuery(const QString &number, const QString &memberTyp
 PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool byRange, const PackageBasket &basket,
                                     const QString &card)
 {
-    try {
-        Reservations(m_db, m_holdDays).checkRentable(copyId, card);
-    } catch (const Refusal &refusal) {
-        throw Refusal(refusal.message(), refusal.box(), goodsField());
+    const auto read = [&] {
+        return m_db.row(
+            QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品类型", c."商品价格", c."状态", s."包月期限",
+                                     s."包月超期租金", s."包月价格百分比", s."isBaoChaoBai", s."允许租借"
+                              from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
+                              where c."id" = ? and s."会员类型" = ?)"),
+            {copyId, memberType.trimmed()});
+    };
+    auto row = read();
+    // A held copy: its hold may have run out (then it passes on), and only its member may rent it.
+    if (row && row->value(QStringLiteral("状态")).toString() == heldCopyState()) {
+        try {
+            Reservations(m_db, m_holdDays).checkRentable(copyId, card);
+        } catch (const Refusal &refusal) {
+            throw Refusal(refusal.message(), refusal.box(), goodsField());
+        }
+        row = read();
     }
-    const auto row = m_db.row(
-        QStringLiteral(R"(select c."id", c."商品编号", c."商品名称", c."商品类型", c."商品价格", c."状态", s."包月期限",
-                                 s."包月超期租金", s."包月价格百分比", s."isBaoChaoBai", s."允许租借"
-                          from "租赁商品" c join "会员设置" s on s."商品类型" = c."商品类型"
-                          where c."id" = ? and s."会员类型" = ?)"),
-        {copyId, memberType.trimmed()});
     if (!row)
         throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
     const QString state = row->value(QStringLiteral("状态")).toString();

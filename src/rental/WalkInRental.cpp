@@ -67,8 +67,6 @@ QString WalkInRental::outMessage()
 
 QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
 {
-    // A hold past its last day frees its copy before the copies are looked at.
-    Reservations(m_db, m_holdDays).expire();
     const NumberMatch match = copiesWhere(m_db, way, text);
     const SqlCondition &where = match.where;
     QString sql = QStringLiteral(R"(select c."id" from "租赁商品" c join "商品类型" t on c."商品类型" = t."类型名称"
@@ -80,17 +78,29 @@ QList<int> WalkInRental::findCopies(AddWay way, const QString &text, int limit)
         sql += QStringLiteral(" limit ?");
         params << limit;
     }
-    QList<int> ids;
-    for (const QVariantMap &row : m_db.rows(sql, params))
-        ids << row.value(QStringLiteral("id")).toInt();
+    const auto find = [&] {
+        QList<int> ids;
+        for (const QVariantMap &row : m_db.rows(sql, params))
+            ids << row.value(QStringLiteral("id")).toInt();
+        return ids;
+    };
+    const auto held = [&] {
+        return m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" c where %1 and c."状态" = '预留' limit 1)").arg(where.sql),
+                           where.params)
+            .isValid();
+    };
+    QList<int> ids = find();
+    // The whole number scanned is a held copy: a hold past its last day frees it first.
+    const bool whole = way == AddWay::ByNumber && match.whole;
+    if (ids.isEmpty() && whole && held()) {
+        Reservations(m_db, m_holdDays).expire();
+        ids = find();
+    }
     if (ids.isEmpty()) {
         // The whole number scanned is a copy, but none of that number is in.
-        if (way == AddWay::ByNumber && match.whole
-            && m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" c where %1 and c."状态" = '预留' limit 1)").arg(where.sql),
-                           where.params)
-                   .isValid())
+        if (whole && held())
             throw Refusal(Reservations::heldForOtherMessage(), Refusal::Box::Warning, entryField(way));
-        if (way == AddWay::ByNumber && match.whole
+        if (whole
             && m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" c where %1 and c."状态" <> '待租' limit 1)").arg(where.sql),
                            where.params)
                    .isValid())
