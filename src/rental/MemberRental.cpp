@@ -187,14 +187,8 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
     };
     auto row = read();
     // A held copy: its hold may have run out (then it passes on), and only its member may rent it.
-    if (row && row->value(QStringLiteral("状态")).toString() == heldCopyState()) {
-        try {
-            Reservations(m_db, m_holdDays).checkRentable(copyId, card);
-        } catch (const Refusal &refusal) {
-            throw Refusal(refusal.message(), refusal.box(), entryField(way));
-        }
+    if (row && Reservations(m_db, m_holdDays).checkHeld(copyId, row->value(QStringLiteral("状态")).toString(), card, entryField(way)))
         row = read();
-    }
     if (!row) {
         const QVariant type = m_db.scalar(QStringLiteral(R"(select "商品类型" from "租赁商品" where "id" = ?)"), {copyId});
         if (type.isValid())

@@ -313,14 +313,8 @@ PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool 
     };
     auto row = read();
     // A held copy: its hold may have run out (then it passes on), and only its member may rent it.
-    if (row && row->value(QStringLiteral("状态")).toString() == heldCopyState()) {
-        try {
-            Reservations(m_db, m_holdDays).checkRentable(copyId, card);
-        } catch (const Refusal &refusal) {
-            throw Refusal(refusal.message(), refusal.box(), goodsField());
-        }
+    if (row && Reservations(m_db, m_holdDays).checkHeld(copyId, row->value(QStringLiteral("状态")).toString(), card, goodsField()))
         row = read();
-    }
     if (!row)
         throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
     const QString state = row->value(QStringLiteral("状态")).toString();

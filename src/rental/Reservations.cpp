@@ -308,6 +308,18 @@ void Reservations::checkRentable(qint64 copyId, const QString &card)
         throw Refusal(heldForOtherMessage(), Refusal::Box::Warning);
 }
 
+bool Reservations::checkHeld(qint64 copyId, const QString &state, const QString &card, const QString &field)
+{
+    if (state != heldCopyState())
+        return false;
+    try {
+        checkRentable(copyId, card);
+    } catch (const Refusal &refusal) {
+        throw Refusal(refusal.message(), refusal.box(), field);
+    }
+    return true;
+}
+
 void Reservations::collect(QList<qint64> copyIds, const QString &card)
 {
     std::sort(copyIds.begin(), copyIds.end());
