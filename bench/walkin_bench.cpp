@@ -141,8 +141,16 @@ int main(int argc, char **argv)
                                                        and not exists (select 1 from "顾客零租" where "随机号" = ?))"));
     QSqlQuery log = prepared(db, QStringLiteral(R"(insert into "考勤日志" ("日期", "时间", "操作员", "操作内容", "结果")
                                                    values (?, ?, ?, ?, ?))"));
-    const auto bareReturn = [&](int i) {
-        const rental::WalkInReturnBasket &basket = baskets[bookings + i];
+    const QDate holdUntil = today.addDays(rental::Reservations::defaultHoldDays);
+    // The oldest waiting reservation of the title, taken only while it still waits.
+    QSqlQuery hold = prepared(db, QStringLiteral(R"(update "会员预约" set "状态" = '预留', "商品编号" = ?, "mainid" = ?, "保留到" = ?
+                                                   where "id" = (select "id" from "会员预约" where "商品名称" = ? and "状态" = '等待'
+                                                                 order by "预约日期", "时间", "id" limit 1)
+                                                   and "状态" = '等待')"));
+    QSqlQuery shelve = prepared(db, QStringLiteral(R"(update "租赁商品" set "状态" = ? where "id" = ?)"));
+    // A bare return of the basket; `holds`: each copy held for the oldest waiting reservation of
+    // its title when there is one.
+    const auto bareReturnOf = [&](const rental::WalkInReturnBasket &basket, bool holds) {
         const QTime now = Clock::now();
         db.connection().transaction();
         for (const rental::WalkInLoan &l : basket) {
@@ -151,13 +159,19 @@ int main(int argc, char **argv)
                 throw DbError(QStringLiteral("loan gone"));
             run(history, db, {l.goodsNumber, l.rentDate, today, now, l.days, l.rent.toVariant(), l.deposit.toVariant(),
                               QStringLiteral("bench"), l.mainid});
-            run(back, db, {l.mainid});
+            if (holds) {
+                run(hold, db, {l.goodsNumber, l.mainid, holdUntil, l.goodsName});
+                run(shelve, db, {hold.numRowsAffected() == 1 ? rental::heldCopyState() : QStringLiteral("待租"), l.mainid});
+            } else {
+                run(back, db, {l.mainid});
+            }
         }
         run(refund, db, {basket.depositTotal().toVariant(), QStringLiteral("bench"), today});
         run(document, db, {basket.ticket, basket.ticket});
         run(log, db, {today, now, QStringLiteral("bench"), QStringLiteral("零租归还"), QStringLiteral("成功")});
         db.connection().commit();
     };
+    const auto bareReturn = [&](int i) { bareReturnOf(baskets[bookings + i], false); };
     bench::Times book, bookBare;
     bench::alternate(
         bookingWarmup, bookings - bookingWarmup, [&](int i) { ret.book(baskets[i], QStringLiteral("bench")); }, bareReturn,
@@ -196,31 +210,7 @@ int main(int argc, char **argv)
             }
         tx.commit();
     }
-    const QDate holdUntil = today.addDays(rental::Reservations::defaultHoldDays);
-    // The oldest waiting reservation of the title, taken only while it still waits.
-    QSqlQuery hold = prepared(db, QStringLiteral(R"(update "会员预约" set "状态" = '预留', "商品编号" = ?, "mainid" = ?, "保留到" = ?
-                                                   where "id" = (select "id" from "会员预约" where "商品名称" = ? and "状态" = '等待'
-                                                                 order by "预约日期", "时间", "id" limit 1)
-                                                   and "状态" = '等待')"));
-    QSqlQuery shelve = prepared(db, QStringLiteral(R"(update "租赁商品" set "状态" = ? where "id" = ?)"));
-    const auto bareHeldReturn = [&](int i) {
-        const rental::WalkInReturnBasket &basket = reserved[bookings + i];
-        const QTime now = Clock::now();
-        db.connection().transaction();
-        for (const rental::WalkInLoan &l : basket) {
-            run(gone, db, {l.mainid, l.ticket});
-            if (gone.numRowsAffected() != 1)
-                throw DbError(QStringLiteral("loan gone"));
-            run(history, db, {l.goodsNumber, l.rentDate, today, now, l.days, l.rent.toVariant(), l.deposit.toVariant(),
-                              QStringLiteral("bench"), l.mainid});
-            run(hold, db, {l.goodsNumber, l.mainid, holdUntil, l.goodsName});
-            run(shelve, db, {hold.numRowsAffected() == 1 ? rental::heldCopyState() : QStringLiteral("待租"), l.mainid});
-        }
-        run(refund, db, {basket.depositTotal().toVariant(), QStringLiteral("bench"), today});
-        run(document, db, {basket.ticket, basket.ticket});
-        run(log, db, {today, now, QStringLiteral("bench"), QStringLiteral("零租归还"), QStringLiteral("成功")});
-        db.connection().commit();
-    };
+    const auto bareHeldReturn = [&](int i) { bareReturnOf(reserved[bookings + i], true); };
     bench::Times held, heldBare;
     bench::alternate(
         bookingWarmup, bookings - bookingWarmup, [&](int i) { ret.book(reserved[i], QStringLiteral("bench")); },
