@@ -171,8 +171,11 @@ QList<Reservation> Reservations::ofMember(const QString &card)
     for (const QVariantMap &row : rows) {
         Reservation r = fromRow(row);
         if (r.state == ReservationState::waiting())
+            // Members gone ahead in the queue are skipped when a copy comes back: not counted.
             r.place = m_db.scalar(QStringLiteral(R"(select count(*) from "会员预约" where "商品名称" = ? and "状态" = '等待'
-                                                    and ("预约日期" < ? or ("预约日期" = ? and ("时间" < ? or ("时间" = ? and "id" <= ?)))))"),
+                                                    and ("预约日期" < ? or ("预约日期" = ? and ("时间" < ? or ("时间" = ? and "id" <= ?))))
+                                                    and not %1)")
+                                      .arg(gone()),
                                   {r.title, r.date, r.date, r.time, r.time, r.id})
                           .toInt();
         out << r;

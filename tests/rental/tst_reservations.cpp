@@ -357,6 +357,7 @@ private slots:
         Clock::pin(QDateTime(day, QTime(10, 10)));
         goes("1001");
         const QString id = QString::number(shop.t1);
+        QCOMPARE(places(res.ofMember("1002")), QStringLiteral("英雄:等待:1")); // the member gone is not ahead
 
         QCOMPARE(res.preview({shop.t1}).first().card, QStringLiteral("1002"));
         const QList<Hold> holds = shop.returnWalkIn("T1");
