@@ -39,7 +39,15 @@ void JobControl::progress(int percent, const QString &text)
 
 bool JobControl::cancelled() const
 {
-    return m_job.m_cancel.load();
+    return m_job.m_cancel.load() && !m_job.m_cancelForbidden.load();
+}
+
+bool JobControl::forbidCancel()
+{
+    const bool asked = cancelled();
+    m_job.m_cancelForbidden.store(true);
+    emit m_job.cancelForbidden();
+    return asked;
 }
 
 void JobControl::throwIfCancelled() const

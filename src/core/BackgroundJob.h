@@ -44,6 +44,10 @@ public:
     bool cancelled() const;
     // Throws JobCancelled when the job was asked to stop.
     void throwIfCancelled() const;
+    // From here on the work runs to its end: a later request to stop is ignored, and the
+    // window stops offering one. True when the job was asked to stop before (the work stops
+    // then, as it would at throwIfCancelled).
+    bool forbidCancel();
 
 private:
     BackgroundJob &m_job;
@@ -58,7 +62,7 @@ public:
     ~BackgroundJob() override;
 
     void start();
-    // Asks the work to stop; it stops at its next check.
+    // Asks the work to stop; it stops at its next check (unless it forbade it).
     void cancel() { m_cancel.store(true); }
     bool cancelRequested() const { return m_cancel.load(); }
     bool isRunning() const;
@@ -76,6 +80,8 @@ public:
 signals:
     // From the job's thread; queued to receivers on other threads.
     void progressed(int percent, const QString &text);
+    // From the job's thread when the work forbade cancelling (JobControl::forbidCancel).
+    void cancelForbidden();
     // On the job object's thread, once the work returned or threw.
     void finished();
 
@@ -84,6 +90,7 @@ private:
     Work m_work;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_cancelForbidden{false};
     bool m_finished = false;
     bool m_cancelled = false;
     std::exception_ptr m_error;

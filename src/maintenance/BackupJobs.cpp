@@ -96,35 +96,53 @@ bool restore(QWidget *parent, TDataModule1 &dm, const QString &path, const std::
     const DbSource source = DbSource::of(*db);
     QString before;
     std::unique_ptr<DatabaseBackup::CheckedCopy> copy;
+    bool disconnected = false;
     QObject windowThread; // the job hands the steps of the window's thread to it
-    const bool copied = ui::runJob(parent, {caption, checkingCopyText(), true}, [&](JobControl &job) {
-        job.progress(0, checkingCopyText());
-        copy = DatabaseBackup::check(source, path, &job);
-        job.throwIfCancelled();
-        onThreadOf(&windowThread, [&] {
-            checked();
-            DatabaseBackup::checkIdle(dm);
-            before = DatabaseBackup::beforeRestorePath(*dm.db(), dm.folder());
-        });
-        // The shop as it is now, in case the restore was a mistake.
-        job.progress(0, backingUpShopText());
-        DatabaseBackup::backup(source, before, &job);
-        if (job.cancelled()) {
-            QFile::remove(before);
-            throw JobCancelled{};
-        }
-    });
-    if (!copied)
-        return false;
-    // From here on the restore runs to its end: the replacement is one transaction anyway,
-    // and a half-done restore is nothing to offer.
-    DatabaseBackup::replaceDisconnected(dm, [&](const DbSource &shop) {
-        ui::runJob(parent, {caption, restoringText(), false}, [&](JobControl &job) {
+    std::exception_ptr failed;
+    bool restored = false;
+    try {
+        restored = ui::runJob(parent, {caption, checkingCopyText(), true}, [&](JobControl &job) {
+            job.progress(0, checkingCopyText());
+            copy = DatabaseBackup::check(source, path, &job);
+            job.throwIfCancelled();
+            onThreadOf(&windowThread, [&] {
+                checked();
+                DatabaseBackup::checkIdle(dm);
+                before = DatabaseBackup::beforeRestorePath(*dm.db(), dm.folder());
+            });
+            // The shop as it is now, in case the restore was a mistake.
+            job.progress(0, backingUpShopText());
+            DatabaseBackup::backup(source, before, &job);
+            // From here on the restore runs to its end: the replacement is one transaction
+            // anyway, and a half-done restore is nothing to offer.
+            if (job.forbidCancel()) {
+                QFile::remove(before);
+                throw JobCancelled{};
+            }
+            // Nothing may read or write through the module while the data is replaced (and on
+            // the server the restore drops tables its connection may hold open).
+            onThreadOf(&windowThread, [&] {
+                dm.setDb(nullptr);
+                disconnected = true;
+            });
             job.progress(-1, restoringText());
-            DatabaseBackup::replace(shop, *copy, &job);
+            DatabaseBackup::replace(source, *copy, &job);
         });
-    });
-    return true;
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (disconnected) {
+        try {
+            dm.setDb(source.open());
+        } catch (const DbError &) {
+            if (!failed)
+                throw;
+            // left without a connection; the caller says so
+        }
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+    return restored;
 }
 
 } // namespace BackupJobs

@@ -35,11 +35,12 @@ struct Outcome {
 Outcome changeAfterBackup(QWidget *parent, AppContext &ctx, const QString &caption, bool backupFirst, const QString &what,
                           const QString &failedBackup, const std::function<void(Db &, JobControl &)> &change);
 
-// "恢复数据库" from the copy at path, by jobs behind the dialog. The copy is checked, then
+// "恢复数据库" from the copy at path, by a job behind the dialog. The copy is checked, then
 // `checked` runs on the window's thread and the shop, when not in the middle of a booking, is
 // copied into the backup folder (beforeRestorePath); until then "取消" stops it with nothing
 // of the shop changed and no copy left (false). Then the data is replaced, no longer to be
-// cancelled, while the data module has no connection, and the module gets a fresh one.
+// cancelled (the dialog drops "取消"), while the data module has no connection, and the
+// module gets a fresh one.
 // Throws DbError; the data module has no connection when the database could not be reached
 // again.
 bool restore(QWidget *parent, TDataModule1 &dm, const QString &path, const std::function<void()> &checked);

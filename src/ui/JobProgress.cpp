@@ -24,6 +24,14 @@ public:
         m_finished = true;
         close();
     }
+    // The job runs to its end from here: no "取消", and Escape and close do nothing.
+    void forbidCancel()
+    {
+        if (!m_cancellable)
+            return;
+        m_cancellable = false;
+        setCancelButton(nullptr);
+    }
 
 protected:
     void reject() override
@@ -73,6 +81,7 @@ bool runJob(QWidget *parent, const JobLabels &labels, BackgroundJob::Work work)
         if (!text.isEmpty() && !dialog.wasCanceled())
             dialog.setLabelText(text);
     });
+    QObject::connect(&job, &BackgroundJob::cancelForbidden, &dialog, [&dialog] { dialog.forbidCancel(); });
     QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&job, &dialog] {
         job.cancel();
         dialog.setLabelText(QStringLiteral("正在取消……"));

@@ -575,10 +575,11 @@ private slots:
         QCOMPARE(shop.logRows("备份数据库"), 0);
     }
 
-    // "恢复数据库" runs in jobs while the window's event loop runs: each step (checking the
+    // "恢复数据库" runs in a job while the window's event loop runs: each step (checking the
     // copy, copying the shop, replacing the data) is held at its first report until the
     // window's thread has shown its text in the dialog, which it can only do while the step
-    // is under way elsewhere. The copy then replaces the data as before.
+    // is under way elsewhere; "取消" is offered until the replacement. The copy then replaces
+    // the data as before.
     void restoreKeepsTheWindowRunning_data() { testdb::addEngineRows(); }
     void restoreKeepsTheWindowRunning()
     {
@@ -610,6 +611,7 @@ private slots:
                 released = false;
         });
         QStringList captions;
+        QList<bool> cancelOffered;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto *dialog = shop.window().findChild<QProgressDialog *>("JobProgress");
@@ -619,6 +621,8 @@ private slots:
             if (!reported.isEmpty() && dialog->labelText() == reported) {
                 shownSteps << reported;
                 captions << dialog->windowTitle();
+                const auto *cancel = dialog->findChild<QPushButton *>();
+                cancelOffered << (cancel && cancel->text() == "取消");
                 reported.clear();
                 shown.release();
             }
@@ -631,10 +635,11 @@ private slots:
 
         QVERIFY(!onWindowThread);
         QVERIFY2(released, "the window's thread did not show a step while it was under way");
-        QCOMPARE(jobs.started, 2); // the cancellable check and copy, then the replacement
+        QCOMPARE(jobs.started, 1);
         QCOMPARE(reportedSteps, steps);
         QCOMPARE(shownSteps, steps);
         QCOMPARE(captions, QStringList(3, "恢复数据库"));
+        QCOMPARE(cancelOffered, (QList<bool>{true, true, false}));
         QVERIFY(partway > 0);
         QCOMPARE(prompts.texts().last(), QString("数据库恢复成功！"));
         QVERIFY(shop.dm().db() && shop.dm().db() != connection);

@@ -1,6 +1,7 @@
 // The progress dialog of a background job: Escape and the window's close button cancel a job
 // that can be cancelled, as "取消" does, and the dialog stays until the job has stopped; a job
-// that cannot be cancelled (the copy before an upgrade) goes on to its end with the dialog up.
+// that cannot be cancelled (the copy before an upgrade), or no longer (a restore replacing the
+// data), goes on to its end with the dialog up and no "取消".
 
 #include "core/BackgroundJob.h"
 #include "ui/JobProgress.h"
@@ -20,19 +21,25 @@ private slots:
     void escapeAndClose_data()
     {
         QTest::addColumn<bool>("cancellable");
+        QTest::addColumn<bool>("forbidden"); // the work forbids cancelling before the dialog shows
         QTest::addColumn<QString>("action");
-        for (const bool cancellable : {true, false})
+        const struct {
+            const char *name;
+            bool cancellable, forbidden;
+        } kinds[] = {{"cancellable", true, false}, {"not cancellable", false, false}, {"no longer cancellable", true, true}};
+        for (const auto &kind : kinds)
             for (const char *action : {"escape", "close", "button"}) {
-                if (!cancellable && QByteArray(action) == "button")
+                if ((!kind.cancellable || kind.forbidden) && QByteArray(action) == "button")
                     continue; // there is none
-                QTest::addRow("%s %s", cancellable ? "cancellable" : "not cancellable", action)
-                    << cancellable << QString::fromLatin1(action);
+                QTest::addRow("%s %s", kind.name, action) << kind.cancellable << kind.forbidden << QString::fromLatin1(action);
             }
     }
     void escapeAndClose()
     {
         QFETCH(bool, cancellable);
+        QFETCH(bool, forbidden);
         QFETCH(QString, action);
+        const bool stops = cancellable && !forbidden;
         QWidget window;
         window.show();
 
@@ -62,6 +69,8 @@ private slots:
         });
         poll.start(20);
         const bool finished = ui::runJob(&window, {"备份数据库", "正在备份数据库……", cancellable}, [&](JobControl &job) {
+            if (forbidden && job.forbidCancel())
+                return;
             job.progress(10);
             acted.tryAcquire(1, 30000); // a guard against a hang, not a timing
             askedToStop = job.cancelled();
@@ -69,11 +78,11 @@ private slots:
             ranToEnd = true;
         });
 
-        QCOMPARE(buttonText, cancellable ? QString("取消") : QString());
+        QCOMPARE(buttonText, stops ? QString("取消") : QString());
         QVERIFY(shownAfter); // up until the job has stopped
-        QCOMPARE(askedToStop.load(), cancellable);
-        QCOMPARE(finished, !cancellable);
-        QCOMPARE(ranToEnd.load(), !cancellable);
+        QCOMPARE(askedToStop.load(), stops);
+        QCOMPARE(finished, !stops);
+        QCOMPARE(ranToEnd.load(), !stops);
         QVERIFY(!window.findChild<QProgressDialog *>("JobProgress"));
     }
 };
