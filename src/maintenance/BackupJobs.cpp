@@ -131,16 +131,9 @@ bool restore(QWidget *parent, TDataModule1 &dm, const QString &path, const std::
     } catch (...) {
         failed = std::current_exception();
     }
-    if (disconnected) {
-        try {
-            dm.setDb(source.open());
-        } catch (const DbError &) {
-            if (!failed)
-                throw;
-            // left without a connection; the caller says so
-        }
-    }
-    if (failed)
+    if (disconnected)
+        DatabaseBackup::reconnect(dm, source, failed);
+    else if (failed)
         std::rethrow_exception(failed);
     return restored;
 }

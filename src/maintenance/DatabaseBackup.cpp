@@ -775,6 +775,11 @@ void replaceDisconnected(TDataModule1 &dm, const std::function<void(const DbSour
     } catch (...) {
         failed = std::current_exception();
     }
+    reconnect(dm, source, failed);
+}
+
+void reconnect(TDataModule1 &dm, const DbSource &source, std::exception_ptr failed)
+{
     try {
         dm.setDb(source.open());
     } catch (const DbError &) {

@@ -9,6 +9,7 @@
 #include "core/Db.h"
 
 #include <QTemporaryDir>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -93,6 +94,10 @@ void replace(const DbSource &source, const CheckedCopy &copy, JobControl *job = 
 // afterwards, also when the replacement threw (what it threw is thrown again). Throws DbError
 // when the database cannot be reached again; the module is then left without a connection.
 void replaceDisconnected(TDataModule1 &dm, const std::function<void(const DbSource &)> &replacement);
+// After a replacement while the data module had no connection: gives it a fresh one to
+// `source`, then throws `failed` (what the replacement threw) if any; else a DbError when the
+// database cannot be reached again.
+void reconnect(TDataModule1 &dm, const DbSource &source, std::exception_ptr failed);
 
 // Copies the shop into the backup folder (beforeRestorePath), then replaces its data with the
 // checked copy and gives the data module a fresh connection, all on the calling thread.
