@@ -763,6 +763,10 @@ void replace(const DbSource &source, const CheckedCopy &copy, JobControl *job)
         upgradeRestored(*source.open(), copy.version);
 }
 
+namespace {
+
+// Runs `replacement` while the data module has no connection and gives it a fresh one
+// afterwards, also when the replacement threw (what it threw is thrown again).
 void replaceDisconnected(TDataModule1 &dm, const std::function<void(const DbSource &)> &replacement)
 {
     const DbSource source = DbSource::of(connected(dm));
@@ -777,6 +781,8 @@ void replaceDisconnected(TDataModule1 &dm, const std::function<void(const DbSour
     }
     reconnect(dm, source, failed);
 }
+
+} // namespace
 
 void reconnect(TDataModule1 &dm, const DbSource &source, std::exception_ptr failed)
 {

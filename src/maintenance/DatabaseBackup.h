@@ -87,13 +87,9 @@ void checkIdle(TDataModule1 &dm);
 // Replaces the data of the database at `source` with the checked copy through a connection
 // of its own, in one transaction (when it fails, the data stays as it was), and brings an
 // older copy up to date. Meant for a time when the data module has no connection
-// (replaceDisconnected). Reports to `job` and runs to its end even when the job is cancelled.
+// (then reconnect() it). Reports to `job` and runs to its end even when the job is cancelled.
 void replace(const DbSource &source, const CheckedCopy &copy, JobControl *job = nullptr);
 
-// Runs `replacement` while the data module has no connection and gives it a fresh one
-// afterwards, also when the replacement threw (what it threw is thrown again). Throws DbError
-// when the database cannot be reached again; the module is then left without a connection.
-void replaceDisconnected(TDataModule1 &dm, const std::function<void(const DbSource &)> &replacement);
 // After a replacement while the data module had no connection: gives it a fresh one to
 // `source`, then throws `failed` (what the replacement threw) if any; else a DbError when the
 // database cannot be reached again.

@@ -96,12 +96,10 @@ public:
     // Before the return: who those copies would be held for (the receipt is printed first).
     QList<Hold> preview(QList<qint64> copyIds);
 
-    // At a rental counter's lookup of a copy: refuses a held copy unless it is held for `card`
-    // (a walk-in customer has no card) with "此商品已为其他会员预留！".
-    void checkRentable(qint64 copyId, const QString &card);
-    // The same at a lookup that has read the copy's 状态: only a held copy is checked (a hold
-    // past its last day passes it on first); a refusal names `field`. True when the copy was
-    // held, so that its row is to be read again.
+    // At a rental counter's lookup that has read the copy's 状态: a held copy (a hold past its
+    // last day passes it on first) is refused unless it is held for `card` (a walk-in customer
+    // has no card) with "此商品已为其他会员预留！", naming `field`. True when the copy was held,
+    // so that its row is to be read again.
     bool checkHeld(qint64 copyId, const QString &state, const QString &card, const QString &field);
     // Inside a rental's transaction: the held copies of the list (ascending id) that are held
     // for `card` are collected (reservation "已取", copy back to "待租" for the loan to take);
@@ -115,6 +113,7 @@ public:
     QList<Hold> expire();
 
 private:
+    void checkRentable(qint64 copyId, const QString &card);
     std::optional<Hold> holdCopy(qint64 copyId);
     void passOn(qint64 copyId);
 
