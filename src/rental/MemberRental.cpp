@@ -189,6 +189,7 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
     // A held copy: its hold may have run out (then it passes on), and only its member may rent it.
     if (row && Reservations(m_db, m_holdDays).checkHeld(copyId, row->value(QStringLiteral("状态")).toString(), card, entryField(way)))
         row = read();
+    const bool held = row && row->value(QStringLiteral("状态")).toString() == heldCopyState();
     if (!row) {
         const QVariant type = m_db.scalar(QStringLiteral(R"(select "商品类型" from "租赁商品" where "id" = ?)"), {copyId});
         if (type.isValid())
@@ -204,6 +205,7 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
 
     RentalLine line;
     line.copyId = copyId;
+    line.held = held;
     line.goodsNumber = row->value(QStringLiteral("商品编号")).toString();
     line.goodsName = row->value(QStringLiteral("商品名称")).toString();
     line.price = money(*row, "商品价格");
@@ -270,19 +272,27 @@ QString MemberRental::takenMessage(const QString &goodsNumber)
     return QStringLiteral("商品【") + goodsNumber + QStringLiteral("】已经借出，本次租赁没有保存！");
 }
 
+Refusal MemberRental::notLent(Db &db, int copyId, const QString &goodsNumber)
+{
+    if (db.scalar(QStringLiteral(R"(select "状态" from "租赁商品" where "id" = ?)"), {copyId}).toString() == heldCopyState())
+        return Refusal(Reservations::heldForOtherMessage(), Refusal::Box::Warning);
+    return Refusal(takenMessage(goodsNumber));
+}
+
 void MemberRental::book(const members::Member &member, const RentalBasket &basket, const QString &operatorName)
 {
     const QDate today = Clock::today();
     const QTime now = Clock::now();
     Transaction tx(m_db);
     counter::MemberCheck::recheck(m_db, member.card, true);
-    QList<qint64> copies;
+    QList<qint64> held;
     for (const RentalLine &line : basket)
-        copies << line.copyId;
-    Reservations(m_db, m_holdDays).collect(copies, member.card);
+        if (line.held)
+            held << line.copyId;
+    Reservations(m_db, m_holdDays).collect(held, member.card);
     const int taken = lendCopies(m_db, basket.size(), [&](int i) { return qint64(basket.at(i).copyId); });
     if (taken >= 0)
-        throw Refusal(takenMessage(basket.at(taken).goodsNumber));
+        throw notLent(m_db, basket.at(taken).copyId, basket.at(taken).goodsNumber);
     for (const RentalLine &line : basket) {
         m_db.exec(QStringLiteral(R"(insert into "会员租赁" ("会员卡号", "商品编号", "租出日期", "应还日期", "押金", "租金",
                                     "付款方式", "操作员", "每天租金", "超期租金", "mainid", "时间")

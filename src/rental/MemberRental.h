@@ -7,6 +7,7 @@
 #include "counter/MemberCheck.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
+#include "core/Refusal.h"
 #include "devices/Receipt.h"
 #include "members/MemberLookup.h"
 #include "rental/Reservations.h"
@@ -54,6 +55,7 @@ struct RentalLine {
     Money rent;              // 租金 at rental, two decimals
     Money overdueRent;       // 超期租金 per day, two decimals
     Money price;             // 商品价格
+    bool held = false;       // held for the member's reservation when looked up
 
     // The list's cells: 商品编号, 商品名称, 每天租金, 期限, 应还日期, 押金, 租金, 超期租金, ID, 商品价格.
     QStringList cells() const;
@@ -138,6 +140,9 @@ public:
     // (Refusal) and leaves nothing. A copy held for the member collects their reservation.
     void book(const members::Member &member, const RentalBasket &basket, const QString &operatorName);
     static QString takenMessage(const QString &goodsNumber);
+    // Inside the rental's transaction, for a copy that could not be lent: held by now for a
+    // reservation, or taken.
+    static Refusal notLent(Db &db, int copyId, const QString &goodsNumber);
 
     // The rental receipt.
     static devices::Receipt receipt(const devices::ReceiptFrame &session, const members::Member &member,

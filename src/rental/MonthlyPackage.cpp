@@ -315,6 +315,7 @@ PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool 
     // A held copy: its hold may have run out (then it passes on), and only its member may rent it.
     if (row && Reservations(m_db, m_holdDays).checkHeld(copyId, row->value(QStringLiteral("状态")).toString(), card, goodsField()))
         row = read();
+    const bool held = row && row->value(QStringLiteral("状态")).toString() == heldCopyState();
     if (!row)
         throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
     const QString state = row->value(QStringLiteral("状态")).toString();
@@ -327,6 +328,7 @@ PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool 
         throw Refusal(QStringLiteral("此商品已经被选中！"), Refusal::Box::Error, goodsField());
     PackageLine line;
     line.copyId = copyId;
+    line.held = held;
     line.goodsNumber = row->value(QStringLiteral("商品编号")).toString();
     line.goodsName = row->value(QStringLiteral("商品名称")).toString();
     line.goodsType = row->value(QStringLiteral("商品类型")).toString();
@@ -386,13 +388,14 @@ void MonthlyPackage::bookRental(const PackageMember &member, const PackageBasket
                        {basket.size(), card, member.package.used})
         != 1)
         throw Refusal(changedMessage(), Refusal::Box::Error, cardField(), Refusal::Then::Reset);
-    QList<qint64> copies;
+    QList<qint64> held;
     for (const PackageLine &line : basket)
-        copies << line.copyId;
-    Reservations(m_db, m_holdDays).collect(copies, card);
+        if (line.held)
+            held << line.copyId;
+    Reservations(m_db, m_holdDays).collect(held, card);
     const int taken = lendCopies(m_db, basket.size(), [&](int i) { return qint64(basket.at(i).copyId); });
     if (taken >= 0)
-        throw Refusal(MemberRental::takenMessage(basket.at(taken).goodsNumber));
+        throw MemberRental::notLent(m_db, basket.at(taken).copyId, basket.at(taken).goodsNumber);
     for (const PackageLine &line : basket) {
         m_db.exec(QStringLiteral(R"(insert into "会员租赁" ("会员卡号", "商品编号", "租出日期", "应还日期", "付款方式", "mainid",
                                     "超期租金", "操作员", "时间") values (?, ?, ?, ?, ?, ?, ?, ?, ?))"),

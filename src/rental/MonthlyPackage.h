@@ -66,6 +66,7 @@ struct PackageLine {
     Money price;          // 商品价格
     int period = 0;       // 包月期限
     Money overdueRent;    // monthly overdue rent per day, two decimals
+    bool held = false;    // held for the member's reservation when looked up
 
     // 商品编号, 商品名称, 商品类型, id, 商品价格, 租借期限, 每日超期租金.
     QStringList cells() const;

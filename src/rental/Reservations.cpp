@@ -207,25 +207,25 @@ QString Reservations::readyMessage(const QList<Reservation> &ready)
 
 std::optional<Hold> Reservations::holdCopy(qint64 copyId)
 {
-    const auto copy = m_db.row(QStringLiteral(R"(select "商品编号", "商品名称" from "租赁商品" where "id" = ? and "状态" = '待租')"),
-                               {copyId});
-    if (!copy)
-        return std::nullopt;
-    const QString title = copy->value(QStringLiteral("商品名称")).toString();
     const QDate until = Clock::today().addDays(m_holdDays);
     // The oldest waiting reservation, taken only while it still waits: a counter that took it
-    // first makes this one try the next (each miss means another counter took one).
+    // first makes this one try the next (each miss means another counter took one). The copy,
+    // still on the shelf, is read with it.
     for (int attempt = 0;; ++attempt) {
-        if (attempt > 1000)
-            throw Refusal(QStringLiteral("商品【") + copy->value(QStringLiteral("商品编号")).toString()
-                          + QStringLiteral("】的预约正在被其他柜台处理，本次操作没有保存！"));
-        const auto next = m_db.row(QStringLiteral(R"(select "id", "会员卡号", "会员姓名", case when %1 then 1 else 0 end as "gone"
-                                                     from "会员预约" where "商品名称" = ? and "状态" = '等待')")
-                                           .arg(gone())
-                                       + QString::fromUtf8(queueOrder) + QStringLiteral(" limit 1"),
-                                   {title});
-        if (!next)
+        const auto next = m_db.row(QStringLiteral(R"(select c."商品编号", c."商品名称", "会员预约"."id", "会员预约"."会员卡号",
+                                                            "会员预约"."会员姓名", case when %1 then 1 else 0 end as "gone"
+                                                     from "租赁商品" c left join "会员预约" on "会员预约"."id" =
+                                                         (select q."id" from "会员预约" q where q."商品名称" = c."商品名称"
+                                                          and q."状态" = '等待' order by q."预约日期", q."时间", q."id" limit 1)
+                                                     where c."id" = ? and c."状态" = '待租')")
+                                       .arg(gone()),
+                                   {copyId});
+        if (!next || next->value(QStringLiteral("id")).isNull())
             return std::nullopt;
+        const QString title = next->value(QStringLiteral("商品名称")).toString();
+        if (attempt > 1000)
+            throw Refusal(QStringLiteral("商品【") + next->value(QStringLiteral("商品编号")).toString()
+                          + QStringLiteral("】的预约正在被其他柜台处理，本次操作没有保存！"));
         // A member gone leaves the queue; the copy goes to the next one.
         if (next->value(QStringLiteral("gone")).toInt() == 1) {
             if (m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = '取消' where "id" = ? and "状态" = '等待')"),
@@ -239,7 +239,7 @@ std::optional<Hold> Reservations::holdCopy(qint64 copyId)
         h.card = next->value(QStringLiteral("会员卡号")).toString();
         h.name = next->value(QStringLiteral("会员姓名")).toString();
         h.title = title;
-        h.goodsNumber = copy->value(QStringLiteral("商品编号")).toString();
+        h.goodsNumber = next->value(QStringLiteral("商品编号")).toString();
         h.copyId = copyId;
         h.until = until;
         if (m_db.execCount(QStringLiteral(R"(update "会员预约" set "状态" = '预留', "商品编号" = ?, "mainid" = ?, "保留到" = ?
@@ -260,8 +260,15 @@ void Reservations::passOn(qint64 copyId)
     holdCopy(copyId);
 }
 
+bool Reservations::anyWaiting()
+{
+    return m_db.scalar(QStringLiteral(R"(select 1 from "会员预约" where "状态" = '等待' limit 1)")).isValid();
+}
+
 QList<Hold> Reservations::offer(QList<qint64> copyIds)
 {
+    if (!anyWaiting())
+        return {};
     std::sort(copyIds.begin(), copyIds.end());
     QList<Hold> holds;
     for (const qint64 id : std::as_const(copyIds))
@@ -272,6 +279,8 @@ QList<Hold> Reservations::offer(QList<qint64> copyIds)
 
 QList<Hold> Reservations::preview(QList<qint64> copyIds)
 {
+    if (!anyWaiting())
+        return {};
     std::sort(copyIds.begin(), copyIds.end());
     QList<Hold> holds;
     QSet<qint64> taken;

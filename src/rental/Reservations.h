@@ -114,6 +114,7 @@ public:
 
 private:
     void checkRentable(qint64 copyId, const QString &card);
+    bool anyWaiting(); // a waiting reservation of any title
     std::optional<Hold> holdCopy(qint64 copyId);
     void passOn(qint64 copyId);
 

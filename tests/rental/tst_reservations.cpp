@@ -221,6 +221,11 @@ private slots:
             RentalLine line = shop.memberLine("1001", shop.t1);
             b.insert(line);
             QCOMPARE(refusalOf([&] { rental.book(n, b, "张三"); }), held);
+            // So is a line looked up while the copy was still on the shelf.
+            line.held = false;
+            RentalBasket shelf;
+            shelf.insert(line);
+            QCOMPARE(refusalOf([&] { rental.book(n, shelf, "张三"); }), held);
             QCOMPARE(shop.copyState(shop.t1), QStringLiteral("预留"));
         }
 
