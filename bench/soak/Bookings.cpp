@@ -12,6 +12,7 @@
 #include "rental/MemberRental.h"
 #include "rental/MemberReturn.h"
 #include "rental/MonthlyPackage.h"
+#include "rental/Reservations.h"
 #include "rental/WalkInRental.h"
 #include "rental/WalkInReturn.h"
 #include "sales/MemberSale.h"
@@ -49,6 +50,7 @@ enum Kind {
     Wholesale,
     TopUp,
     Charge,
+    Reserve,
     KindCount
 };
 
@@ -86,6 +88,7 @@ const QStringList &kinds()
         QStringLiteral("会员租赁"), QStringLiteral("会员归还"), QStringLiteral("商品零租"), QStringLiteral("零租归还"), QStringLiteral("包月开户"),
         QStringLiteral("包月租赁"), QStringLiteral("包月归还"), QStringLiteral("会员销售"), QStringLiteral("商品零售"), stock::names(stock::Direction::Purchase).logText,
         stock::names(stock::Direction::Return).logText, QStringLiteral("顾客退货"), QStringLiteral("批发销售"), QStringLiteral("会员充值"), QStringLiteral("会员扣费"),
+        QStringLiteral("会员预约"),
     };
     return names;
 }
@@ -216,9 +219,19 @@ std::optional<Booked> BookingMix::book(int kind)
     switch (Kind(kind)) {
     case MemberRent: {
         rental::MemberRental rental(m_db, false);
-        const members::Member member = rental.findMember(pick(plainCard));
+        // Every other rental collects a copy held for a member's reservation, when there is one.
+        const std::optional<QVariantMap> held =
+            m_rng.bounded(2) == 0 ? m_db.row(QStringLiteral(R"(select r."会员卡号", r."mainid" from "会员预约" r where r."状态" = '预留'
+                                                            and not exists (select 1 from "包月会员" p where p."会员卡号" = r."会员卡号")
+                                                            order by random() limit 1)"))
+                                  : std::nullopt;
+        const members::Member member =
+            rental.findMember(held ? held->value(QStringLiteral("会员卡号")).toString() : pick(plainCard));
         rental::RentalBasket basket;
-        for (int id : freeCopies(1 + m_rng.bounded(3)))
+        if (held)
+            basket.insert(rental.lineFor(held->value(QStringLiteral("mainid")).toInt(), member.type, rental::AddWay::ByNumber,
+                                         rental::DepositChoice::Price, {}, basket, today, member.card));
+        for (int id : freeCopies(held ? int(m_rng.bounded(3)) : 1 + int(m_rng.bounded(3))))
             basket.insert(rental.lineFor(id, member.type, rental::AddWay::ByNumber, rental::DepositChoice::Price, {},
                                          basket, today));
         if (basket.size() == 0)
@@ -268,6 +281,8 @@ std::optional<Booked> BookingMix::book(int kind)
         const QString card = pick(QStringLiteral(R"(select "会员卡号" from "会员管理" m where not exists
                                         (select 1 from "包月会员" p where p."会员卡号" = m."会员卡号")
                                         and not exists (select 1 from "会员租赁" l where l."会员卡号" = m."会员卡号")
+                                        and not exists (select 1 from "会员预约" r where r."会员卡号" = m."会员卡号"
+                                                        and r."状态" in ('等待', '预留'))
                                         order by random() limit 1)"));
         if (card.isEmpty())
             return std::nullopt;
@@ -380,6 +395,15 @@ std::optional<Booked> BookingMix::book(int kind)
         accounts.charge(*member, Money::fromUnits(qint64(m_rng.bounded(1, 2000)) * 100));
         return Booked{{}, 1};
     }
+    case Reserve: {
+        // A title whose copies are all out, for a member who does not have it open already.
+        const QString title = pick(QStringLiteral(R"(select "商品名称" from "租赁商品" group by "商品名称"
+                                          having sum(case when "状态" = '待租' then 1 else 0 end) = 0 order by random() limit 1)"));
+        if (title.isEmpty())
+            return std::nullopt;
+        rental::Reservations(m_db).reserve(pick(plainCard), title, op);
+        return Booked{{}, 1};
+    }
     case KindCount: break;
     }
     return std::nullopt;
@@ -441,6 +465,7 @@ Findings checkShop(Db &db, const Tally &c, int interruptions, bool shared)
         {QStringLiteral("包月会员"), count(db, QStringLiteral(R"(select count(*) from "包月会员")")), {kinds()[PackageOpen]}, 1, false},
         {QStringLiteral("会员充值"), count(db, QStringLiteral(R"(select count(*) from "会员充值")")), {kinds()[TopUp]}, 1, false},
         {QStringLiteral("会员扣费"), count(db, QStringLiteral(R"(select count(*) from "会员扣费")")), {kinds()[Charge]}, 1, false},
+        {QStringLiteral("会员预约"), count(db, QStringLiteral(R"(select count(*) from "会员预约")")), {kinds()[Reserve]}, 1, false},
     };
     for (const Measure &m : measures) {
         if (m.workTable && shared)
@@ -466,6 +491,16 @@ Findings checkShop(Db &db, const Tally &c, int interruptions, bool shared)
     if (loanRows != distinctLoans || loanRows != loansOnOut || loanRows != copiesOut || lent != loanRows + returned)
         broken(QStringLiteral("loans %1 (on %2 copies, %3 of them out), copies out %4, rental counts %5 against %6 lent and returned")
                    .arg(loanRows).arg(distinctLoans).arg(loansOnOut).arg(copiesOut).arg(lent).arg(loanRows + returned));
+
+    // Holds: each copy held for one reservation held for it, and each such reservation its copy held.
+    const qint64 heldCopies = count(db, QStringLiteral(R"(select count(*) from "租赁商品" where "状态" = '预留')"));
+    const qint64 holding = count(db, QStringLiteral(R"(select count(*) from "会员预约" where "状态" = '预留')"));
+    const qint64 holdingCopies = count(db, QStringLiteral(R"(select count(distinct "mainid") from "会员预约" where "状态" = '预留')"));
+    const qint64 matched = count(db, QStringLiteral(R"(select count(*) from "会员预约" r join "租赁商品" c on c."id" = r."mainid"
+                                                      where r."状态" = '预留' and c."状态" = '预留')"));
+    if (heldCopies != holding || holdingCopies != holding || matched != holding)
+        broken(QStringLiteral("%1 copies held, %2 reservations holding %3 copies, %4 of them held")
+                   .arg(heldCopies).arg(holding).arg(holdingCopies).arg(matched));
 
     // Stock: the opening stock plus what came in, less what went out, per goods.
     const QMap<QString, qint64> stockNow = sums(db, QStringLiteral(R"(select "商品编号" as k, "库存总量" as v from "销售商品")"));

@@ -1,6 +1,6 @@
 // Soak probes of the bookings, run by scripts/soak (not part of the test suite). Every probe
-// drives all fifteen kinds of booking (rentals, returns, walk-ins, packages, sales, purchases,
-// customer returns, wholesale, top-ups, charges) through the counter logic.
+// drives all sixteen kinds of booking (rentals, returns, walk-ins, packages, reservations, sales,
+// purchases, customer returns, wholesale, top-ups, charges) through the counter logic.
 //
 //   soak kill DIR [bookings kills]
 //       SQLite shop in DIR; the booking process is killed (SIGKILL) at random moments and just
