@@ -101,7 +101,7 @@ int main(int argc, char **argv)
                 bestMs = ms;
             }
         }
-        return candidates[best];
+        return std::move(candidates[best]);
     };
 
     // The window's whole run against the bare list; the rows must agree.

@@ -1,6 +1,7 @@
 #include "rental/Reservations.h"
 #include "core/Clock.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/InitSettings.h"
 #include "core/OperationLog.h"
 #include "core/Refusal.h"
@@ -118,8 +119,14 @@ Reservation Reservations::reserve(const QString &card, const QString &typedTitle
     const std::optional<members::Member> member = findMember(card);
     const QString title = titleOf(typedTitle);
     expire();
-    if (m_db.scalar(QStringLiteral(R"(select 1 from "租赁商品" where "商品名称" = ? and "状态" = '待租' limit 1)"), {title})
-            .isValid())
+    // The title's copies stay locked until the commit: a copy coming back at another counter
+    // meanwhile is either seen here on the shelf or, once this commits, finds the reservation.
+    bool onShelf = false;
+    for (const QVariantMap &copy : m_db.rows(QStringLiteral(R"(select c."状态" from "租赁商品" c where c."商品名称" = ?)")
+                                                 + m_db.dialect().lockRows(QStringLiteral("c")),
+                                             {title}))
+        onShelf = onShelf || copy.value(QStringLiteral("状态")).toString() == QStringLiteral("待租");
+    if (onShelf)
         throw Refusal(QStringLiteral("此商品还有待租的库存，请直接租借，不需要预约！"), Refusal::Box::Warning, titleField());
     if (m_db.scalar(QStringLiteral(R"(select 1 from "会员预约" where "会员卡号" = ? and "商品名称" = ?
                                       and "状态" in ('等待', '预留') limit 1)"),

@@ -1,6 +1,7 @@
 // Member reservations: what a reservation refuses, the queue of a title, the copy held at every
 // return counter for the oldest reservation and refused to anyone else, collected by its member,
-// expiry passing the copy on, cancelling, and two counters returning copies of one title at once.
+// expiry passing the copy on, cancelling, two counters returning copies of one title at once, and
+// a reservation made while a copy of its title comes back.
 
 #include "CounterShop.h"
 #include "TestDb.h"
@@ -15,6 +16,7 @@
 #include "rental/WalkInReturn.h"
 
 #include <QTest>
+#include <atomic>
 #include <latch>
 #include <mutex>
 #include <thread>
@@ -398,6 +400,40 @@ private slots:
         QCOMPARE(refusalOf([&] { res.cancel(n, "1002", "张三"); }), QStringLiteral("W:此预约已经不能取消！"));
         QCOMPARE(shop.reservations().first().section('|', 0, 1), QStringLiteral("1001|取消"));
         QCOMPARE(shop.log().filter("预约"), (QStringList{"会员预约", "会员预约", "取消预约", "取消预约"}));
+    }
+
+    // A reservation made while another counter is taking the title's only copy back: it either
+    // sees the copy on the shelf once that return commits, or the return holds the copy for it.
+    // Here the return goes first and is still open when the reservation starts.
+    void reserveWhileACopyComesBack()
+    {
+        if (!testdb::engines().contains(QStringLiteral("postgres")))
+            QSKIP("PostgreSQL only: a SQLite booking holds the whole file");
+        Shop shop(QStringLiteral("postgres"));
+        shop.rentWalkIn(shop.t1);
+        std::unique_ptr<Db> other = shop.fresh.connectAgain();
+        Transaction back(*other);
+        other->exec(R"(update "租赁商品" set "状态" = '待租' where "id" = ?)", {shop.t1});
+        const QString returning = other->scalar("select pg_current_xact_id()::xid::text").toString();
+
+        std::atomic<bool> done = false;
+        QString refusal;
+        std::thread counter([&] {
+            std::unique_ptr<Db> db = shop.fresh.connectAgain();
+            refusal = refusalOf([&] { Reservations(*db).reserve("1001", "英雄", "张三"); });
+            done = true;
+        });
+        // Until the reservation waits for the return's lock, or has finished without waiting.
+        while (!done && shop.db().scalar(R"(select count(*) from pg_locks where locktype = 'transactionid' and not granted
+                                              and transactionid::text = ?)",
+                                          {returning})
+                                .toInt()
+                            == 0)
+            std::this_thread::yield();
+        back.commit();
+        counter.join();
+        QCOMPARE(refusal, QStringLiteral("W:此商品还有待租的库存，请直接租借，不需要预约！"));
+        QCOMPARE(shop.reservations(), QStringList());
     }
 
     // Two counters return two copies of one title at once, many times over: no reservation
