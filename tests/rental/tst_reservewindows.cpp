@@ -161,13 +161,16 @@ private slots:
             enter(w.Edit1, "1001");
             QCOMPARE(prompts.texts(), QStringList{"该会员预约的商品已到：【T1 英雄】保留到2024-05-13！"});
             prompts.clear();
+            // The held copy and a copy from the shelf, scanned one after the other.
             scan("T1");
-            QCOMPARE(w.ListView1->lineCount(), 1);
+            scan("B1");
+            QCOMPARE(w.ListView1->lineCount(), 2);
             modals.then(confirmRental());
             QTest::keyClick(w.Edit6, Qt::Key_F5);
             QCOMPARE(prompts.texts(), QStringList());
         }
         QCOMPARE(c.copyState(), QStringLiteral("租出"));
+        QCOMPARE(c.db().scalar(R"(select count(*) from "会员租赁" where "会员卡号" = '1001')").toInt(), 2);
         QCOMPARE(c.reservations(), QStringList{"1001|已取"});
 
         // N queues now; M brings the copy back: held for N three days, on the shelf on the fourth.
