@@ -675,7 +675,9 @@ QString beforeRestorePath(const Db &db, const ShopFolder &folder)
 QString upgradeWithCopy(Db &db, const ShopFolder &folder, const std::function<void(const QString &)> &copy)
 {
     const int from = Schema::version(db);
-    if (from >= Schema::currentVersion || Schema::isEmpty(db))
+    if (from > Schema::currentVersion)
+        throw UpgradeRefused(QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。"));
+    if (from == Schema::currentVersion || Schema::isEmpty(db))
         return {};
     const QString path = beforeChangePath(db, folder, QStringLiteral("before-upgrade-v%1").arg(from));
     try {
@@ -684,7 +686,7 @@ QString upgradeWithCopy(Db &db, const ShopFolder &folder, const std::function<vo
         else
             backup(db, path);
     } catch (const DbError &e) {
-        throw UpgradeCopyFailed(QStringLiteral("升级数据库前的备份失败，数据库没有升级：") + e.message());
+        throw UpgradeRefused(QStringLiteral("升级数据库前的备份失败，数据库没有升级：") + e.message());
     }
     try {
         Schema::migrate(db);

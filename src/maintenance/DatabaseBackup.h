@@ -35,16 +35,17 @@ QString beforeRestorePath(const Db &db, const ShopFolder &folder);
 // scheduled copy, so that no pruning removes it.
 QString beforeChangePath(const Db &db, const ShopFolder &folder, const QString &what);
 
-// The copy before an upgrade failed, so the upgrade did not run: its message says so and why.
-class UpgradeCopyFailed : public DbError {
+// The shop was not upgraded and is not to be opened: it was made by a newer program, or the
+// copy before the upgrade failed. Its message says which and why.
+class UpgradeRefused : public DbError {
 public:
     using DbError::DbError;
 };
 
 // Brings an older shop's tables up to Schema::currentVersion, copying the database into the
 // backup folder first (beforeChangePath with "before-upgrade-v<version>"). The path of that
-// copy; empty when the shop is new or current and nothing was done. When the copy fails the
-// tables are not touched: UpgradeCopyFailed. A failing upgrade changes nothing either and
+// copy; empty when the shop is new or current and nothing was done. A shop of a newer program,
+// or a failing copy, leaves the tables untouched: UpgradeRefused. A failing upgrade changes nothing either and
 // throws DbError with its reason and where the copy is. `copy` writes the copy into the path
 // it is given (by default backup(db, path)).
 QString upgradeWithCopy(Db &db, const ShopFolder &folder, const std::function<void(const QString &)> &copy = {});

@@ -189,7 +189,6 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
     // A held copy: its hold may have run out (then it passes on), and only its member may rent it.
     if (row && Reservations(m_db, m_holdDays).checkHeld(copyId, row->value(QStringLiteral("状态")).toString(), card, entryField(way)))
         row = read();
-    const bool held = row && row->value(QStringLiteral("状态")).toString() == heldCopyState();
     if (!row) {
         const QVariant type = m_db.scalar(QStringLiteral(R"(select "商品类型" from "租赁商品" where "id" = ?)"), {copyId});
         if (type.isValid())
@@ -205,7 +204,7 @@ RentalLine MemberRental::lineFor(int copyId, const QString &memberType, AddWay w
 
     RentalLine line;
     line.copyId = copyId;
-    line.held = held;
+    line.held = state == heldCopyState();
     line.goodsNumber = row->value(QStringLiteral("商品编号")).toString();
     line.goodsName = row->value(QStringLiteral("商品名称")).toString();
     line.price = money(*row, "商品价格");

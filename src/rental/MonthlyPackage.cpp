@@ -315,7 +315,6 @@ PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool 
     // A held copy: its hold may have run out (then it passes on), and only its member may rent it.
     if (row && Reservations(m_db, m_holdDays).checkHeld(copyId, row->value(QStringLiteral("状态")).toString(), card, goodsField()))
         row = read();
-    const bool held = row && row->value(QStringLiteral("状态")).toString() == heldCopyState();
     if (!row)
         throw Refusal(copyNotFoundMessage(), Refusal::Box::Error, goodsField());
     const QString state = row->value(QStringLiteral("状态")).toString();
@@ -328,7 +327,7 @@ PackageLine MonthlyPackage::lineFor(int copyId, const QString &memberType, bool 
         throw Refusal(QStringLiteral("此商品已经被选中！"), Refusal::Box::Error, goodsField());
     PackageLine line;
     line.copyId = copyId;
-    line.held = held;
+    line.held = state == heldCopyState();
     line.goodsNumber = row->value(QStringLiteral("商品编号")).toString();
     line.goodsName = row->value(QStringLiteral("商品名称")).toString();
     line.goodsType = row->value(QStringLiteral("商品类型")).toString();

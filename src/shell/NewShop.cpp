@@ -111,8 +111,6 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
     try {
         std::unique_ptr<Db> db = choice.open();
         const bool fresh = Schema::isEmpty(*db);
-        if (Schema::version(*db) > Schema::currentVersion)
-            throw Refusal(QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。"));
         const QString copy = maintenance::DatabaseBackup::upgradeWithCopy(*db, folder);
         if (!copy.isEmpty())
             out << "数据库已升级到本程序的版本，升级前的数据已备份到：" << copy << Qt::endl;
@@ -126,7 +124,7 @@ int initShopCommand(const ShopFolder &folder, const QString &name, QTextStream &
         return 0;
     } catch (const Refusal &e) {
         err << e.message() << Qt::endl;
-    } catch (const maintenance::DatabaseBackup::UpgradeCopyFailed &e) {
+    } catch (const maintenance::DatabaseBackup::UpgradeRefused &e) {
         err << e.message() << Qt::endl;
     } catch (const DbError &e) {
         err << "数据库连接错误！" << e.message() << Qt::endl;

@@ -5,7 +5,6 @@
 #include "shell/TfrmLogin.h"
 #include "shell/TfrmMain.h"
 #include "shell/Tfrmqidong.h"
-#include "core/Schema.h"
 #include "maintenance/BackupJobs.h"
 #include "maintenance/DatabaseBackup.h"
 #include "ui/JobProgress.h"
@@ -176,11 +175,6 @@ bool prepareTables(TDataModule1 &dm, QWidget *splash)
         if (splash)
             splash->hide();
     };
-    if (Schema::version(db) > Schema::currentVersion) {
-        tell();
-        ui::Prompts::error(nullptr, QStringLiteral("数据库由更新版本的程序建立，请先升级本程序。"));
-        return false;
-    }
     // A copy of a big shop takes a while: it runs in the background behind a progress window.
     const DbSource source = DbSource::of(db);
     const auto copyInBackground = [&](const QString &path) {
@@ -197,7 +191,7 @@ bool prepareTables(TDataModule1 &dm, QWidget *splash)
     QString copy;
     try {
         copy = maintenance::DatabaseBackup::upgradeWithCopy(db, dm.folder(), copyInBackground);
-    } catch (const maintenance::DatabaseBackup::UpgradeCopyFailed &e) {
+    } catch (const maintenance::DatabaseBackup::UpgradeRefused &e) {
         tell();
         ui::Prompts::error(nullptr, e.message());
         return false;
