@@ -44,10 +44,10 @@ public:
 
 // Brings an older shop's tables up to Schema::currentVersion, copying the database into the
 // backup folder first (beforeChangePath with "before-upgrade-v<version>"). The path of that
-// copy; empty when the shop is new or current and nothing was done. A shop of a newer program,
-// or a failing copy, leaves the tables untouched: UpgradeRefused. A failing upgrade changes nothing either and
-// throws DbError with its reason and where the copy is. `copy` writes the copy into the path
-// it is given (by default backup(db, path)).
+// copy; empty when the shop is new or current and nothing was done. A shop of a newer
+// program, or a failing copy, leaves the tables untouched: UpgradeRefused. A failing upgrade
+// changes nothing either and throws DbError with its reason and where the copy is. `copy`
+// writes the copy into the path it is given (by default backup(db, path)).
 QString upgradeWithCopy(Db &db, const ShopFolder &folder, const std::function<void(const QString &)> &copy = {});
 
 // A consistent copy of the open database in path, of either engine. An earlier file of that

@@ -19,12 +19,12 @@ QStringList engines();
 // Fills a QTest data table with one row per engine (column "engine").
 void addEngineRows();
 
-// A fresh, empty database of the engine; everything it made is removed afterwards.
 // How a PostgreSQL test database is kept apart from the others: a schema of its own in the
 // shared database, or a database of its own, for tests whose copies (pg_dump) read the whole
 // database while other test programs make and drop their schemas in it.
 enum class Isolation { Schema, Database };
 
+// A fresh, empty database of the engine; everything it made is removed afterwards.
 class Fresh {
 public:
     explicit Fresh(const QString &engine, Isolation isolation = Isolation::Schema);
